@@ -1,0 +1,58 @@
+#include "Unicode.h"
+
+#include <gtest/gtest.h>
+
+TEST(Unicode, ScalarsJoinSurrogatePairs)
+{
+    // 𠮟 (U+20B9F) is one scalar but two UTF-16 code units.
+    const QString text = QStringLiteral("𠮟る");
+    ASSERT_EQ(text.size(), 3);
+    const auto s = Unicode::scalars(text);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0], U'\U00020B9F');
+    EXPECT_EQ(s[1], U'る');
+    EXPECT_EQ(Unicode::fromScalars(s), text);
+}
+
+TEST(Unicode, LoneSurrogateBecomesReplacement)
+{
+    QString text;
+    text.append(QChar(0xD842));
+    text.append(QChar(u'a'));
+    const auto s = Unicode::scalars(text);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0], U'\uFFFD');
+}
+
+TEST(Unicode, GraphemesKeepCombiningMarksAndPairs)
+{
+    const QStringList g = Unicode::graphemes(QStringLiteral("か\u3099|𠮟e\u0301"));
+    ASSERT_EQ(g.size(), 4);
+    EXPECT_EQ(g[0], QStringLiteral("か\u3099"));
+    EXPECT_EQ(g[1], QStringLiteral("|"));
+    EXPECT_EQ(g[2], QStringLiteral("𠮟"));
+    EXPECT_EQ(g[3], QStringLiteral("e\u0301"));
+    EXPECT_TRUE(Unicode::graphemes(QString()).isEmpty());
+}
+
+TEST(Unicode, Properties)
+{
+    EXPECT_TRUE(Unicode::isWhiteSpace(U'\u3000'));
+    EXPECT_TRUE(Unicode::isWhiteSpace(U'\t'));
+    EXPECT_FALSE(Unicode::isWhiteSpace(U'\uFEFF'));
+    EXPECT_TRUE(Unicode::isDecimalDigit(U'３'));
+    EXPECT_EQ(Unicode::digitValue(U'３'), 3);
+    EXPECT_EQ(Unicode::digitValue(U'٧'), 7);
+    EXPECT_EQ(Unicode::digitValue(U'a'), -1);
+    EXPECT_TRUE(Unicode::isPunctuation(U'。'));
+    EXPECT_TRUE(Unicode::isPunctuation(U'「'));
+    EXPECT_TRUE(Unicode::isSymbol(U'¥'));
+    EXPECT_FALSE(Unicode::isPunctuation(U'ー'));
+    EXPECT_EQ(Unicode::category(U'ー'), Unicode::Category::modifierLetter);
+}
+
+TEST(Unicode, Normalization)
+{
+    EXPECT_EQ(Unicode::nfkc(QStringLiteral("ＡＢ１２ｶﾞ")), QStringLiteral("AB12ガ"));
+    EXPECT_EQ(Unicode::nfc(QStringLiteral("か\u3099")), QStringLiteral("が"));
+}
