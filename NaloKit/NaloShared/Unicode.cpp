@@ -128,6 +128,8 @@ bool isSymbol(char32_t scalar)
 
 bool isWhiteSpace(char32_t scalar) { return u_isUWhiteSpace(UChar32(scalar)); }
 
+bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC); }
+
 bool isDecimalDigit(char32_t scalar) { return u_charType(UChar32(scalar)) == U_DECIMAL_DIGIT_NUMBER; }
 
 int digitValue(char32_t scalar)

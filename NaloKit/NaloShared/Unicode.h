@@ -38,6 +38,8 @@ bool isPunctuation(char32_t scalar);
 bool isSymbol(char32_t scalar);
 // The White_Space property.
 bool isWhiteSpace(char32_t scalar);
+// The Ideographic property (the CJK ideographs).
+bool isIdeographic(char32_t scalar);
 // General category Nd, any script.
 bool isDecimalDigit(char32_t scalar);
 // The value 0-9 of an Nd scalar; -1 for anything else.
