@@ -102,14 +102,17 @@ bool hasBareKanji(const QList<MarkupSegment>& segments)
 
 QString word(QList<MarkupSegment> segments, bool isParticle, const Exceptions& exceptions)
 {
-    if (const auto it = exceptions.constFind(exceptionKey(segments)); it != exceptions.cend())
-        return *it;
+    if (!exceptions.isEmpty()) {
+        if (const auto it = exceptions.constFind(exceptionKey(segments)); it != exceptions.cend())
+            return *it;
+    }
 
     const QString prefix = peelPunctuation(segments, true);
     const QString suffix = peelPunctuation(segments, false);
 
     QString body;
-    if (const auto it = exceptions.constFind(exceptionKey(segments)); it != exceptions.cend()) {
+    if (const auto it = exceptions.isEmpty() ? exceptions.cend() : exceptions.constFind(exceptionKey(segments));
+        it != exceptions.cend()) {
         body = *it;
     } else if (isParticle && segments.size() == 1 && segments.front().isKana()
                && particleRomaji().contains(segments.front().text)) {
@@ -144,23 +147,25 @@ QString peelPunctuation(QList<MarkupSegment>& segments, bool leading)
         MarkupSegment& edge = leading ? segments.front() : segments.back();
         if (!edge.isKana() || edge.text.isEmpty())
             break;
-        Unicode::Scalars scalars = Unicode::scalars(edge.text);
-        const char32_t s = leading ? scalars.front() : scalars.back();
-        if (!Markup::isPunctuationOrSymbol(s))
+        // Take the whole run of punctuation at this edge of the segment at once.
+        const Unicode::Scalars scalars = Unicode::scalars(edge.text);
+        size_t count = 0;
+        while (count < scalars.size()
+               && Markup::isPunctuationOrSymbol(leading ? scalars[count] : scalars[scalars.size() - 1 - count]))
+            ++count;
+        if (count == 0)
             break;
-        if (leading)
-            scalars.erase(scalars.begin());
-        else
-            scalars.pop_back();
-        taken.append(asciiPunctuation(s));
-        if (scalars.empty()) {
-            if (leading)
-                segments.removeFirst();
-            else
-                segments.removeLast();
-        } else {
-            edge.text = Unicode::fromScalars(scalars);
+        for (size_t k = 0; k < count; ++k)
+            taken.append(asciiPunctuation(leading ? scalars[k] : scalars[scalars.size() - 1 - k]));
+        if (count < scalars.size()) {
+            edge.text = leading ? Unicode::fromScalars(scalars.begin() + qsizetype(count), scalars.end())
+                                : Unicode::fromScalars(scalars.begin(), scalars.end() - qsizetype(count));
+            break;
         }
+        if (leading)
+            segments.removeFirst();
+        else
+            segments.removeLast();
     }
     if (!leading)
         std::reverse(taken.begin(), taken.end());

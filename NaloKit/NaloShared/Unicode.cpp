@@ -32,8 +32,12 @@ QString fromScalars(Scalars::const_iterator begin, Scalars::const_iterator end)
 {
     QString out;
     out.reserve(qsizetype(end - begin));
-    for (auto it = begin; it != end; ++it)
-        out.append(fromScalar(*it));
+    for (auto it = begin; it != end; ++it) {
+        char32_t scalar = *it;
+        if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
+            scalar = 0xFFFD;
+        out += QChar::fromUcs4(scalar);  // no string per scalar
+    }
     return out;
 }
 
