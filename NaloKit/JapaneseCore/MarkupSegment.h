@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 // One piece of a markup word: text read as written, a ruby group (written form
 // with its hiragana reading), or text without any reading (lenient reader only).

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // Hepburn romaji with macrons for the words of a markup line.
 namespace Romaji {
