@@ -1,0 +1,6 @@
+#pragma once
+#include <QtGlobal>
+
+namespace NaloMemoryInfo {
+inline constexpr qint64 version = 1;
+}

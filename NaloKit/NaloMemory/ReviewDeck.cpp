@@ -1,0 +1,66 @@
+#include "ReviewDeck.h"
+
+#include "LearnerDay.h"
+
+#include <algorithm>
+#include <vector>
+
+void ReviewDeck::record(const ReviewItemID& id, Grade grade, Date now, const Calendar& calendar,
+                        const FSRS& scheduler)
+{
+    const auto found = cards.constFind(id);
+    cards.insert(id, found != cards.cend() ? scheduler.review(*found, grade, now, calendar)
+                                           : scheduler.firstReview(grade, now, calendar));
+}
+
+QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qint64 limit) const
+{
+    if (limit <= 0) return {};
+
+    // The learner day of now is the same for every card: place it once.
+    const auto today = LearnerDay::calendarDate(now, calendar);
+    struct Due {
+        double retrievability;
+        const ReviewItemID* id;
+    };
+    std::vector<Due> due;
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
+        const CardState& card = it.value();
+        if (!(card.due <= now)) continue;
+        qint64 days = 0;
+        if (today) {
+            if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, calendar)) days = reviewed->daysTo(*today);
+        }
+        due.push_back({card.retrievabilityAfter(days < 1 ? 0.0 : double(days)), &it.key()});
+    }
+
+    const auto before = [](const Due& a, const Due& b) {
+        if (a.retrievability != b.retrievability) return a.retrievability < b.retrievability;
+        return *a.id < *b.id;
+    };
+    const size_t count = size_t(std::min<qint64>(limit, qint64(due.size())));
+    std::partial_sort(due.begin(), due.begin() + qsizetype(count), due.end(), before);
+
+    QList<ReviewItemID> out;
+    out.reserve(qsizetype(count));
+    for (size_t i = 0; i < count; ++i) out.append(*due[i].id);
+    return out;
+}
+
+JsonResult<ReviewDeck> ReviewDeck::fromJson(const QJsonValue& value)
+{
+    JsonObjectReader r(value, QStringLiteral("deck"));
+    const auto cards = r.required<QMap<QString, CardState>>(QStringLiteral("cards"));
+    if (!r.ok()) return r.failure();
+    ReviewDeck deck;
+    deck.cards.reserve(cards.size());
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) deck.cards.insert(ReviewItemID{it.key()}, it.value());
+    return deck;
+}
+
+QJsonValue ReviewDeck::toJson() const
+{
+    QJsonObject byID;
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) byID.insert(it.key().raw, it.value().toJson());
+    return QJsonObject{{QStringLiteral("cards"), byID}};
+}
