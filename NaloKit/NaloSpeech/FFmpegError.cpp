@@ -1,0 +1,24 @@
+#include "FFmpegError.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+namespace FFmpegError {
+
+AudioFileError from(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return {QString::fromUtf8(text), code};
+}
+
+QByteArray fileUrl(const QString& path)
+{
+    // The "file:" prefix keeps a name with a colon from being read as another protocol.
+    return "file:" + QFile::encodeName(path);
+}
+
+}
