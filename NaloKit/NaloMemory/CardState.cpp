@@ -6,9 +6,10 @@
 #include <cmath>
 
 namespace {
-// FSRS-5's forgetting curve: R = (1 + factor * t / S)^decay, with R = 0.9 at t = S.
+// FSRS-5's forgetting curve: R = (1 + factor * t / S)^-0.5, with R = 0.9 at t = S.
+// The power is taken as one over the square root: the due list works it out for every
+// due card on each redraw, and pow() costs several times as much.
 constexpr double curveFactor = 19.0 / 81.0;
-constexpr double curveDecay = -0.5;
 }
 
 double CardState::elapsedDays(Date now, const Calendar& calendar) const
@@ -19,7 +20,7 @@ double CardState::elapsedDays(Date now, const Calendar& calendar) const
 
 double CardState::retrievabilityAfter(double elapsedDays) const
 {
-    const double r = std::pow(1.0 + curveFactor * elapsedDays / std::max(stability, 0.01), curveDecay);
+    const double r = 1.0 / std::sqrt(1.0 + curveFactor * elapsedDays / std::max(stability, 0.01));
     return std::clamp(r, 0.0, 1.0);
 }
 

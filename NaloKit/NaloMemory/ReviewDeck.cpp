@@ -24,6 +24,7 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
         const ReviewItemID* id;
     };
     std::vector<Due> due;
+    due.reserve(size_t(cards.size()));
     for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
         const CardState& card = it.value();
         if (!(card.due <= now)) continue;
@@ -39,7 +40,9 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
         return *a.id < *b.id;
     };
     const size_t count = size_t(std::min<qint64>(limit, qint64(due.size())));
-    std::partial_sort(due.begin(), due.begin() + qsizetype(count), due.end(), before);
+    const auto end = due.begin() + qsizetype(count);
+    if (end != due.end()) std::nth_element(due.begin(), end, due.end(), before);
+    std::sort(due.begin(), end, before);
 
     QList<ReviewItemID> out;
     out.reserve(qsizetype(count));
