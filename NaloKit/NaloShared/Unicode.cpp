@@ -134,6 +134,13 @@ bool isWhiteSpace(char32_t scalar) { return u_isUWhiteSpace(UChar32(scalar)); }
 
 bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC); }
 
+bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC); }
+
+bool isNumeric(char32_t scalar)
+{
+    return u_getIntPropertyValue(UChar32(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
 bool isDecimalDigit(char32_t scalar) { return u_charType(UChar32(scalar)) == U_DECIMAL_DIGIT_NUMBER; }
 
 int digitValue(char32_t scalar)

@@ -40,6 +40,11 @@ bool isSymbol(char32_t scalar);
 bool isWhiteSpace(char32_t scalar);
 // The Ideographic property (the CJK ideographs).
 bool isIdeographic(char32_t scalar);
+// The Alphabetic property: letters of every script, letter numbers, and the marks and
+// symbols that act as letters.
+bool isAlphabetic(char32_t scalar);
+// Any numeric type: decimal digits, other digits and numerals (kanji numerals included).
+bool isNumeric(char32_t scalar);
 // General category Nd, any script.
 bool isDecimalDigit(char32_t scalar);
 // The value 0-9 of an Nd scalar; -1 for anything else.

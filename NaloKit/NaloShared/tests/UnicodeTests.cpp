@@ -56,3 +56,19 @@ TEST(Unicode, Normalization)
     EXPECT_EQ(Unicode::nfkc(QStringLiteral("ＡＢ１２ｶﾞ")), QStringLiteral("AB12ガ"));
     EXPECT_EQ(Unicode::nfc(QStringLiteral("か\u3099")), QStringLiteral("が"));
 }
+
+TEST(Unicode, LettersAndNumbers)
+{
+    for (char32_t c : {U'a', U'か', U'ー', U'々', U'〇', U'漢', U'Ⓐ', U'\U00020B9F'}) {
+        SCOPED_TRACE(uint32_t(c));
+        EXPECT_TRUE(Unicode::isAlphabetic(c));
+    }
+    for (char32_t c : {U'3', U'３', U'½', U'Ⅻ', U'四', U'①'}) {
+        SCOPED_TRACE(uint32_t(c));
+        EXPECT_TRUE(Unicode::isNumeric(c));
+    }
+    for (char32_t c : {U'。', U'!', U'¥', U' ', U'\u3000', U'\u3099'}) {
+        SCOPED_TRACE(uint32_t(c));
+        EXPECT_FALSE(Unicode::isAlphabetic(c) || Unicode::isNumeric(c));
+    }
+}
