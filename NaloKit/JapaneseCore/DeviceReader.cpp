@@ -1,0 +1,213 @@
+#include "DeviceReader.h"
+
+#include "HeardNormalizing.h"
+#include "Kana.h"
+#include "Markup.h"
+#include "Unicode.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+
+#include <mecab.h>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcDeviceReader, "nalo.heardSpeech.deviceReader")
+
+namespace DeviceReader {
+
+namespace {
+
+// The dictionary is pinned and no mecabrc is read, so the readings do not depend
+// on what the user or the system configured.
+constexpr const char* mecabArguments = "-r /dev/null -d /var/lib/mecab/dic/ipadic-utf8";
+
+// In the IPA dictionary the katakana reading is the eighth feature field.
+constexpr qsizetype readingField = 7;
+
+struct Tokenizer {
+    // Built once and kept for the life of the process: checks may still be running
+    // on worker threads while the program exits.
+    MeCab::Model* model = nullptr;
+    MeCab::Tagger* tagger = nullptr;
+};
+
+const Tokenizer& tokenizer()
+{
+    static const Tokenizer shared = [] {
+        Tokenizer t;
+        t.model = MeCab::Model::create(mecabArguments);
+        if (!t.model) {
+            qCWarning(lcDeviceReader) << "cannot open the tokenizer dictionary:" << MeCab::getLastError();
+            return t;
+        }
+        t.tagger = t.model->createTagger();
+        if (!t.tagger) qCWarning(lcDeviceReader) << "cannot create the tokenizer:" << MeCab::getLastError();
+        return t;
+    }();
+    return shared;
+}
+
+// One word as the tokenizer cut it, with its place in the UTF-8 sentence.
+struct Piece {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString surface;
+    QByteArray feature;
+};
+
+bool isPunctuationOnly(QStringView text)
+{
+    for (char32_t c : Unicode::scalars(text))
+        if (!Unicode::isPunctuation(c) && !Unicode::isSymbol(c)) return false;
+    return true;
+}
+
+bool isJoinersOnly(QStringView text)
+{
+    const QSet<char32_t>& joiners = latinJoiners();
+    const Unicode::Scalars scalars = Unicode::scalars(text);
+    if (scalars.empty()) return false;
+    for (char32_t c : scalars)
+        if (!joiners.contains(c)) return false;
+    return true;
+}
+
+bool isHiraganaReading(QStringView text)
+{
+    const Unicode::Scalars scalars = Unicode::scalars(text);
+    if (scalars.empty()) return false;
+    for (char32_t c : scalars)
+        if (!((c >= 0x3041 && c <= 0x3096) || c == 0x30FC)) return false;
+    return true;
+}
+
+std::optional<QString> dictionaryReading(const QByteArray& feature)
+{
+    const QList<QByteArray> fields = feature.split(',');
+    if (fields.size() <= readingField) return std::nullopt;
+    const QString reading = Kana::hiragana(QString::fromUtf8(fields.at(readingField)));
+    if (!isHiraganaReading(reading)) return std::nullopt;
+    return reading;
+}
+
+QList<Piece> pieces(const QByteArray& sentence)
+{
+    const Tokenizer& t = tokenizer();
+    if (!t.tagger) return {};
+    std::unique_ptr<MeCab::Lattice> lattice(t.model->createLattice());
+    if (!lattice) return {};
+    lattice->set_sentence(sentence.constData(), size_t(sentence.size()));
+    if (!t.tagger->parse(lattice.get())) {
+        qCWarning(lcDeviceReader) << "the tokenizer failed:" << lattice->what();
+        return {};
+    }
+    QList<Piece> out;
+    for (const MeCab::Node* node = lattice->bos_node(); node; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE || node->length == 0) continue;
+        Piece p;
+        p.start = node->surface - sentence.constData();
+        p.end = p.start + node->length;
+        p.surface = QString::fromUtf8(node->surface, node->length);
+        p.feature = QByteArray(node->feature);
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The tokenizer cuts Latin words at hyphens and apostrophes (Wi / - / Fi); a run of
+// Latin pieces touching each other, joiners only between letters, is one word.
+QList<Piece> mergingLatinRuns(const QList<Piece>& in)
+{
+    QList<Piece> out;
+    for (qsizetype i = 0; i < in.size();) {
+        Piece merged = in.at(i);
+        qsizetype next = i + 1;
+        if (isLatinWord(merged.surface)) {
+            while (next < in.size() && in.at(next).start == merged.end) {
+                const Piece& p = in.at(next);
+                if (isLatinWord(p.surface)) {
+                    merged.surface += p.surface;
+                    merged.end = p.end;
+                    next += 1;
+                } else if (isJoinersOnly(p.surface) && next + 1 < in.size() && in.at(next + 1).start == p.end
+                           && isLatinWord(in.at(next + 1).surface)) {
+                    merged.surface += p.surface + in.at(next + 1).surface;
+                    merged.end = in.at(next + 1).end;
+                    next += 2;
+                } else {
+                    break;
+                }
+            }
+            merged.feature.clear();
+        }
+        out.append(std::move(merged));
+        i = next;
+    }
+    return out;
+}
+
+}
+
+const QStringList& particleSurfaces()
+{
+    static const QStringList surfaces{QStringLiteral("は"), QStringLiteral("へ"), QStringLiteral("を")};
+    return surfaces;
+}
+
+const QSet<char32_t>& latinJoiners()
+{
+    static const QSet<char32_t> joiners{U'\u002D', U'\u2010', U'\u2011', U'\u0027', U'\u2019'};
+    return joiners;
+}
+
+bool isLatinWord(QStringView word)
+{
+    const QSet<char32_t>& joiners = latinJoiners();
+    bool letter = false;
+    for (char32_t c : Unicode::scalars(word)) {
+        if (Markup::isLatin(c))
+            letter = true;
+        else if (!joiners.contains(c))
+            return false;
+    }
+    return letter;
+}
+
+bool isAvailable()
+{
+    return tokenizer().tagger != nullptr;
+}
+
+QList<HeardToken> read(const QString& text)
+{
+    const QString folded = HeardNormalizing::fold(text);
+    if (folded.isEmpty()) return {};
+    const QByteArray sentence = folded.toUtf8();
+
+    QList<HeardToken> tokens;
+    qsizetype previousEnd = -1;
+    for (const Piece& piece : mergingLatinRuns(pieces(sentence))) {
+        // Punctuation and symbols are not words, whatever part of speech the
+        // dictionary gives them (it calls an ASCII colon a noun).
+        if (isPunctuationOnly(piece.surface)) continue;
+
+        // Keep the colon of a clock time between its two digit groups (10:30).
+        const qsizetype e = previousEnd;
+        if (e >= 1 && piece.start == e + 1 && sentence.at(e) == ':' && isAsciiDigit(sentence.at(e - 1))
+            && isAsciiDigit(sentence.at(piece.start)))
+            tokens.append(HeardToken{QStringLiteral(":"), std::nullopt, false});
+
+        HeardToken token;
+        token.surface = piece.surface;
+        if (!isLatinWord(piece.surface)) token.reading = dictionaryReading(piece.feature);
+        token.particle = particleSurfaces().contains(piece.surface);
+        tokens.append(std::move(token));
+        previousEnd = piece.end;
+    }
+    return tokens;
+}
+
+}

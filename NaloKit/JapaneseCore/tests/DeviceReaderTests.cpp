@@ -1,0 +1,95 @@
+#include "DeviceReader.h"
+#include "Markup.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// "surface|reading" per token, "-" for an absent reading, "|P" for a particle.
+std::string described(const QList<HeardToken>& tokens)
+{
+    QStringList out;
+    for (const HeardToken& t : tokens)
+        out.append(t.surface + u'|' + t.reading.value_or(QStringLiteral("-")) + (t.particle ? QStringLiteral("|P") : QString()));
+    return out.join(u' ').toStdString();
+}
+
+TEST(DeviceReaderRead, TokensOfTheSystemTokenizer)
+{
+    ASSERT_TRUE(DeviceReader::isAvailable());
+    const struct {
+        const char* text;
+        const char* tokens;
+    } cases[] = {
+        {"", ""},
+        {" 、。！？ ", ""},
+        {"はい、 そうです。", "はい|はい そう|そう です|です"},
+        {"私は学生です", "私|わたし は|は|P 学生|がくせい です|です"},
+        {"はい", "はい|はい"},
+        {"コーヒーをください", "コーヒー|こーひー を|を|P ください|ください"},
+        {"ｶﾀｶﾅ", "カタカナ|かたかな"},
+        {"10:30に", "10|- :|- 30|- に|に"},
+        {"10 : 30", "10|- :|- 30|-"},
+        {"１０：３０", "10|- :|- 30|-"},
+        {"A:30", "A|- 30|-"},
+        {"10:B", "10|- B|-"},
+        {"OKです", "OK|- です|です"},
+        {"Wi-Fiを使う", "Wi-Fi|- を|を|P 使う|つかう"},
+        {"Wi‐Fiのdon't", "Wi‐Fi|- の|の don't|-"},
+        {"Hello World", "HelloWorld|-"},
+        {"ABC-", "ABC|-"},
+        {"★〜♪", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(described(DeviceReader::read(q(c.text))), c.tokens);
+    }
+}
+
+TEST(DeviceReaderRead, ReadingsAreOnlyHiragana)
+{
+    for (const HeardToken& t : DeviceReader::read(q("明日ＡＴＭでヴァイオリンとPCを3台買いました★"))) {
+        SCOPED_TRACE(t.surface.toStdString());
+        if (!t.reading) continue;
+        EXPECT_FALSE(t.reading->isEmpty());
+        for (char32_t c : Unicode::scalars(*t.reading)) EXPECT_TRUE((c >= 0x3041 && c <= 0x3096) || c == 0x30FC);
+    }
+}
+
+TEST(DeviceReaderRead, SameTokensFromSeveralThreads)
+{
+    const QString text = q("明日の10:30に東京駅でWi-Fiを使いたいです。");
+    const QList<HeardToken> expected = DeviceReader::read(text);
+    ASSERT_FALSE(expected.isEmpty());
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i)
+                if (DeviceReader::read(text) != expected) ++mismatches[t];
+        });
+    for (auto& thread : threads) thread.join();
+    for (int m : mismatches) EXPECT_EQ(m, 0);
+}
+
+TEST(DeviceReaderLatinWord, LettersAndJoinersWithAtLeastOneLetter)
+{
+    const struct {
+        const char* word;
+        bool latin;
+    } cases[] = {
+        {"OK", true},   {"Wi-Fi", true}, {"don’t", true}, {"Ｗｉ", true}, {"é", true},  {"Ⅻ", true},
+        {"A4", false},  {"3D", false},   {"-", false},    {"", false},   {"ア", false}, {"Wi Fi", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(DeviceReader::isLatinWord(q(c.word)), c.latin);
+    }
+}
+
+}
