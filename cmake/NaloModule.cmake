@@ -13,7 +13,11 @@ function(nalo_module name)
   if(tests)
     add_executable(${name}Tests ${tests})
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock)
+    # A module whose tests need their own main (an application object) provides tests/main.cpp.
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
+      target_link_libraries(${name}Tests PRIVATE GTest::gtest_main)
+    endif()
     target_compile_definitions(${name}Tests PRIVATE
       NALO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}Tests

@@ -1,0 +1,61 @@
+#include "TestScheduler.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+Scheduler::TimerId TestScheduler::schedule(Instant deadline, std::function<void()> action)
+{
+    return m_queue.add(deadline, std::move(action));
+}
+
+void TestScheduler::cancel(TimerId id)
+{
+    m_queue.remove(id);
+}
+
+void TestScheduler::runDue()
+{
+    while (auto entry = m_queue.takeDue(m_now)) entry->action();
+}
+
+void TestScheduler::advanceBy(Duration length)
+{
+    const Instant target = m_now + length;
+    while (auto entry = m_queue.takeDue(target)) {
+        m_now = std::max(m_now, entry->deadline);
+        entry->action();
+    }
+    m_now = target;
+}
+
+bool TestScheduler::advanceUntilBy(const std::function<bool()>& done, Duration limit)
+{
+    const Instant end = m_now + limit;
+    for (;;) {
+        runDue();
+        if (done()) return true;
+        const auto next = m_queue.earliest();
+        if (!next || *next > end) break;
+        m_now = *next;
+    }
+    m_now = end;
+    return done();
+}
+
+bool TestScheduler::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds realTimeout)
+{
+    Q_ASSERT(QCoreApplication::instance());
+    const QDeadlineTimer deadline(realTimeout);
+    // Wakes the event loop when the time is up, so a result that never comes fails the
+    // test instead of hanging it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    watchdog.start(realTimeout);
+    for (;;) {
+        runDue();
+        if (done()) return true;
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
