@@ -91,26 +91,44 @@ std::optional<QString> dictionaryReading(const QByteArray& feature)
     return reading;
 }
 
-QList<Piece> pieces(const QByteArray& sentence)
+// MeCab groups a run of letters, digits or symbols of one kind by trying every
+// length from every start, so its time grows with the square of such a run. Text
+// is handed to it in slices of bounded length, which no transcript comes near;
+// offsets stay those of the whole sentence.
+constexpr qsizetype sliceScalars = 512;
+
+void appendPieces(const MeCab::Lattice& lattice, const QByteArray& slice, qsizetype offset, QList<Piece>& out)
+{
+    for (const MeCab::Node* node = lattice.bos_node(); node; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE || node->length == 0) continue;
+        Piece p;
+        p.start = offset + (node->surface - slice.constData());
+        p.end = p.start + node->length;
+        p.surface = QString::fromUtf8(node->surface, node->length);
+        p.feature = QByteArray(node->feature);
+        out.append(std::move(p));
+    }
+}
+
+QList<Piece> pieces(const Unicode::Scalars& text)
 {
     const Tokenizer& t = tokenizer();
     if (!t.tagger) return {};
     std::unique_ptr<MeCab::Lattice> lattice(t.model->createLattice());
     if (!lattice) return {};
-    lattice->set_sentence(sentence.constData(), size_t(sentence.size()));
-    if (!t.tagger->parse(lattice.get())) {
-        qCWarning(lcDeviceReader) << "the tokenizer failed:" << lattice->what();
-        return {};
-    }
     QList<Piece> out;
-    for (const MeCab::Node* node = lattice->bos_node(); node; node = node->next) {
-        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE || node->length == 0) continue;
-        Piece p;
-        p.start = node->surface - sentence.constData();
-        p.end = p.start + node->length;
-        p.surface = QString::fromUtf8(node->surface, node->length);
-        p.feature = QByteArray(node->feature);
-        out.append(std::move(p));
+    qsizetype offset = 0;
+    for (size_t from = 0; from < text.size(); from += sliceScalars) {
+        const auto begin = text.begin() + qsizetype(from);
+        const auto end = text.begin() + qsizetype(std::min(text.size(), from + size_t(sliceScalars)));
+        const QByteArray slice = Unicode::fromScalars(begin, end).toUtf8();
+        lattice->set_sentence(slice.constData(), size_t(slice.size()));
+        if (!t.tagger->parse(lattice.get())) {
+            qCWarning(lcDeviceReader) << "the tokenizer failed:" << lattice->what();
+            return {};
+        }
+        appendPieces(*lattice, slice, offset, out);
+        offset += slice.size();
     }
     return out;
 }
@@ -189,7 +207,7 @@ QList<HeardToken> read(const QString& text)
 
     QList<HeardToken> tokens;
     qsizetype previousEnd = -1;
-    for (const Piece& piece : mergingLatinRuns(pieces(sentence))) {
+    for (const Piece& piece : mergingLatinRuns(pieces(Unicode::scalars(folded)))) {
         // Punctuation and symbols are not words, whatever part of speech the
         // dictionary gives them (it calls an ASCII colon a noun).
         if (isPunctuationOnly(piece.surface)) continue;

@@ -51,6 +51,20 @@ TEST(DeviceReaderRead, TokensOfTheSystemTokenizer)
     }
 }
 
+TEST(DeviceReaderRead, LongTextIsReadWhole)
+{
+    // Far longer than any transcript: a Latin run still comes back as one word.
+    const QList<HeardToken> latin = DeviceReader::read(QString(1500, u'a') + q("です"));
+    ASSERT_EQ(latin.size(), 2);
+    EXPECT_EQ(latin.at(0).surface, QString(1500, u'a'));
+
+    QString sentence;
+    for (int i = 0; i < 200; ++i) sentence += q("私は10:30に");
+    const QList<HeardToken> tokens = DeviceReader::read(sentence);
+    EXPECT_EQ(tokens.size(), 200 * 6);
+    EXPECT_EQ(tokens.count(HeardToken{q(":"), std::nullopt, false}), 200);
+}
+
 TEST(DeviceReaderRead, ReadingsAreOnlyHiragana)
 {
     for (const HeardToken& t : DeviceReader::read(q("明日ＡＴＭでヴァイオリンとPCを3台買いました★"))) {
