@@ -1,5 +1,6 @@
 #pragma once
 // The task layer: timed and waiting work on the main thread, without blocking it.
+// Include Tasks.h for all of it (Scheduler, Async, Task, Continuation, the waits).
 //
 //   Async<T>                    return type of an asynchronous function (a coroutine);
 //                               awaited inside a task it runs as part of that task.

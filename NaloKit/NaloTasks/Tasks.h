@@ -1,4 +1,7 @@
 #pragma once
+// The whole task layer in one include; Task.h explains how to use it.
+#include "Continuation.h"
+#include "Generation.h"
 #include "Task.h"
 #include "TaskCore.h"
 
