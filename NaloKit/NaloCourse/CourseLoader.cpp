@@ -1,0 +1,139 @@
+#include "CourseLoader.h"
+
+#include "Unicode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace CourseLoader {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+std::expected<QByteArray, Error> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::unexpected(FileError{path, file.errorString()});
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::unexpected(FileError{path, file.errorString()});
+    return data;
+}
+
+template <class T>
+std::expected<T, Error> readRecord(const QString& path)
+{
+    const auto data = readFile(path);
+    if (!data) return std::unexpected(data.error());
+    const auto json = Json::parse(*data);
+    if (!json) return std::unexpected(json.error());
+    auto record = T::fromJson(*json);
+    if (!record) return std::unexpected(record.error());
+    return std::move(*record);
+}
+
+}
+
+QString rawValue(LoadError)
+{
+    return QStringLiteral("missing");
+}
+
+QString message(const Error& error)
+{
+    return std::visit(Overloaded{
+                          [](LoadError e) -> QString { return rawValue(e); },
+                          [](const FileError& e) -> QString { return e.path + QStringLiteral(": ") + e.reason; },
+                          [](const JsonError& e) -> QString { return e.message; },
+                      },
+                      error);
+}
+
+std::expected<Course, Error> load(const CourseBundle& bundle)
+{
+    const auto courseFile = bundle.resource(QStringLiteral("course"), QStringLiteral("json"));
+    if (!courseFile) return std::unexpected(LoadError::missing);
+    QStringList candidates = bundle.resources(QStringLiteral("json"), QStringLiteral("units"));
+    if (candidates.isEmpty()) candidates = bundle.resources(QStringLiteral("json"));
+    return decode(*courseFile, unitFileURLs(candidates));
+}
+
+std::expected<Course, Error> load(const QString& directory)
+{
+    const QDir dir(directory);
+    const QString courseFile = dir.filePath(QStringLiteral("course.json"));
+    if (!QFileInfo::exists(courseFile)) return std::unexpected(LoadError::missing);
+    // A missing "units" folder lists as empty: no unit files, and no look at the root.
+    const QDir units(dir.filePath(QStringLiteral("units")));
+    QStringList candidates;
+    for (const QString& name : units.entryList(QDir::Files)) candidates.append(units.filePath(name));
+    return decode(courseFile, unitFileURLs(candidates));
+}
+
+QStringList unitFileURLs(const QStringList& files)
+{
+    QStringList selected;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (info.fileName().startsWith(QStringLiteral("unit-"), Qt::CaseSensitive)
+            && info.suffix().compare(QStringLiteral("json"), Qt::CaseSensitive) == 0)
+            selected.append(file);
+    }
+    sortByFileName(selected);
+    return selected;
+}
+
+void sortByFileName(QStringList& files)
+{
+    // UTF-16 order differs from scalar order past the BMP, so the names are compared
+    // as scalars.
+    QList<std::pair<Unicode::Scalars, QString>> keyed;
+    keyed.reserve(files.size());
+    for (const QString& file : files) keyed.append({Unicode::scalars(QFileInfo(file).fileName()), file});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < keyed.size(); ++i) files[i] = std::move(keyed[i].second);
+}
+
+std::expected<Course, Error> decode(const QString& courseFile, const QStringList& unitFiles)
+{
+    auto course = readRecord<Course>(courseFile);
+    if (!course) return std::unexpected(course.error());
+    QList<UnitFile> decoded;
+    decoded.reserve(unitFiles.size());
+    for (const QString& file : unitFiles) {
+        auto unitFile = readRecord<UnitFile>(file);
+        if (!unitFile) return std::unexpected(unitFile.error());
+        decoded.append(std::move(*unitFile));
+    }
+    if (decoded.isEmpty()) return std::move(*course);
+    return merge(*course, std::move(decoded));
+}
+
+Course merge(const Course& course, QList<UnitFile> unitFiles)
+{
+    std::stable_sort(unitFiles.begin(), unitFiles.end(),
+                     [](const UnitFile& a, const UnitFile& b) { return a.unit.number < b.unit.number; });
+    QList<Phrase> phrases = course.phrases();
+    QList<Unit> units = course.units();
+    QMap<QString, QString> romajiExceptions = course.romajiExceptions;
+    QStringList kanjiAllowList = course.kanjiAllowList;
+    for (const UnitFile& file : std::as_const(unitFiles)) {
+        phrases.append(file.phrases);
+        for (auto it = file.romajiExceptions.begin(); it != file.romajiExceptions.end(); ++it)
+            if (!romajiExceptions.contains(it.key())) romajiExceptions.insert(it.key(), it.value());
+        kanjiAllowList.append(file.kanjiAllowList);
+        units.append(file.unit);
+    }
+    // A new value, so a fresh cache: the lexicon is built from the merged content.
+    return Course(course.version, course.cast, std::move(phrases), course.onboarding(), std::move(units),
+                  std::move(romajiExceptions), std::move(kanjiAllowList));
+}
+
+}
