@@ -42,6 +42,13 @@
 //
 // Coroutine parameters are taken by value (a reference only to what outlives the task,
 // such as the scheduler). Tests pass a TestScheduler and move its virtual clock.
+//
+// g++ 12 fault: an object made with braces, a lambda included, written inside a
+// co_await expression is destroyed twice. A lambda that captures anything with a
+// destructor (QString, QPointer, shared_ptr, a Continuation) is named first:
+//   const auto check = [heard, answers] { return AnswerCheck::check(heard, answers); };
+//   const auto verdict = co_await Tasks::offMain(check);
+// Tasks::offMain and Tasks::onCancel refuse such a lambda written in place.
 #include "Async.h"
 #include "Scheduler.h"
 #include "TaskCore.h"

@@ -152,13 +152,14 @@ decltype(auto) awaiterOf(A& awaitable)
         return (awaitable);
 }
 
-template <class A, class Handler>
+template <class A>
 class CancelScope {
     using Awaiter = decltype(awaiterOf(std::declval<A&>()));
 
 public:
-    CancelScope(A&& awaitable, Handler handler)
-        : m_awaitable(std::move(awaitable)), m_awaiter(awaiterOf(m_awaitable)), m_handler(std::move(handler))
+    template <class Awaitable, class Handler>
+    CancelScope(Awaitable&& awaitable, Handler&& handler)
+        : m_awaitable(std::forward<Awaitable>(awaitable)), m_awaiter(awaiterOf(m_awaitable)), m_handler(std::forward<Handler>(handler))
     {
     }
     CancelScope(const CancelScope&) = delete;
@@ -210,6 +211,12 @@ struct WorkResult<void> {
 template <class Work>
 struct WorkAwaiter;
 
+// g++ 12 destroys an object made with braces (a lambda is one) twice when it is written
+// inside a co_await expression. Such an object is harmless when nothing happens on its
+// destruction; anything else has to come in as a named variable.
+template <class F>
+constexpr bool safeInAwaitExpression = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 }
 
 // Waits that tasks use besides sleeps (Scheduler::sleep) and other tasks (Task).
@@ -227,9 +234,11 @@ inline bool isCancelled()
 // how a caller makes cancellation reach the work awaited: stop the sound, offer the
 // fallback value, resume the continuation. Gives what `awaitable` gives.
 template <class A, class Handler>
-auto onCancel(A awaitable, Handler handler)
+auto onCancel(A&& awaitable, Handler&& handler)
 {
-    return TaskDetail::CancelScope<A, Handler>(std::move(awaitable), std::move(handler));
+    static_assert(TaskDetail::safeInAwaitExpression<Handler>, "g++ 12 destroys a lambda with captures written inside a co_await "
+                                                              "expression twice: name the handler on a line of its own and pass that");
+    return TaskDetail::CancelScope<std::remove_cvref_t<A>>(std::forward<A>(awaitable), std::forward<Handler>(handler));
 }
 
 // The next emission of a signal of `sender` (on the main thread): `bool` for a signal
@@ -284,9 +293,11 @@ void offMain(QObject* context, Work work, Then then)
 // The work shares nothing with the main thread but what it was given. Cancelling the
 // waiting task does not stop the work nor end the wait.
 template <class Work>
-auto offMain(Work work)
+auto offMain(Work&& work)
 {
-    return TaskDetail::WorkAwaiter<Work>{std::move(work)};
+    static_assert(TaskDetail::safeInAwaitExpression<Work>, "g++ 12 destroys a lambda with captures written inside a co_await "
+                                                           "expression twice: name the work on a line of its own and pass that");
+    return TaskDetail::WorkAwaiter<std::remove_cvref_t<Work>>{std::forward<Work>(work)};
 }
 
 }

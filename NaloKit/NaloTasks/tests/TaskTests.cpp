@@ -196,7 +196,8 @@ TEST_F(TaskTest, OnCancelHandlerRunsAtTheMomentOfCancellation)
     constexpr int late = -1;
     Continuation<int> arrival;
     const Task<int> task = startTask(clock, [&]() -> Async<int> {
-        const int value = co_await Tasks::onCancel(awaitValue(arrival), [arrival] { arrival.resume(late); });
+        const auto offerLate = [arrival] { arrival.resume(late); };
+        const int value = co_await Tasks::onCancel(awaitValue(arrival), offerLate);
         co_return value;
     });
     clock.advance(1s);
