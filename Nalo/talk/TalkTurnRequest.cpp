@@ -1,0 +1,57 @@
+#include "TalkTurnRequest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+QString TalkTurnRequest::Said::rawValue(Role role)
+{
+    return role == Role::partner ? QStringLiteral("partner") : QStringLiteral("learner");
+}
+
+JsonResult<TalkTurnRequest::Said::Role> JsonCodec<TalkTurnRequest::Said::Role>::decode(const QJsonValue& v)
+{
+    using Role = TalkTurnRequest::Said::Role;
+    if (!v.isString()) return std::unexpected(Json::typeMismatch("string", v));
+    for (const Role role : {Role::partner, Role::learner})
+        if (TalkTurnRequest::Said::rawValue(role) == v.toString()) return role;
+    return std::unexpected(JsonError{QStringLiteral("not a role: ") + v.toString()});
+}
+
+JsonResult<TalkTurnRequest::Said> TalkTurnRequest::Said::fromJson(const QJsonValue& value)
+{
+    JsonObjectReader r(value, QStringLiteral("Said"));
+    Said said;
+    said.role = r.required<Role>(QStringLiteral("role"));
+    said.japanese = r.required<QString>(QStringLiteral("japanese"));
+    if (!r.ok()) return r.failure();
+    return said;
+}
+
+QJsonValue TalkTurnRequest::Said::toJson() const
+{
+    return QJsonObject{{QStringLiteral("role"), rawValue(role)}, {QStringLiteral("japanese"), japanese}};
+}
+
+JsonResult<TalkTurnRequest> TalkTurnRequest::fromJson(const QJsonValue& value)
+{
+    JsonObjectReader r(value, QStringLiteral("TalkTurnRequest"));
+    TalkTurnRequest request;
+    request.sceneId = r.required<QString>(QStringLiteral("sceneId"));
+    request.level = r.required<TalkLevel>(QStringLiteral("level"));
+    request.history = r.required<QList<Said>>(QStringLiteral("history"));
+    request.learnerLine = r.required<QString>(QStringLiteral("learnerLine"));
+    request.goalsMet = r.required<QList<QString>>(QStringLiteral("goalsMet"));
+    if (!r.ok()) return r.failure();
+    return request;
+}
+
+QJsonValue TalkTurnRequest::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("sceneId"), sceneId},
+        {QStringLiteral("level"), TalkLevels::rawValue(level)},
+        {QStringLiteral("history"), Json::encode(history)},
+        {QStringLiteral("learnerLine"), learnerLine},
+        {QStringLiteral("goalsMet"), QJsonArray::fromStringList(goalsMet)},
+    };
+}
