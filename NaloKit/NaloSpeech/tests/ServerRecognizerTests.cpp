@@ -1,0 +1,334 @@
+#include "DeviceReader.h"
+#include "RelayBaseURL.h"
+#include "ServerRecognizer.h"
+#include "Task.h"
+#include "TestApplication.h"
+#include "TestScheduler.h"
+#include "WAV.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+template <class T>
+T run(TestScheduler& clock, Async<T> body)
+{
+    const Task<T> task = startTask(clock, std::move(body));
+    EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
+    return task.result().value_or(T{});
+}
+
+// A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
+// what it was sent. Requests to "/stall/..." get no answer until the test ends.
+class Relay {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        httplib::Headers headers;
+    };
+    struct Request {
+        std::string method, path, body;
+        httplib::Headers headers;
+        size_t queryCount = 0;
+    };
+
+    Relay()
+    {
+        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+            std::unique_lock lock(m_mutex);
+            m_requests.push_back({request.method, request.path, request.body, request.headers, request.params.size()});
+            // Wakes a test that waits in the event loop for this request to arrive.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            if (request.path.starts_with("/stall/")) {
+                m_released.wait(lock, [this] { return m_release; });
+                return;
+            }
+            response.status = m_reply.status;
+            for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
+            response.set_content(m_reply.body, "application/json");
+        };
+        m_server.Get(".*", answer);
+        m_server.Post(".*", answer);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // stop() only reaches a server that is already running.
+        while (!m_server.is_running()) std::this_thread::yield();
+    }
+    ~Relay()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    QUrl base(const char* path = "/amvi/api") const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path))); }
+    void reply(Reply reply)
+    {
+        std::lock_guard lock(m_mutex);
+        m_reply = std::move(reply);
+    }
+    std::vector<Request> requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    Reply m_reply;
+    std::vector<Request> m_requests;
+};
+
+RecordedTake speechTake()
+{
+    const std::vector<qint16> samples(1600, 1000);
+    return RecordedTake{WAV::encode(samples, 16000), 100, true, QStringLiteral("/tmp/take.wav")};
+}
+
+class ServerRecognizerTest : public ::testing::Test, WithTestApplication {
+protected:
+    ServerRecognizer recognizer(QUrl base, double timeout = 5) { return ServerRecognizer(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session, timeout); }
+    Heard transcribe(const QUrl& base, double timeout = 5) { return run(clock, recognizer(base, timeout).transcribe(speechTake())); }
+
+    TestScheduler clock;
+    Relay relay;
+    // Goes before the relay, closing its kept-alive connections, so the relay stops at once.
+    QNetworkAccessManager session;
+};
+
+TEST_F(ServerRecognizerTest, PostsTheTakeWithTheInstallHeader)
+{
+    relay.reply({200, R"({"text":"はい","tokens":[{"surface":"はい","reading":"はい"}]})", {}});
+    const RecordedTake take = speechTake();
+    const Heard heard = run(clock, recognizer(relay.base()).transcribe(take, {QStringLiteral("はい")}));
+    EXPECT_EQ(heard, Heard::text(HeardTake{QStringLiteral("はい"), {HeardToken{QStringLiteral("はい"), QStringLiteral("はい"), false}}}));
+
+    const auto requests = relay.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const Relay::Request& sent = requests.front();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/amvi/api/v1/speech/transcribe");
+    EXPECT_EQ(sent.queryCount, 0u);
+    EXPECT_EQ(QByteArray::fromStdString(sent.body), take.wav);
+    const auto header = [&](const char* name) { return sent.headers.count(name) ? sent.headers.find(name)->second : std::string("(none)"); };
+    EXPECT_EQ(header("X-Nalo-Install"), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(header("Content-Type"), "audio/wav");
+}
+
+TEST_F(ServerRecognizerTest, ATakeWithoutSpeechIsNotSent)
+{
+    RecordedTake take = speechTake();
+    take.hasSpeech = false;
+    EXPECT_EQ(run(clock, recognizer(relay.base()).transcribe(take)), Heard::noSpeech());
+    EXPECT_TRUE(relay.requests().empty());
+}
+
+struct ReplyCase {
+    const char* name;
+    Relay::Reply reply;
+    Heard expected;
+};
+
+TEST_F(ServerRecognizerTest, MapsEveryReply)
+{
+    const auto heardText = [](const char* text) { return Heard::text(HeardTake::fromText(QString::fromUtf8(text))); };
+    std::string manyTokens = R"({"text":"x","tokens":[)";
+    for (int i = 0; i < 250; ++i) manyTokens += std::string(i ? "," : "") + R"({"surface":"あ"})";
+    manyTokens += "]}";
+    const ReplyCase cases[] = {
+        {"text trimmed, tokens from the tokenizer", {200, "{\"text\":\" こんにちは\\n\"}", {}}, heardText("こんにちは")},
+        {"blanks only", {200, R"({"text":"   ","noSpeech":false})", {}}, Heard::noSpeech()},
+        {"punctuation only", {200, R"({"text":"。"})", {}}, Heard::noSpeech()},
+        {"no text at all", {200, R"({})", {}}, Heard::noSpeech()},
+        {"noSpeech wins over text", {200, R"({"text":"はい","noSpeech":true})", {}}, Heard::noSpeech()},
+        {"null keys read as absent", {200, R"({"text":"はい","noSpeech":null,"tokens":null,"extra":1})", {}}, heardText("はい")},
+        {"text of the wrong type", {200, R"({"text":5})", {}}, Heard::unavailable()},
+        {"token of the wrong type", {200, R"({"text":"はい","tokens":[{"surface":1}]})", {}}, Heard::unavailable()},
+        {"body not JSON", {200, "<html>oops</html>", {}}, Heard::unavailable()},
+        {"body an array", {200, "[]", {}}, Heard::unavailable()},
+        {"250 tokens keep the first 200", {200, manyTokens, {}},
+         Heard::text(HeardTake{QString(200, QChar(u'あ')), QList<HeardToken>(200, HeardToken{QStringLiteral("あ"), std::nullopt, false})})},
+        {"body value before header", {429, R"({"retryAfter":120})", {{"Retry-After", "30"}}}, Heard::resting(120)},
+        {"header value", {429, "", {{"Retry-After", "30"}}}, Heard::resting(30)},
+        {"neither means an hour", {429, "", {}}, Heard::resting(3600)},
+        {"zero becomes one second", {429, R"({"retryAfter":0})", {}}, Heard::resting(1)},
+        {"negative header", {429, "", {{"Retry-After", "-5"}}}, Heard::resting(1)},
+        {"signed header", {429, "", {{"Retry-After", "+7"}}}, Heard::resting(7)},
+        {"date header", {429, "", {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}}}, Heard::resting(3600)},
+        {"body value of the wrong type", {429, R"({"retryAfter":"soon"})", {{"Retry-After", "45"}}}, Heard::resting(45)},
+        {"a body value of years is cut to a day", {429, R"({"retryAfter":1000000000})", {}}, Heard::resting(86400)},
+        {"a header past 64 bits", {429, "", {{"Retry-After", "99999999999999999999999"}}}, Heard::resting(3600)},
+        {"server error", {500, R"({"text":"はい"})", {}}, Heard::unavailable()},
+        {"service unavailable", {503, "", {}}, Heard::unavailable()},
+        {"bad request", {400, "", {}}, Heard::unavailable()},
+        {"not found", {404, "", {}}, Heard::unavailable()},
+        {"no content", {204, "", {}}, Heard::unavailable()},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.reply(c.reply);
+        EXPECT_EQ(transcribe(relay.base()), c.expected);
+    }
+}
+
+TEST_F(ServerRecognizerTest, AnOversizedTokenIsNotPassedOn)
+{
+    std::string reading;
+    for (int i = 0; i < 500; ++i) reading += "あ";
+    relay.reply({200, R"({"text":"はい","tokens":[{"surface":"はい","reading":")" + reading + R"("}]})", {}});
+    EXPECT_EQ(transcribe(relay.base()), Heard::text(HeardTake::fromText(QStringLiteral("はい"))));
+}
+
+TEST_F(ServerRecognizerTest, AStalledRelayTimesOutAsUnavailable)
+{
+    EXPECT_EQ(transcribe(relay.base("/stall"), 0.2), Heard::unavailable());
+    EXPECT_FALSE(run(clock, recognizer(relay.base("/stall"), 0.2).isAvailable()));
+}
+
+TEST_F(ServerRecognizerTest, CancellingTheTaskGivesUnavailable)
+{
+    const Task<Heard> task = startTask(clock, recognizer(relay.base("/stall")).transcribe(speechTake()));
+    ASSERT_TRUE(clock.pumpUntil([&] { return !relay.requests().empty(); }));
+    task.cancel();
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
+    EXPECT_EQ(task.result(), Heard::unavailable());
+}
+
+// A port that was just given up: nothing listens there.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+TEST_F(ServerRecognizerTest, ARefusedConnectionIsUnavailableAndAnAbruptCloseIsOffline)
+{
+    const QUrl refused(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()));
+    EXPECT_EQ(transcribe(refused), Heard::unavailable());
+    EXPECT_FALSE(run(clock, recognizer(refused).isAvailable()));
+
+    // The connection is taken and dropped before any reply: the connection was lost.
+    QTcpServer dropper;
+    ASSERT_TRUE(dropper.listen(QHostAddress::LocalHost));
+    QObject::connect(&dropper, &QTcpServer::newConnection, &dropper, [&] {
+        while (QTcpSocket* socket = dropper.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); socket->deleteLater(); });
+        }
+    });
+    const QUrl dropping(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()));
+    EXPECT_EQ(transcribe(dropping), Heard::offline());
+}
+
+TEST_F(ServerRecognizerTest, HealthIsUpOnlyForStatus200)
+{
+    const std::pair<int, bool> cases[] = {{200, true}, {204, false}, {503, false}, {429, false}};
+    for (const auto& [status, up] : cases) {
+        SCOPED_TRACE(status);
+        relay.reply({status, "", {}});
+        EXPECT_EQ(run(clock, recognizer(relay.base()).isAvailable()), up);
+    }
+    const auto requests = relay.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().method, "GET");
+    EXPECT_EQ(requests.back().path, "/amvi/api/v1/health");
+    EXPECT_EQ(requests.back().body, "");
+}
+
+TEST(ServerRecognizerErrors, OnlyTheNoConnectionErrorsAreOffline)
+{
+    const std::pair<QNetworkReply::NetworkError, Heard> cases[] = {
+        {QNetworkReply::HostNotFoundError, Heard::offline()},
+        {QNetworkReply::RemoteHostClosedError, Heard::offline()},
+        {QNetworkReply::NetworkSessionFailedError, Heard::offline()},
+        {QNetworkReply::TemporaryNetworkFailureError, Heard::offline()},
+        {QNetworkReply::ConnectionRefusedError, Heard::unavailable()},
+        {QNetworkReply::TimeoutError, Heard::unavailable()},
+        {QNetworkReply::OperationCanceledError, Heard::unavailable()},
+        {QNetworkReply::SslHandshakeFailedError, Heard::unavailable()},
+        {QNetworkReply::UnknownNetworkError, Heard::unavailable()},
+        {QNetworkReply::ProxyConnectionRefusedError, Heard::unavailable()},
+    };
+    for (const auto& [error, heard] : cases) {
+        SCOPED_TRACE(int(error));
+        EXPECT_EQ(ServerRecognizer::outcome(error), heard);
+    }
+}
+
+struct TakeCase {
+    const char* name;
+    QString text;
+    std::optional<QList<HeardToken>> tokens;
+    QString expectedText;
+    qsizetype expectedTokens;   // -1: the system tokenizer's tokens of expectedText
+};
+
+TEST(ServerRecognizerHeardTake, StaysWithinTheBounds)
+{
+    const QString longText(450, QChar(u'あ'));
+    QString spaced = longText;
+    spaced[299] = QChar(u' ');
+    QString wide;
+    for (int i = 0; i < 401; ++i) wide += QStringLiteral("\U00020B9F");
+    const HeardToken one{QStringLiteral("あ"), QStringLiteral("あ"), false};
+    const HeardToken longSurface{QString(300, QChar(u'い')), std::nullopt, false};
+    const HeardToken longReading{QStringLiteral("い"), QString(401, QChar(u'い')), false};
+
+    const TakeCase cases[] = {
+        {"short text and tokens pass as received", QStringLiteral("ああ"), QList<HeardToken>{one, one}, QStringLiteral("ああ"), 2},
+        {"long text without white space is cut to 400", longText, std::nullopt, longText.left(400), -1},
+        {"long text is cut before its last blank", spaced, std::nullopt, longText.left(299), -1},
+        {"characters are scalars, not UTF-16 units", wide, std::nullopt, wide.left(800), -1},
+        {"an empty token list is no tokens", QStringLiteral("はい"), QList<HeardToken>{}, QStringLiteral("はい"), -1},
+        {"surfaces past 400 keep the tokens before", QStringLiteral("いい"), QList<HeardToken>{longSurface, longSurface}, longSurface.surface, 1},
+        {"a reading past 400 ends the tokens", QStringLiteral("あい"), QList<HeardToken>{one, longReading, one}, QStringLiteral("あ"), 1},
+        {"no usable token falls back to the text", QStringLiteral("いい"), QList<HeardToken>{longReading}, QStringLiteral("いい"), -1},
+    };
+    for (const TakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeardTake take = ServerRecognizer::heardTake(c.text, c.tokens);
+        EXPECT_EQ(take.text, c.expectedText);
+        if (c.expectedTokens < 0)
+            EXPECT_EQ(take.tokens, DeviceReader::read(c.expectedText));
+        else
+            EXPECT_EQ(take.tokens.size(), c.expectedTokens);
+    }
+}
+
+TEST(ServerRecognizerEndpoint, AppendsPathsAfterTheBasePath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://relay.example.com/amvi/api", "https://relay.example.com/amvi/api/v1/health"},
+        {"https://relay.example.com/amvi/api/", "https://relay.example.com/amvi/api/v1/health"},
+        {"https://relay.example.com", "https://relay.example.com/v1/health"},
+    };
+    for (const auto& [base, url] : cases) {
+        SCOPED_TRACE(base);
+        EXPECT_EQ(ServerRecognizer::endpoint(QUrl(QString::fromLatin1(base)), u"v1/health"), QUrl(QString::fromLatin1(url)));
+    }
+    EXPECT_EQ(relayBaseURL().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(relayBaseURL().path().endsWith(QStringLiteral("/amvi/api")));
+}
+
+}
