@@ -205,7 +205,11 @@ WalkResult walk(const QList<quint64>& expected, const QList<qint64>& word, const
                 const Path& path);
 
 FlatPath flatten(const PreparedHeard& heard, const Path& path);
-bool keyMatches(quint64 expected, quint64 heard, quint64 alternate);
+// The heard key, or its alternate when it has one, equals the expected key.
+inline bool keyMatches(quint64 expected, quint64 heard, quint64 alternate)
+{
+    return expected == heard || (alternate != 0 && expected == alternate);
+}
 DistanceTable distances(const QList<quint64>& expected, const FlatPath& flat);
 // Mode 0 prefers the diagonal, mode 1 extra heard keys, mode 2 missing expected keys.
 Walk backtrace(int mode, const QList<quint64>& expected, const QList<qint64>& word, const FlatPath& flat,

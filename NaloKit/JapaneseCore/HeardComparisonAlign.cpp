@@ -27,6 +27,62 @@ struct Rows {
     std::vector<qint32> cells, nextCells;
 };
 
+// One heard key read into the row: `prev` → `row`. The diagonal and vertical
+// candidates do not depend on each other, so they are chosen in a first pass; the
+// horizontal one depends on the entry just written and is applied in a second.
+// Both passes make the same choices as one pass taking, per entry, the vertical
+// only if strictly below the diagonal and then the horizontal only if strictly
+// below that. Only called on rows without unreached entries.
+void readKey(const qint64* prev, const qint32* prevCells, qint64* row, qint32* cells, qsizetype c,
+             quint64 heardKey, quint64 alternate, const quint64* expected, qint64 unitCost)
+{
+    for (qsizetype j = 0; j < c; ++j) {
+        const quint64 e = expected[j];
+        const bool same = e == heardKey || (alternate != 0 && e == alternate);
+        const qint64 diagonal = prev[j] + (same ? 0 : unitCost);
+        const qint64 vertical = prev[j + 1] + unitCost;  // the heard key is extra
+        const bool down = vertical < diagonal;
+        row[j + 1] = down ? vertical : diagonal;
+        cells[j + 1] = down ? prevCells[j + 1] : prevCells[j];
+    }
+    row[0] = prev[0] + unitCost;
+    cells[0] = prevCells[0];
+    for (qsizetype j = 0; j < c; ++j) {
+        const qint64 horizontal = row[j] + unitCost;  // e_j is missing
+        if (horizontal < row[j + 1]) {
+            row[j + 1] = horizontal;
+            cells[j + 1] = cells[j];
+        }
+    }
+}
+
+// The same with every sum guarded, for a start row that holds unreached entries
+// (the search never builds one; kept so that the sentinel is never added to).
+void readKeyGuarded(const qint64* prev, const qint32* prevCells, qint64* row, qint32* cells, qsizetype c,
+                    quint64 heardKey, quint64 alternate, const quint64* expected, qint64 unitCost)
+{
+    row[0] = plus(prev[0], unitCost);
+    cells[0] = prevCells[0];
+    for (qsizetype j = 0; j < c; ++j) {
+        const quint64 e = expected[j];
+        const qint64 substitution = (e == heardKey || (alternate != 0 && e == alternate)) ? 0 : unitCost;
+        qint64 best = plus(prev[j], substitution);
+        qint32 origin = prevCells[j];
+        const qint64 vertical = plus(prev[j + 1], unitCost);
+        if (vertical < best) {
+            best = vertical;
+            origin = prevCells[j + 1];
+        }
+        const qint64 horizontal = plus(row[j], unitCost);
+        if (horizontal < best) {
+            best = horizontal;
+            origin = cells[j];
+        }
+        row[j + 1] = best;
+        cells[j + 1] = origin;
+    }
+}
+
 // Reads `count` heard keys from the start row into rows.cur / rows.cells.
 void readStep(const qint64* start, qsizetype c, const quint64* keys, qsizetype count, quint64 alternate,
               const quint64* expected, qint64 unitCost, qint64 perKeyCost, qint64& work, Rows& rows)
@@ -37,35 +93,16 @@ void readStep(const qint64* start, qsizetype c, const quint64* keys, qsizetype c
     std::iota(rows.cells.begin(), rows.cells.end(), 0);
     rows.next.resize(width);
     rows.nextCells.resize(width);
+    const bool reached = std::find(start, start + width, unreached) == start + width;
 
     for (qsizetype i = 0; i < count; ++i) {
-        const quint64 heardKey = keys[i];
         const quint64 alt = i == 0 ? alternate : 0;
-        const qint64* prev = rows.cur.data();
-        const qint32* prevCells = rows.cells.data();
-        qint64* row = rows.next.data();
-        qint32* cells = rows.nextCells.data();
-
-        row[0] = plus(prev[0], unitCost);  // the heard key is extra
-        cells[0] = prevCells[0];
-        for (qsizetype j = 0; j < c; ++j) {
-            const quint64 e = expected[j];
-            const qint64 substitution = (e == heardKey || (alt != 0 && e == alt)) ? 0 : unitCost;
-            qint64 best = plus(prev[j], substitution);
-            qint32 origin = prevCells[j];
-            const qint64 vertical = plus(prev[j + 1], unitCost);
-            if (vertical < best) {
-                best = vertical;
-                origin = prevCells[j + 1];
-            }
-            const qint64 horizontal = plus(row[j], unitCost);  // e_j is missing
-            if (horizontal < best) {
-                best = horizontal;
-                origin = cells[j];
-            }
-            row[j + 1] = best;
-            cells[j + 1] = origin;
-        }
+        if (reached)
+            readKey(rows.cur.data(), rows.cells.data(), rows.next.data(), rows.nextCells.data(), c, keys[i], alt,
+                    expected, unitCost);
+        else
+            readKeyGuarded(rows.cur.data(), rows.cells.data(), rows.next.data(), rows.nextCells.data(), c, keys[i],
+                           alt, expected, unitCost);
         std::swap(rows.cur, rows.next);
         std::swap(rows.cells, rows.nextCells);
     }

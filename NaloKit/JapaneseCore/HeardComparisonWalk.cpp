@@ -128,11 +128,6 @@ std::optional<qint64> blame(qint64 x, const Walk& walk, const QList<qint64>& wor
 
 }
 
-bool keyMatches(quint64 expected, quint64 heard, quint64 alternate)
-{
-    return expected == heard || (alternate != 0 && expected == alternate);
-}
-
 FlatPath flatten(const PreparedHeard& heard, const Path& path)
 {
     FlatPath flat;
@@ -156,16 +151,18 @@ DistanceTable distances(const QList<quint64>& expected, const FlatPath& flat)
     DistanceTable table;
     table.columns = n + 1;
     table.cells.resize(size_t((c + 1) * (n + 1)));
-    const auto cell = [&](qint64 j, qint64 i) -> qint64& { return table.cells[size_t(j * table.columns + i)]; };
+    qint64* above = table.cells.data();
     for (qint64 i = 0; i <= n; ++i)
-        cell(0, i) = i;
+        above[i] = i;
     for (qint64 j = 1; j <= c; ++j) {
-        cell(j, 0) = j;
+        qint64* row = above + table.columns;
+        const quint64 e = expected[j - 1];
+        row[0] = j;
         for (qint64 i = 1; i <= n; ++i) {
-            const qint64 substitution =
-                keyMatches(expected[j - 1], flat.keys[size_t(i - 1)], flat.alternates[size_t(i - 1)]) ? 0 : 1;
-            cell(j, i) = std::min({cell(j, i - 1) + 1, cell(j - 1, i) + 1, cell(j - 1, i - 1) + substitution});
+            const qint64 substitution = keyMatches(e, flat.keys[size_t(i - 1)], flat.alternates[size_t(i - 1)]) ? 0 : 1;
+            row[i] = std::min(std::min(row[i - 1], above[i]) + 1, above[i - 1] + substitution);
         }
+        above = row;
     }
     return table;
 }
