@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The three sections of the main window, in the order the section switcher shows them.
+enum class AppTab { speak, talk, review };
+
+namespace AppTabs {
+
+const QList<AppTab>& allCases();
+QString rawValue(AppTab tab);
+// Exactly "speak", "talk" or "review".
+std::optional<AppTab> fromRawValue(const QString& raw);
+// The Review badge: the count in decimal digits when it is above 0; none for the other
+// sections.
+std::optional<QString> badge(AppTab tab, qint64 count);
+
+}
+
+// The column count of a card grid `width` points wide: 2 to 4.
+qint64 gridColumns(double width);

@@ -1,0 +1,113 @@
+#include "FileUserDefaults.h"
+
+#include "Json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr QLatin1String dataKind{"data"};
+constexpr QLatin1String dateKind{"date"};
+constexpr QLatin1String objectKind{"object"};
+
+std::optional<DefaultsValue> decodeEntry(const QJsonValue& entry)
+{
+    if (!entry.isObject()) {
+        if (entry.isNull() || entry.isUndefined()) return std::nullopt;
+        return DefaultsValue(entry);
+    }
+    const QJsonObject wrapper = entry.toObject();
+    if (wrapper.size() != 1) return std::nullopt;
+    const QString kind = wrapper.begin().key();
+    const QJsonValue payload = wrapper.begin().value();
+    if (kind == dataKind && payload.isString()) {
+        auto bytes = QByteArray::fromBase64Encoding(payload.toString().toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes) return std::nullopt;
+        return DefaultsValue(*bytes);
+    }
+    if (kind == dateKind && payload.isDouble() && std::isfinite(payload.toDouble()))
+        return DefaultsValue(Date{payload.toDouble()});
+    if (kind == objectKind && payload.isObject()) return DefaultsValue(payload);
+    return std::nullopt;
+}
+
+QJsonValue encodeEntry(const DefaultsValue& value)
+{
+    if (const auto* bytes = std::get_if<QByteArray>(&value))
+        return QJsonObject{{QString(dataKind), QString::fromLatin1(bytes->toBase64())}};
+    if (const auto* moment = std::get_if<Date>(&value))
+        return QJsonObject{{QString(dateKind), moment->secondsSinceReferenceDate}};
+    const QJsonValue& json = std::get<QJsonValue>(value);
+    if (json.isObject()) return QJsonObject{{QString(objectKind), json}};
+    return json;
+}
+
+}
+
+FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const auto parsed = Json::parseObject(file.readAll());
+    if (parsed) m_values = decode(*parsed);
+}
+
+QString FileUserDefaults::defaultPath(const QProcessEnvironment& environment)
+{
+    QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    // The base directory specification ignores a relative path.
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/amvi/defaults.json");
+}
+
+std::optional<DefaultsValue> FileUserDefaults::object(const QString& key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it == m_values.cend()) return std::nullopt;
+    return *it;
+}
+
+void FileUserDefaults::setObject(const QString& key, DefaultsValue value)
+{
+    m_values.insert(key, std::move(value));
+    write();
+}
+
+void FileUserDefaults::removeObject(const QString& key)
+{
+    m_values.remove(key);
+    write();
+}
+
+QJsonObject FileUserDefaults::encode(const QHash<QString, DefaultsValue>& values)
+{
+    QJsonObject file;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) file.insert(it.key(), encodeEntry(it.value()));
+    return file;
+}
+
+QHash<QString, DefaultsValue> FileUserDefaults::decode(const QJsonObject& file)
+{
+    QHash<QString, DefaultsValue> values;
+    for (auto it = file.begin(); it != file.end(); ++it)
+        if (auto value = decodeEntry(it.value())) values.insert(it.key(), std::move(*value));
+    return values;
+}
+
+void FileUserDefaults::write() const
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) return;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    // The consent and settings of one person: readable by them alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(Json::write(encode(m_values), true));
+    file.commit();
+}

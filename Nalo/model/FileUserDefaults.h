@@ -1,0 +1,39 @@
+#pragma once
+#include "UserDefaults.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+// User defaults kept in one JSON file, read once when made and written whole, atomically,
+// after every change. JSON booleans, numbers, text and arrays are stored as they are;
+// the other kinds are wrapped in an object with one key naming the kind:
+//     {"nalo.showRomaji": false, "nalo.settings": {"data": "<base64>"},
+//      "nalo.restingUntil": {"date": 767000000.5}, "some.object": {"object": {...}}}
+// An entry that is none of these is skipped. A file that is missing or can't be read
+// as such an object gives an empty store; the next change replaces it.
+class FileUserDefaults final : public UserDefaults {
+public:
+    explicit FileUserDefaults(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // "amvi/defaults.json" in the user's configuration folder ($XDG_CONFIG_HOME, else
+    // ~/.config).
+    static QString defaultPath(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    std::optional<DefaultsValue> object(const QString& key) const override;
+    void setObject(const QString& key, DefaultsValue value) override;
+    void removeObject(const QString& key) override;
+
+    // The file's form of the values, and back.
+    static QJsonObject encode(const QHash<QString, DefaultsValue>& values);
+    static QHash<QString, DefaultsValue> decode(const QJsonObject& file);
+
+private:
+    void write() const;
+
+    QString m_path;
+    QHash<QString, DefaultsValue> m_values;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include "LearnerProgress.h"
+
+#include <QDateTime>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+// The learner's progress in one JSON file: read once at start, written whole after
+// every change. Main thread only.
+struct ProgressStore {
+    QString url;           // the file's path; empty when there is no place for it
+    QStringList unitIDs;   // the course's unit ids in order: turns old unit numbers into ids
+
+    struct Loaded {
+        LearnerProgress progress;
+        bool ok = true;   // false: the file is there but unusable, so nothing may be saved over it
+    };
+
+    // "Nalo/progress.json" in the user's data folder ($XDG_DATA_HOME, else
+    // ~/.local/share). Absent when that folder can't be made: a progress file anywhere
+    // else would not last.
+    static std::optional<QString> standard(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    // No file: empty and ok. A file that can't be read: empty, not ok, left alone. A file
+    // that doesn't decode: set aside and empty, ok; when it can't be set aside, empty
+    // and not ok, so that the next save doesn't destroy it.
+    Loaded load() const;
+    // Makes the folder, then writes the progress with sorted keys atomically.
+    std::expected<void, QString> save(const LearnerProgress& progress) const;
+    // Deletes the file; failures are ignored.
+    void reset() const;
+
+    // Moves the file to "<stem>.corrupt-<yyyyMMdd-HHmmss>.json" in its folder, or to the
+    // first of "...-2.json", "...-3.json", ... that is free; the time is local. Returns
+    // the new path, or nothing when the move failed.
+    static std::optional<QString> quarantine(const QString& file,
+                                             const std::function<QDateTime()>& now = &QDateTime::currentDateTime);
+
+    static LearnerProgress emptyProgress() { return {}; }
+};

@@ -1,0 +1,71 @@
+#include "FakeMicrophone.h"
+#include "OutputSilence.h"
+#include "SystemMicrophone.h"
+#include "TestTasks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FakeMicrophone, RequestsAnswerByStatus)
+{
+    FakeMicrophone undetermined(MicStatus::undetermined);
+    EXPECT_TRUE(runToEnd(undetermined.request()));
+    EXPECT_EQ(undetermined.status(), MicStatus::granted);
+
+    FakeMicrophone granted(MicStatus::granted);
+    EXPECT_TRUE(runToEnd(granted.request()));
+
+    FakeMicrophone denied(MicStatus::denied);
+    EXPECT_FALSE(runToEnd(denied.request()));
+    EXPECT_EQ(denied.status(), MicStatus::denied);
+}
+
+TEST(SystemMicrophone, GrantedExactlyWhenThereIsAnInputDevice)
+{
+    EXPECT_EQ(SystemMicrophone::status(true), MicStatus::granted);
+    EXPECT_EQ(SystemMicrophone::status(false), MicStatus::undetermined);
+}
+
+TEST(MicStatus, RawValues)
+{
+    EXPECT_EQ(MicStatuses::fromRawValue(QStringLiteral("denied")), MicStatus::denied);
+    EXPECT_EQ(MicStatuses::fromRawValue(QStringLiteral("restricted")), std::nullopt);
+    EXPECT_EQ(MicStatuses::rawValue(MicStatus::undetermined), QStringLiteral("undetermined"));
+}
+
+TEST(OutputSilence, MuteOrAVeryLowVolume)
+{
+    struct Case {
+        const char* name;
+        bool hasOutput;
+        std::optional<bool> muted;
+        std::optional<double> volume;
+        bool silent;
+    };
+    const Case cases[] = {
+        {"muted at full volume", true, true, 1.0, true},
+        {"volume 0.01", true, false, 0.01, true},
+        {"volume 0.02", true, false, 0.02, false},
+        {"volume 0", true, std::nullopt, 0.0, true},
+        {"muted, volume unknown", true, true, std::nullopt, true},
+        {"nothing readable", true, std::nullopt, std::nullopt, false},
+        {"no default output", false, true, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OutputSilence::silent(c.hasOutput, c.muted, c.volume), c.silent);
+    }
+}
+
+TEST(OutputSilence, MonitorsComeAndGoWithoutWaitingForTheServer)
+{
+    // With or without a sound server: made, asked and stopped without hanging.
+    for (int i = 0; i < 2; ++i) {
+        OutputSilence monitor;
+        (void)monitor.isSilent();
+    }
+    (void)outputIsSilent();
+}
+
+}
