@@ -58,6 +58,8 @@ TEST(HeardAlignment, CostIsTheEditCountOfTheBestReading)
         {"ー at the start stands for nothing", "と", graph({{0, 1, "ー", "ー"}, {1, 2, "と", "と"}}, 2), 0, {0, 1}},
         {"silence costs nothing", "かき", graph({{0, 1, "か", "か"}, {1, 2, "。", ""}, {2, 3, "き", "き"}}, 3), 0,
          {0, 1, 2}},
+        {"text without reading matches nothing, not even itself", "日",
+         graph({{0, 1, "日", "", false, false, true}}, 1), 1, {0}},
         {"a second う does not fold again", "とお",
          graph({{0, 1, "と", "と"}, {1, 2, "う", "う"}, {2, 3, "う", "う"}}, 3), 1, {0, 1, 2}},
     };

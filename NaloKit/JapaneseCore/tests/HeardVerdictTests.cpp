@@ -30,11 +30,15 @@ TEST(HeardVerdict, SimilarityDecidesBetweenCloseAndNotUnderstood)
         HeardResult result;
         double similarity;
         qint64 alignments;
+        // The alignment (heard keys × 6 entries), then the walk (5 × heard keys);
+        // the repetition search charges its key comparisons.
+        qint64 used;
     } cases[] = {
-        {"said exactly", {q("ありがとう")}, HeardResult::understood(), 1.0, 1},
-        {"one mora short", {q("ありがと")}, HeardResult::close({0}), 0.8, 1},
-        {"two morae short", {q("ありが")}, HeardResult::notUnderstood(), 0.6, 1},
-        {"said twice: the repetition search", {q("ありがとう"), q("ありがとう")}, HeardResult::understood(), 1.0, 0},
+        {"said exactly", {q("ありがとう")}, HeardResult::understood(), 1.0, 1, 30 + 25},
+        {"one mora short", {q("ありがと")}, HeardResult::close({0}), 0.8, 1, 24 + 20},
+        {"two morae short", {q("ありが")}, HeardResult::notUnderstood(), 0.6, 1, 18 + 15},
+        {"said twice: the repetition search", {q("ありがとう"), q("ありがとう")}, HeardResult::understood(), 1.0, 0,
+         10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +47,7 @@ TEST(HeardVerdict, SimilarityDecidesBetweenCloseAndNotUnderstood)
         EXPECT_EQ(judged.details->result, c.result);
         EXPECT_DOUBLE_EQ(judged.details->similarity, c.similarity);
         EXPECT_EQ(judged.budget.alignments, c.alignments);
+        EXPECT_EQ(judged.budget.used, c.used);
         EXPECT_FALSE(judged.details->heardLine.isEmpty());
     }
 
@@ -92,14 +97,6 @@ TEST(HeardVerdict, RequiredSimilarityAllowsATolerance)
         EXPECT_EQ(judged.details.has_value(), c.returned);
         EXPECT_EQ(judged.budget.alignments, 1);
     }
-}
-
-TEST(HeardVerdict, ChargesTheAlignmentAndTheWalk)
-{
-    const Judged judged = judge("ありがとう", chain({q("ありがと")}, 5));
-    // One step of four keys against five expected keys (4 × 6), then 5 × 4 for the walk.
-    EXPECT_EQ(judged.budget.used, 24 + 20);
-    EXPECT_EQ(judged.budget.alignments, 1);
 }
 
 TEST(HeardVerdict, AnswerWithoutKeysGivesTheDefaultLine)
