@@ -108,12 +108,22 @@ QList<HeardTake> variants(const QString& text, const QList<HeardToken>& tokens, 
     QList<MarkupWord> tail;
     for (qsizetype i = n - window; i < n; ++i) tail.append(word(tokens.at(content.at(i))));
 
+    // The keys of each run of words at either end do not depend on the courtesy word
+    // looked for: read them once. headKeys[u - 1] are the keys of the first u words,
+    // tailKeys[w - 1] those of the last w.
+    QList<QStringList> headKeys;
+    QList<QStringList> tailKeys;
+    for (qsizetype k = 1; k <= window; ++k) {
+        headKeys.append(Kana::keys(head.mid(0, k)));
+        tailKeys.append(Kana::keys(tail.mid(window - k, k)));
+    }
+
     QList<LeadingCut> leading;
     for (const QString& courtesy : leadingWords()) {
         const QStringList keys = Kana::keys(QStringView(courtesy));
         if (std::ranges::any_of(answerKeys, [&](const QStringList& a) { return startsWith(a, keys); })) continue;
         for (qsizetype u = 1; u <= window; ++u)
-            if (Kana::keys(head.mid(0, u)) == keys) leading.append(LeadingCut{keys, u});
+            if (headKeys.at(u - 1) == keys) leading.append(LeadingCut{keys, u});
     }
     leading = droppingShadowed(leading);
 
@@ -123,7 +133,7 @@ QList<HeardTake> variants(const QString& text, const QList<HeardToken>& tokens, 
         if (std::ranges::any_of(answerKeys, [&](const QStringList& a) { return endsWith(a, keys); })) continue;
         for (qsizetype w = 1; w <= window; ++w) {
             const qsizetype t = n - w;
-            if (Kana::keys(tail.mid(window - w, w)) == keys && !trailingStarts.contains(t)) trailingStarts.append(t);
+            if (tailKeys.at(w - 1) == keys && !trailingStarts.contains(t)) trailingStarts.append(t);
         }
     }
 
