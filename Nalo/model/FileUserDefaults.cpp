@@ -75,7 +75,7 @@ std::optional<DefaultsValue> FileUserDefaults::object(const QString& key) const
 
 void FileUserDefaults::setObject(const QString& key, DefaultsValue value)
 {
-    m_values.insert(key, std::move(value));
+    m_values[key] = std::move(value);
     write();
 }
 

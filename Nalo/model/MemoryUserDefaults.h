@@ -12,7 +12,7 @@ public:
         if (it == m_values.cend()) return std::nullopt;
         return *it;
     }
-    void setObject(const QString& key, DefaultsValue value) override { m_values.insert(key, std::move(value)); }
+    void setObject(const QString& key, DefaultsValue value) override { m_values[key] = std::move(value); }
     void removeObject(const QString& key) override { m_values.remove(key); }
 
     bool contains(const QString& key) const { return m_values.contains(key); }

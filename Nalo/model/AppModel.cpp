@@ -1,0 +1,520 @@
+#include "AppModel.h"
+
+#include "FakeMicrophone.h"
+#include "FakeRecognizer.h"
+#include "FirstWords.h"
+#include "HomeModel.h"
+#include "InstallID.h"
+#include "LiveTalkClient.h"
+#include "RelayBaseURL.h"
+#include "ServerRecognizer.h"
+#include "SystemMicrophone.h"
+#include "Task.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QUuid>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcProgress, "com.brindlewick.nalo.progress")
+
+namespace {
+
+constexpr QLatin1String restingUntilKey{"nalo.restingUntil"};
+constexpr QLatin1String micSheetSeenKey{"nalo.micSheetSeen"};
+constexpr QLatin1String onboardedKey{"nalo.onboarded"};
+constexpr QLatin1String firstCoffeeSkippedKey{"nalo.firstCoffeeSkipped"};
+constexpr QLatin1String positionsKey{"nalo.positions"};
+constexpr QLatin1String talkDoneKey{"nalo.talkDone"};
+
+// Notifies only on a change; the caller persists either way.
+template <class T, class Signal>
+void assign(AppModel* model, T& field, T value, Signal changed)
+{
+    if (field == value) return;
+    field = std::move(value);
+    emit(model->*changed)();
+}
+
+QString parentFolder(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+}
+
+const QStringList& AppModel::persistedKeys()
+{
+    static const QStringList keys{QString(Settings::key), QString(Settings::showRomajiKey), QString(positionsKey),
+                                  QString(restingUntilKey), QString(micSheetSeenKey), QString(onboardedKey),
+                                  QString(firstCoffeeSkippedKey), QString(DataConsent::key), QString(talkDoneKey)};
+    return keys;
+}
+
+AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
+                   TakeStore takes, Calendar calendar, Clock clock, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_calendar(std::move(calendar)), m_clock(std::move(clock)),
+      m_defaults(defaults), m_scheduler(scheduler), m_takes(std::move(takes))
+{
+    // Every value goes straight into its field: no setter runs, nothing is written back.
+    m_persists = !m_options.screen.has_value();
+
+    m_store = std::move(store);
+    if (m_options.screen)
+        m_store.url = QDir::tempPath() + QStringLiteral("/NaloScreens/")
+                      + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("/progress.json");
+    m_store.unitIDs.clear();
+    for (const Unit& unit : course.units()) m_store.unitIDs.append(unit.id);
+
+    // Without a place for the progress file the kept first words have none either.
+    m_firstWordsFolder = m_store.url.isEmpty() ? QString() : parentFolder(m_store.url) + QStringLiteral("/First words");
+    const FirstWords firstWords{m_firstWordsFolder};
+
+    if (m_options.fresh) {
+        m_store.reset();
+        for (const QString& key : persistedKeys()) m_defaults.removeObject(key);
+        m_takes.clear();
+        if (!m_firstWordsFolder.isEmpty()) (void)firstWords.clear();
+    }
+    if (!m_firstWordsFolder.isEmpty()) m_firstWords = firstWords.load();
+
+    const QFileInfo takeFolder(m_takes.directory());
+    m_shareRoot = takeFolder.absolutePath() + QStringLiteral("/NaloShare-") + takeFolder.fileName();
+    m_takes.clear();
+    (void)removeItem(m_shareRoot);
+
+    m_course = std::move(course);
+
+    const ProgressStore::Loaded loaded = m_store.load();
+    m_progress = loaded.progress;
+    m_canSaveProgress = loaded.ok;
+    m_progressSaveFailed = !loaded.ok;
+
+    m_settings = Settings::load(m_defaults);
+    m_showRomaji = Settings::loadShowRomaji(m_defaults);
+
+    if (const auto fixed = m_options.consent ? DataConsent::fromOverride(*m_options.consent) : std::nullopt)
+        m_consent = *fixed;
+    else if (m_options.screen) {
+        const bool asks = *m_options.screen == QLatin1String("onboarding") || *m_options.screen == QLatin1String("consent");
+        const auto answer = asks ? DataConsent::Answer::unasked : DataConsent::Answer::agreed;
+        m_consent = {answer, answer};
+    } else
+        m_consent = DataConsent::load(m_defaults);
+
+    m_positions = loadPositions(m_defaults);
+
+    if (m_persists) {
+        const QStringList done = m_defaults.stringArray(talkDoneKey).value_or(QStringList{});
+        m_talkDone = QSet<QString>(done.begin(), done.end());
+    }
+
+    m_network = new QNetworkAccessManager(this);
+    const QUrl relay = m_options.backend.value_or(relayBaseURL());
+    // This program has no scripted Talk client: runs whose switches ask for one get the
+    // live client too.
+    m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15);
+
+    m_restingUntil = m_defaults.date(restingUntilKey);
+    // A rest of more than a day can only come from a bad reply: it would silence the
+    // checks for as long as it says. Cut it to the longest rest a reply may ask for.
+    const Date longestRest = now().addingSeconds(double(ServerRecognizer::maxRetryAfter));
+    if (m_restingUntil && *m_restingUntil > longestRest) m_restingUntil = longestRest;
+
+    if (m_options.screen) {
+        m_onboarded = *m_options.screen != QLatin1String("onboarding");
+        m_firstCoffeeSkipped = false;
+    } else {
+        m_onboarded = m_defaults.boolValue(onboardedKey);
+        m_firstCoffeeSkipped = m_defaults.boolValue(firstCoffeeSkippedKey);
+    }
+
+    if (m_options.fakeHeard)
+        m_recognizer = std::make_unique<FakeRecognizer>(
+            *m_options.fakeHeard, std::chrono::round<Duration>(std::chrono::duration<double>(0.45)), m_scheduler);
+    else
+        m_recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(m_defaults), m_network, 8);
+
+    const auto scripted = m_options.mic ? MicStatuses::fromRawValue(*m_options.mic) : std::nullopt;
+    if (m_options.mic && *m_options.mic == QLatin1String("none"))
+        m_microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
+    else if (scripted)
+        m_microphone = std::make_unique<FakeMicrophone>(*scripted);
+    else if (!m_options.fakeHeard && !m_options.injectTake)
+        m_microphone = std::make_unique<SystemMicrophone>();
+    else
+        m_microphone = std::make_unique<FakeMicrophone>(MicStatus::undetermined);
+    m_micStatus = m_microphone->status();
+
+    m_updates = UpdatesModel::live(m_defaults);
+    setTalkScenes(m_talkScenes);
+}
+
+AppModel::~AppModel() = default;
+
+// Progress.
+
+void AppModel::setProgress(LearnerProgress progress)
+{
+    assign(this, m_progress, std::move(progress), &AppModel::progressChanged);
+    saveProgress();
+}
+
+void AppModel::saveProgress()
+{
+    if (!m_canSaveProgress) {
+        setProgressSaveFailed(true);
+        return;
+    }
+    const auto saved = m_store.save(m_progress);
+    if (!saved) {
+        qCCritical(lcProgress, "progress not saved: %s", qUtf8Printable(saved.error()));
+        setProgressSaveFailed(true);
+        return;
+    }
+    setProgressSaveFailed(false);
+}
+
+void AppModel::setProgressSaveFailed(bool failed)
+{
+    assign(this, m_progressSaveFailed, failed, &AppModel::progressSaveFailedChanged);
+}
+
+QList<Phrase> AppModel::metPhrases() const
+{
+    QSet<QString> met;
+    for (auto it = m_progress.deck.cards.cbegin(); it != m_progress.deck.cards.cend(); ++it)
+        if (const auto phrase = ReviewItemID::parsePhrase(it.key())) met.insert(phrase->phraseID);
+    QList<Phrase> phrases;
+    for (const Phrase& phrase : m_course.phrases())
+        if (met.contains(phrase.id)) phrases.append(phrase);
+    return phrases;
+}
+
+ReviewDue AppModel::due() const
+{
+    return ReviewDue::of(m_course, m_progress.deck, now(), m_calendar);
+}
+
+void AppModel::setFirstWords(QList<FirstWord> words)
+{
+    assign(this, m_firstWords, std::move(words), &AppModel::firstWordsChanged);
+}
+
+void AppModel::removeFirstWord(const FirstWord& word)
+{
+    (void)FirstWords{m_firstWordsFolder}.remove(word);
+    QList<FirstWord> kept = m_firstWords;
+    kept.removeAll(word);
+    setFirstWords(std::move(kept));
+}
+
+// Persisted state.
+
+void AppModel::setSettings(Settings settings)
+{
+    assign(this, m_settings, std::move(settings), &AppModel::settingsChanged);
+    if (m_persists) m_settings.save(m_defaults);
+}
+
+void AppModel::setShowRomaji(bool show)
+{
+    assign(this, m_showRomaji, show, &AppModel::showRomajiChanged);
+    if (m_persists) m_defaults.setBool(QString(Settings::showRomajiKey), show);
+}
+
+void AppModel::setPositions(QMap<QString, LessonPosition> positions)
+{
+    assign(this, m_positions, std::move(positions), &AppModel::positionsChanged);
+    savePositions();
+}
+
+void AppModel::savePositions()
+{
+    if (!m_persists) return;
+    const QJsonObject json = Json::encode(m_positions).toObject();
+    m_defaults.setData(positionsKey, QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+QMap<QString, LessonPosition> AppModel::loadPositions(const UserDefaults& defaults)
+{
+    const auto bytes = defaults.data(positionsKey);
+    if (!bytes) return {};
+    const auto object = Json::parseObject(*bytes);
+    if (!object) return {};
+    return Json::decode<QMap<QString, LessonPosition>>(*object).value_or(QMap<QString, LessonPosition>{});
+}
+
+void AppModel::setRestingUntil(std::optional<Date> until)
+{
+    assign(this, m_restingUntil, until, &AppModel::restingUntilChanged);
+    if (!m_persists) return;
+    if (until)
+        m_defaults.setDate(restingUntilKey, *until);
+    else
+        m_defaults.removeObject(restingUntilKey);
+}
+
+void AppModel::setOnboarded(bool onboarded)
+{
+    assign(this, m_onboarded, onboarded, &AppModel::onboardedChanged);
+    if (m_persists) m_defaults.setBool(onboardedKey, onboarded);
+}
+
+void AppModel::setFirstCoffeeSkipped(bool skipped)
+{
+    assign(this, m_firstCoffeeSkipped, skipped, &AppModel::firstCoffeeSkippedChanged);
+    if (m_persists) m_defaults.setBool(firstCoffeeSkippedKey, skipped);
+}
+
+void AppModel::setConsent(DataConsent consent)
+{
+    assign(this, m_consent, consent, &AppModel::consentChanged);
+    saveConsentIfAllowed();
+}
+
+void AppModel::saveConsentIfAllowed()
+{
+    if (m_persists && !m_options.consent) m_consent.save(m_defaults);
+}
+
+void AppModel::setTalkDone(QSet<QString> done)
+{
+    assign(this, m_talkDone, std::move(done), &AppModel::talkDoneChanged);
+    if (!m_persists) return;
+    QStringList sorted(m_talkDone.begin(), m_talkDone.end());
+    std::sort(sorted.begin(), sorted.end());
+    m_defaults.setStringArray(talkDoneKey, sorted);
+}
+
+// Talk.
+
+void AppModel::setTalkScenes(QList<TalkSceneInfo> scenes)
+{
+    // A scripted Talk client would take the new list here; the live client needs nothing.
+    assign(this, m_talkScenes, std::move(scenes), &AppModel::talkScenesChanged);
+}
+
+void AppModel::setTalkPath(QList<Route> path)
+{
+    assign(this, m_talkPath, std::move(path), &AppModel::talkPathChanged);
+}
+
+void AppModel::setShowTalkConsent(bool show)
+{
+    assign(this, m_showTalkConsent, show, &AppModel::showTalkConsentChanged);
+}
+
+// Navigation.
+
+void AppModel::setTab(AppTab tab)
+{
+    assign(this, m_tab, tab, &AppModel::tabChanged);
+}
+
+void AppModel::setTabName(const QString& name)
+{
+    if (const auto tab = AppTabs::fromRawValue(name)) setTab(*tab);
+}
+
+void AppModel::setSpeakPath(QList<Route> path)
+{
+    assign(this, m_speakPath, std::move(path), &AppModel::speakPathChanged);
+}
+
+void AppModel::setShowSettings(bool show)
+{
+    assign(this, m_showSettings, show, &AppModel::showSettingsChanged);
+}
+
+void AppModel::setSettingsTab(SettingsTab tab)
+{
+    assign(this, m_settingsTab, tab, &AppModel::settingsTabChanged);
+}
+
+void AppModel::setSettingsTabName(const QString& name)
+{
+    if (const auto tab = SettingsTabs::fromRawValue(name)) setSettingsTab(*tab);
+}
+
+void AppModel::setReplayingOnboarding(bool replaying)
+{
+    assign(this, m_replayingOnboarding, replaying, &AppModel::replayingOnboardingChanged);
+}
+
+void AppModel::open(const Route& route)
+{
+    setTab(AppTab::speak);
+    if (!m_speakPath.isEmpty() && m_speakPath.last() == route) return;
+    QList<Route> path = m_speakPath;
+    path.append(route);
+    setSpeakPath(std::move(path));
+}
+
+void AppModel::openNextLesson(const QString& lessonID)
+{
+    QList<Route> path = m_speakPath;
+    if (!path.isEmpty() && path.last().kind == Route::Kind::lesson) path.removeLast();
+    path.append(Route::lesson(lessonID));
+    setSpeakPath(std::move(path));
+}
+
+void AppModel::goBack()
+{
+    if (m_speakPath.isEmpty()) return;
+    QList<Route> path = m_speakPath;
+    path.removeLast();
+    setSpeakPath(std::move(path));
+}
+
+void AppModel::openSettings(std::optional<SettingsTab> tab)
+{
+    if (tab) setSettingsTab(*tab);
+    setShowSettings(true);
+}
+
+void AppModel::openSettingsTab(const QString& name)
+{
+    openSettings(SettingsTabs::fromRawValue(name));
+}
+
+void AppModel::finishOnboarding(bool skipped, bool reachedCoffee)
+{
+    const bool replay = m_replayingOnboarding;
+    if (skipped && !reachedCoffee) {
+        if (!replay) setFirstCoffeeSkipped(true);
+    } else {
+        setFirstCoffeeSkipped(false);
+    }
+    setOnboarded(true);
+    setReplayingOnboarding(false);
+    setTab(AppTab::speak);
+    setSpeakPath({});
+    if (replay || skipped) return;
+    const HomeModel home(m_course, m_progress);
+    if (home.current) open(Route::lesson(home.current->lesson.id));
+}
+
+void AppModel::recordOpenedUnits()
+{
+    const HomeModel home(m_course, m_progress);
+    for (const HomeModel::UnitRow& row : home.units) {
+        if (!row.isOpen || row.index < 1 || m_progress.openedUnits.contains(row.unit.id)) continue;
+        m_progress.openUnit(row.unit.id);
+        emit progressChanged();
+        saveProgress();
+    }
+}
+
+void AppModel::scenePhaseChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive) return;
+    setMicStatus(m_microphone->status());
+    if (m_updates && mayCheckForUpdates(m_options, QProcessEnvironment::systemEnvironment()))
+        startTask(m_scheduler, evaluateUpdates(this));
+}
+
+Async<> AppModel::evaluateUpdates(QPointer<AppModel> self)
+{
+    if (!self || !self->m_updates) co_return;
+    co_await self->m_updates->evaluate();
+}
+
+bool AppModel::mayCheckForUpdates(const LaunchOptions& options, const QProcessEnvironment& environment)
+{
+    if (options.screen || options.walk || options.fakeTalk || options.fakeHeard) return false;
+    const QStringList keys = environment.keys();
+    return std::none_of(keys.begin(), keys.end(), [](const QString& key) { return key.startsWith(u"XCTest"); });
+}
+
+// Speaking availability.
+
+void AppModel::setMicStatus(MicStatus status)
+{
+    assign(this, m_micStatus, status, &AppModel::micStatusChanged);
+}
+
+void AppModel::setCantTalkForNow(bool on)
+{
+    assign(this, m_cantTalkForNow, on, &AppModel::cantTalkForNowChanged);
+}
+
+void AppModel::setChecksDown(bool down)
+{
+    assign(this, m_checksDown, down, &AppModel::checksDownChanged);
+}
+
+void AppModel::setNoMicrophone(bool none)
+{
+    assign(this, m_noMicrophone, none, &AppModel::noMicrophoneChanged);
+}
+
+void AppModel::setShowConsentSheet(bool show)
+{
+    assign(this, m_showConsentSheet, show, &AppModel::showConsentSheetChanged);
+}
+
+void AppModel::setShowMicSheet(bool show)
+{
+    assign(this, m_showMicSheet, show, &AppModel::showMicSheetChanged);
+}
+
+bool AppModel::isResting() const
+{
+    return m_restingUntil && now() < *m_restingUntil;
+}
+
+bool AppModel::saysInHead() const
+{
+    return m_settings.cantTalk || m_cantTalkForNow || m_micStatus == MicStatus::denied || isResting() || m_checksDown
+           || m_noMicrophone || m_consent.speech == DataConsent::Answer::declined;
+}
+
+std::optional<QString> AppModel::inHeadNote() const
+{
+    if (m_noMicrophone) return QStringLiteral("This computer has no microphone. Plug one in, or say each line in your head.");
+    if (m_consent.speech == DataConsent::Answer::declined)
+        return QStringLiteral("Speaking checks are off. You can turn them on in Settings.");
+    if (m_checksDown) return QStringLiteral("Speaking checks can’t be reached right now, so say each line in your head.");
+    if (m_cantTalkForNow) return QStringLiteral("Saying it in your head for now.");
+    return std::nullopt;
+}
+
+Async<> AppModel::refreshChecksDown()
+{
+    return probeChecks(this);
+}
+
+Async<> AppModel::probeChecks(QPointer<AppModel> self)
+{
+    if (!self) co_return;
+    const bool available = co_await self->m_recognizer->isAvailable();
+    if (self) self->setChecksDown(!available);
+}
+
+void AppModel::answerSpeechConsent(DataConsent::Answer answer)
+{
+    m_consent.speech = answer;
+    emit consentChanged();
+    saveConsentIfAllowed();
+    setShowConsentSheet(false);
+}
+
+bool AppModel::shouldShowMicSheet() const
+{
+    return m_micStatus == MicStatus::denied && !m_micSheetShownOnce && !m_defaults.boolValue(micSheetSeenKey);
+}
+
+void AppModel::markMicSheetSeen()
+{
+    if (m_persists)
+        m_defaults.setBool(micSheetSeenKey, true);
+    else
+        m_micSheetShownOnce = true;
+    setShowMicSheet(false);
+}

@@ -1,0 +1,296 @@
+#pragma once
+#include "AppTab.h"
+#include "Calendar.h"
+#include "Course.h"
+#include "DataConsent.h"
+#include "Date.h"
+#include "FirstWord.h"
+#include "LaunchOptions.h"
+#include "LearnerProgress.h"
+#include "LessonPosition.h"
+#include "MicStatus.h"
+#include "MicrophoneAccess.h"
+#include "ProgressStore.h"
+#include "Recognizer.h"
+#include "ReviewDue.h"
+#include "Route.h"
+#include "Scheduler.h"
+#include "Settings.h"
+#include "SettingsTab.h"
+#include "TakeStore.h"
+#include "TalkClient.h"
+#include "TalkSceneInfo.h"
+#include "UpdatesModel.h"
+#include "UserDefaults.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+// The one model of the application: the course, the learner's progress and its store,
+// the settings and the other lasting state, the speech services, the Talk client, the
+// microphone, navigation and the kept first words. Made once at start and kept for the
+// whole run; every screen reads it. Main thread only.
+//
+// Observed properties notify only when a new value differs from the stored one; a
+// setter that persists (the user defaults or the progress file) writes on every
+// assignment, equal or not. Nothing read at start is written back.
+class AppModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made once at start")
+    Q_PROPERTY(bool showRomaji READ showRomaji WRITE setShowRomaji NOTIFY showRomajiChanged)
+    Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY tabChanged)
+    Q_PROPERTY(QString settingsTab READ settingsTabName WRITE setSettingsTabName NOTIFY settingsTabChanged)
+    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
+    Q_PROPERTY(bool showConsentSheet READ showConsentSheet WRITE setShowConsentSheet NOTIFY showConsentSheetChanged)
+    Q_PROPERTY(bool showTalkConsent READ showTalkConsent WRITE setShowTalkConsent NOTIFY showTalkConsentChanged)
+    Q_PROPERTY(bool showMicSheet READ showMicSheet WRITE setShowMicSheet NOTIFY showMicSheetChanged)
+    Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
+    Q_PROPERTY(bool firstCoffeeSkipped READ firstCoffeeSkipped NOTIFY firstCoffeeSkippedChanged)
+    Q_PROPERTY(bool replayingOnboarding READ replayingOnboarding WRITE setReplayingOnboarding NOTIFY replayingOnboardingChanged)
+    Q_PROPERTY(bool cantTalkForNow READ cantTalkForNow WRITE setCantTalkForNow NOTIFY cantTalkForNowChanged)
+    Q_PROPERTY(bool checksDown READ checksDown NOTIFY checksDownChanged)
+    Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
+    Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
+    Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
+
+public:
+    using Clock = std::function<Date()>;
+
+    // `defaults` and `scheduler` must outlive the model. `scheduler` times the model's
+    // tasks and the scripted recognizer.
+    AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, TakeStore takes,
+             Calendar calendar, Clock clock, Scheduler& scheduler, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The nine keys of the app model, in the order a fresh start removes them.
+    static const QStringList& persistedKeys();
+
+    // Fixed at start.
+    const Course& course() const { return m_course; }
+    const LaunchOptions& options() const { return m_options; }
+    const Calendar& calendar() const { return m_calendar; }
+    Date now() const { return m_clock(); }
+    UserDefaults& defaults() const { return m_defaults; }
+    const ProgressStore& store() const { return m_store; }
+    const TakeStore& takes() const { return m_takes; }
+    const QString& firstWordsFolder() const { return m_firstWordsFolder; }
+    const QString& shareRoot() const { return m_shareRoot; }
+    bool persists() const { return m_persists; }
+    bool canSaveProgress() const { return m_canSaveProgress; }
+    Recognizer& recognizer() const { return *m_recognizer; }
+    MicrophoneAccess& microphone() const { return *m_microphone; }
+    UpdatesModel* updates() const { return m_updates.get(); }
+    Scheduler& scheduler() const { return m_scheduler; }
+
+    // The learner's progress; every assignment saves it.
+    const LearnerProgress& progress() const { return m_progress; }
+    void setProgress(LearnerProgress progress);
+    // Writes the progress file; a failure shows as progressSaveFailed and in the log.
+    void saveProgress();
+    bool progressSaveFailed() const { return m_progressSaveFailed; }
+
+    // Persisted in the user defaults by their setters.
+    const Settings& settings() const { return m_settings; }
+    void setSettings(Settings settings);
+    bool showRomaji() const { return m_showRomaji; }
+    void setShowRomaji(bool show);
+    const QMap<QString, LessonPosition>& positions() const { return m_positions; }
+    void setPositions(QMap<QString, LessonPosition> positions);
+    void savePositions();
+    static QMap<QString, LessonPosition> loadPositions(const UserDefaults& defaults);
+    const std::optional<Date>& restingUntil() const { return m_restingUntil; }
+    void setRestingUntil(std::optional<Date> until);
+    bool onboarded() const { return m_onboarded; }
+    void setOnboarded(bool onboarded);
+    bool firstCoffeeSkipped() const { return m_firstCoffeeSkipped; }
+    void setFirstCoffeeSkipped(bool skipped);
+    const DataConsent& consent() const { return m_consent; }
+    void setConsent(DataConsent consent);
+    const QSet<QString>& talkDone() const { return m_talkDone; }
+    void setTalkDone(QSet<QString> done);
+
+    // Talk.
+    TalkClient& talkClient() const { return *m_talkClient; }
+    // The Talk scenes, the catalog at start.
+    const QList<TalkSceneInfo>& talkScenes() const { return m_talkScenes; }
+    void setTalkScenes(QList<TalkSceneInfo> scenes);
+    const QList<Route>& talkPath() const { return m_talkPath; }
+    void setTalkPath(QList<Route> path);
+    bool showTalkConsent() const { return m_showTalkConsent; }
+    void setShowTalkConsent(bool show);
+    std::optional<QString> pendingTalkScene;
+
+    // Navigation.
+    AppTab tab() const { return m_tab; }
+    void setTab(AppTab tab);
+    const QList<Route>& speakPath() const { return m_speakPath; }
+    void setSpeakPath(QList<Route> path);
+    bool showSettings() const { return m_showSettings; }
+    void setShowSettings(bool show);
+    SettingsTab settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(SettingsTab tab);
+    bool replayingOnboarding() const { return m_replayingOnboarding; }
+    void setReplayingOnboarding(bool replaying);
+
+    // Goes to the Speak section and pushes the route, unless it is already on top.
+    void open(const Route& route);
+    // Replaces a lesson on top of the Speak path with the given lesson, or pushes it.
+    void openNextLesson(const QString& lessonID);
+    Q_INVOKABLE void goBack();
+    void openSettings(std::optional<SettingsTab> tab = std::nullopt);
+    // Ends the first-run onboarding or its replay; a first run that was not skipped
+    // goes on to the lesson to take next.
+    void finishOnboarding(bool skipped, bool reachedCoffee);
+    // Marks every unit that has become open as opened in the progress, saving each.
+    void recordOpenedUnits();
+    // Leaving the active state interrupts a recording; coming back reads the
+    // microphone again and runs the daily update check.
+    void scenePhaseChanged(Qt::ApplicationState state);
+    static bool mayCheckForUpdates(const LaunchOptions& options, const QProcessEnvironment& environment);
+
+    // Speaking availability.
+    MicStatus micStatus() const { return m_micStatus; }
+    void setMicStatus(MicStatus status);
+    bool cantTalkForNow() const { return m_cantTalkForNow; }
+    void setCantTalkForNow(bool on);
+    bool checksDown() const { return m_checksDown; }
+    void setChecksDown(bool down);
+    bool noMicrophone() const { return m_noMicrophone; }
+    void setNoMicrophone(bool none);
+    bool showConsentSheet() const { return m_showConsentSheet; }
+    void setShowConsentSheet(bool show);
+    bool showMicSheet() const { return m_showMicSheet; }
+    void setShowMicSheet(bool show);
+    std::optional<bool> lastCheckOnMain;
+
+    bool isResting() const;
+    // Speaking items are said in the head instead of recorded and checked.
+    bool saysInHead() const;
+    // The sentence shown beside the in-head controls; none when no reason has one.
+    std::optional<QString> inHeadNote() const;
+    // Asks the recognizer whether the checks can be reached.
+    Async<> refreshChecksDown();
+    void answerSpeechConsent(DataConsent::Answer answer);
+    Q_INVOKABLE void agreeToSpeechChecks() { answerSpeechConsent(DataConsent::Answer::agreed); }
+    Q_INVOKABLE void declineSpeechChecks() { answerSpeechConsent(DataConsent::Answer::declined); }
+    bool shouldShowMicSheet() const;
+    Q_INVOKABLE void markMicSheetSeen();
+
+    // Review.
+    // The course's phrases with a card in the deck, in course order.
+    QList<Phrase> metPhrases() const;
+    ReviewDue due() const;
+
+    // Kept first words.
+    const QList<FirstWord>& firstWords() const { return m_firstWords; }
+    void setFirstWords(QList<FirstWord> words);
+    void removeFirstWord(const FirstWord& word);
+
+    // The screens that run, held weakly so that each ends with its screen.
+    QPointer<QObject> activeOnboarding;
+    QPointer<QObject> activeLesson;
+    QPointer<QObject> activeReview;
+    QPointer<QObject> activeTalk;
+
+    // Names for the views.
+    QString tabName() const { return AppTabs::rawValue(m_tab); }
+    void setTabName(const QString& name);
+    QString settingsTabName() const { return SettingsTabs::rawValue(m_settingsTab); }
+    void setSettingsTabName(const QString& name);
+    QString micStatusName() const { return MicStatuses::rawValue(m_micStatus); }
+    Q_INVOKABLE void openSettingsTab(const QString& name);
+
+signals:
+    void progressChanged();
+    void progressSaveFailedChanged();
+    void settingsChanged();
+    void showRomajiChanged();
+    void positionsChanged();
+    void restingUntilChanged();
+    void onboardedChanged();
+    void firstCoffeeSkippedChanged();
+    void consentChanged();
+    void talkDoneChanged();
+    void talkScenesChanged();
+    void talkPathChanged();
+    void showTalkConsentChanged();
+    void tabChanged();
+    void speakPathChanged();
+    void showSettingsChanged();
+    void settingsTabChanged();
+    void replayingOnboardingChanged();
+    void micStatusChanged();
+    void cantTalkForNowChanged();
+    void checksDownChanged();
+    void noMicrophoneChanged();
+    void showConsentSheetChanged();
+    void showMicSheetChanged();
+    void firstWordsChanged();
+
+private:
+    void setProgressSaveFailed(bool failed);
+    void saveConsentIfAllowed();
+    static Async<> evaluateUpdates(QPointer<AppModel> self);
+    static Async<> probeChecks(QPointer<AppModel> self);
+
+    LaunchOptions m_options;
+    Calendar m_calendar;
+    Clock m_clock;
+    UserDefaults& m_defaults;
+    Scheduler& m_scheduler;
+    TakeStore m_takes;
+    bool m_persists = true;
+    ProgressStore m_store;
+    QString m_firstWordsFolder;
+    QList<FirstWord> m_firstWords;
+    QString m_shareRoot;
+    Course m_course;
+    LearnerProgress m_progress;
+    bool m_canSaveProgress = true;
+    bool m_progressSaveFailed = false;
+    Settings m_settings;
+    bool m_showRomaji = true;
+    DataConsent m_consent;
+    QMap<QString, LessonPosition> m_positions;
+    QSet<QString> m_talkDone;
+    QNetworkAccessManager* m_network = nullptr;
+    std::shared_ptr<TalkClient> m_talkClient;
+    QList<TalkSceneInfo> m_talkScenes = TalkSceneInfo::catalog();
+    std::optional<Date> m_restingUntil;
+    bool m_onboarded = false;
+    bool m_firstCoffeeSkipped = false;
+    std::unique_ptr<Recognizer> m_recognizer;
+    std::unique_ptr<MicrophoneAccess> m_microphone;
+    MicStatus m_micStatus = MicStatus::undetermined;
+    std::unique_ptr<UpdatesModel> m_updates;
+
+    QList<Route> m_talkPath;
+    bool m_showTalkConsent = false;
+    AppTab m_tab = AppTab::speak;
+    QList<Route> m_speakPath;
+    bool m_showSettings = false;
+    SettingsTab m_settingsTab = SettingsTab::general;
+    bool m_replayingOnboarding = false;
+    bool m_cantTalkForNow = false;
+    bool m_checksDown = false;
+    bool m_noMicrophone = false;
+    bool m_showConsentSheet = false;
+    bool m_showMicSheet = false;
+    bool m_micSheetShownOnce = false;
+};

@@ -1,0 +1,83 @@
+#include "NaloApp.h"
+
+#include "FileUserDefaults.h"
+#include "NaloCourse.h"
+#include "ProgressStore.h"
+#include "SingleInstance.h"
+#include "TakeStore.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+NaloApp::Places NaloApp::standardPlaces(const QProcessEnvironment& environment)
+{
+    return {FileUserDefaults::defaultPath(environment), ProgressStore::standard(environment),
+            TakeStore::defaultDirectory(environment)};
+}
+
+NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler)
+{
+    Course course = loadBundledCourse(bundle);
+    m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
+    ProgressStore store{places.progress.value_or(QString()), {}};
+    TakeStore takes(places.takes);
+    m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), std::move(takes),
+                                         Calendar::system(), &Date::now, scheduler);
+}
+
+NaloApp::~NaloApp() = default;
+
+QString NaloApp::courseFailureMessage(const CourseLoader::Error& error)
+{
+    return QStringLiteral("The bundled course is missing or could not be read: ") + CourseLoader::message(error);
+}
+
+Course NaloApp::loadBundledCourse(const CourseBundle& bundle)
+{
+    auto course = CourseLoader::load(bundle);
+    if (course) return std::move(*course);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(courseFailureMessage(course.error())));
+    std::fflush(stderr);
+    // Nothing has been written yet, and nothing may be: stop without unwinding.
+    std::_Exit(EXIT_FAILURE);
+}
+
+QQuickWindow* NaloApp::showWindow(QQmlApplicationEngine& engine, AppModel& model)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&model)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nalo/model/AppWindow.qml")));
+    const QList<QObject*> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+int NaloApp::run(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("amvi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("amvi"));
+
+    SingleInstance instance(SingleInstance::standardFolder());
+    if (!instance.acquire()) {
+        instance.askRunningToComeForward();
+        return EXIT_SUCCESS;
+    }
+
+    NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic());
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = showWindow(engine, app.model());
+    if (!window) return EXIT_FAILURE;
+
+    QObject::connect(&instance, &SingleInstance::comeForwardRequested, window, [window] {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &app.model(),
+                     &AppModel::scenePhaseChanged);
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "AppModel.h"
+#include "CourseBundle.h"
+#include "CourseLoader.h"
+#include "LaunchOptions.h"
+#include "Scheduler.h"
+#include "UserDefaults.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The program: loads the course once, builds the one app model on the user's files and
+// opens the window.
+class NaloApp {
+public:
+    // Where the program keeps its files.
+    struct Places {
+        QString defaults;                  // the user defaults file
+        std::optional<QString> progress;   // the progress file; none when there is no data folder
+        QString takes;                     // the take folder
+    };
+    static Places standardPlaces(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    // In this order: the launch options, the course (the program stops when it can't be
+    // read, before anything is written), the user defaults, the progress store, the take
+    // store, the calendar, and the app model on the wall clock.
+    NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler);
+    ~NaloApp();
+
+    AppModel& model() const { return *m_model; }
+
+    // The course of the bundle; prints the failure and stops the program when the
+    // course is missing or can't be read.
+    static Course loadBundledCourse(const CourseBundle& bundle);
+    static QString courseFailureMessage(const CourseLoader::Error& error);
+
+    // Opens the window in the engine with the app model in its content; none when the
+    // window could not be made.
+    static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);
+
+    // The process: one per user, then the window until the program quits.
+    static int run(int argc, char* argv[]);
+
+private:
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<AppModel> m_model;
+};

@@ -1,0 +1,64 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr char comeForward[] = "come-forward";
+
+}
+
+SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent), m_folder(std::move(folder)) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server) m_server->close();
+}
+
+QString SingleInstance::standardFolder()
+{
+    // Qt makes a private fallback (0700) when $XDG_RUNTIME_DIR is missing.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+bool SingleInstance::acquire()
+{
+    QDir().mkpath(m_folder);
+    m_lock = std::make_unique<QLockFile>(lockPath());
+    // Only a lock whose process is gone counts as stale, however old it is.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    // A socket left by a process that died goes; with the lock held it can't be live.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().contains(comeForward)) emit comeForwardRequested();
+                socket->disconnectFromServer();
+            });
+        }
+    });
+    // Without the socket the program still runs; only a later start can't reach it.
+    m_server->listen(socketPath());
+    return true;
+}
+
+bool SingleInstance::askRunningToComeForward(int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.write(QByteArray(comeForward) + '\n');
+    const bool written = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return written;
+}

@@ -1,0 +1,120 @@
+#include "MemoryUserDefaults.h"
+#include "NaloApp.h"
+#include "SingleInstance.h"
+#include "TestApplication.h"
+#include "TestCourse.h"
+#include "TestScheduler.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include "SignalCounter.h"
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(NaloPlugin)
+
+namespace {
+
+NaloApp::Places placesIn(const QTemporaryDir& dir)
+{
+    return {dir.path() + QStringLiteral("/config/amvi/defaults.json"), dir.path() + QStringLiteral("/data/Nalo/progress.json"),
+            dir.path() + QStringLiteral("/run/NaloTakes")};
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) files.append(it.next());
+    return files;
+}
+
+TEST(AppWindow, OpensTitledAmviWithItsSizeLimitsAndTheAppModel)
+{
+    QTemporaryDir dir;
+    TestScheduler scheduler;
+    LaunchOptions options;
+    options.mic = QStringLiteral("granted");
+    NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = NaloApp::showWindow(engine, app.model());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), QStringLiteral("Amvi"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("main"));
+    EXPECT_EQ(window->minimumSize(), QSize(900, 588));
+    EXPECT_EQ(window->size(), QSize(1180, 780));
+    EXPECT_TRUE(window->isVisible());
+
+    auto* root = window->findChild<QQuickItem*>(QStringLiteral("root"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->property("app").value<AppModel*>(), &app.model());
+}
+
+TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
+{
+    // The child is forked after the folder exists, so it would write into this folder.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/empty-bundle"));
+    EXPECT_EXIT(
+        {
+            TestScheduler scheduler;
+            NaloApp app(LaunchOptions{}, CourseBundle{dir.path() + QStringLiteral("/empty-bundle")}, placesIn(dir), scheduler);
+        },
+        ::testing::ExitedWithCode(1), "^The bundled course is missing or could not be read: missing\n$");
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TEST(AppStart, TheFatalMessageNamesTheError)
+{
+    EXPECT_EQ(NaloApp::courseFailureMessage(CourseLoader::Error(CourseLoader::LoadError::missing)),
+              QStringLiteral("The bundled course is missing or could not be read: ") + CourseLoader::message(CourseLoader::LoadError::missing));
+}
+
+TEST(AppStart, StandardPlacesFollowTheUsersFolders)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path() + QStringLiteral("/run"));
+    const auto places = NaloApp::standardPlaces(environment);
+    EXPECT_EQ(places.defaults, dir.path() + QStringLiteral("/config/amvi/defaults.json"));
+    EXPECT_EQ(places.progress, dir.path() + QStringLiteral("/data/Nalo/progress.json"));
+    EXPECT_EQ(places.takes, dir.path() + QStringLiteral("/run/NaloTakes"));
+}
+
+TEST(SingleInstance, ASecondStartAsksTheFirstToComeForward)
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.acquire());
+    SignalCounter forward(&first, &SingleInstance::comeForwardRequested);
+
+    {
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.acquire());
+        EXPECT_TRUE(second.askRunningToComeForward());
+    }
+    EXPECT_TRUE(forward.wait(5000));
+    EXPECT_EQ(forward.count(), 1);
+}
+
+TEST(SingleInstance, TheLockIsFreeAgainOnceTheFirstHasGone)
+{
+    QTemporaryDir dir;
+    {
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(first.acquire());
+    }
+    SingleInstance next(dir.path());
+    EXPECT_TRUE(next.acquire());
+    SingleInstance later(dir.path());
+    EXPECT_FALSE(later.acquire());
+}
+
+}
