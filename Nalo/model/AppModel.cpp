@@ -57,9 +57,11 @@ const QStringList& AppModel::persistedKeys()
 }
 
 AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
-                   TakeStore takes, Calendar calendar, Clock clock, Scheduler& scheduler, QObject* parent)
+                   TakeStore takes, Calendar calendar, Clock clock, Scheduler& scheduler, AudioSession& audio,
+                   QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_calendar(std::move(calendar)), m_clock(std::move(clock)),
-      m_defaults(defaults), m_scheduler(scheduler), m_takes(std::move(takes))
+      m_defaults(defaults), m_scheduler(scheduler), m_audio(audio),
+      m_takes(std::make_shared<TakeStore>(std::move(takes)))
 {
     // Every value goes straight into its field: no setter runs, nothing is written back.
     m_persists = !m_options.screen.has_value();
@@ -78,14 +80,14 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     if (m_options.fresh) {
         m_store.reset();
         for (const QString& key : persistedKeys()) m_defaults.removeObject(key);
-        m_takes.clear();
+        m_takes->clear();
         if (!m_firstWordsFolder.isEmpty()) (void)firstWords.clear();
     }
     if (!m_firstWordsFolder.isEmpty()) m_firstWords = firstWords.load();
 
-    const QFileInfo takeFolder(m_takes.directory());
+    const QFileInfo takeFolder(m_takes->directory());
     m_shareRoot = takeFolder.absolutePath() + QStringLiteral("/NaloShare-") + takeFolder.fileName();
-    m_takes.clear();
+    m_takes->clear();
     (void)removeItem(m_shareRoot);
 
     m_course = std::move(course);
@@ -133,6 +135,15 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_onboarded = m_defaults.boolValue(onboardedKey);
         m_firstCoffeeSkipped = m_defaults.boolValue(firstCoffeeSkippedKey);
     }
+
+    Recorder::Source source = Recorder::Source::microphone();
+    if (m_options.mic && *m_options.mic == QLatin1String("none"))
+        source = Recorder::Source::unavailable();
+    else if (m_options.injectTake)
+        source = Recorder::Source::file(m_options.injectTake->toLocalFile());
+    else if (m_options.fakeHeard)
+        source = Recorder::Source::synthetic(1.4, true);
+    m_recorder = new Recorder(m_takes, source, 15, m_scheduler, m_audio, nullptr, this);
 
     if (m_options.fakeHeard)
         m_recognizer = std::make_unique<FakeRecognizer>(
@@ -413,7 +424,10 @@ void AppModel::recordOpenedUnits()
 
 void AppModel::scenePhaseChanged(Qt::ApplicationState state)
 {
-    if (state != Qt::ApplicationActive) return;
+    if (state != Qt::ApplicationActive) {
+        if (m_recorder->isRecording()) m_recorder->interrupt();
+        return;
+    }
     setMicStatus(m_microphone->status());
     if (m_updates && mayCheckForUpdates(m_options, QProcessEnvironment::systemEnvironment()))
         startTask(m_scheduler, evaluateUpdates(this));

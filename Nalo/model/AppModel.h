@@ -1,5 +1,6 @@
 #pragma once
 #include "AppTab.h"
+#include "AudioSession.h"
 #include "Calendar.h"
 #include "Course.h"
 #include "DataConsent.h"
@@ -12,6 +13,7 @@
 #include "MicrophoneAccess.h"
 #include "ProgressStore.h"
 #include "Recognizer.h"
+#include "Recorder.h"
 #include "ReviewDue.h"
 #include "Route.h"
 #include "Scheduler.h"
@@ -72,10 +74,11 @@ class AppModel : public QObject {
 public:
     using Clock = std::function<Date()>;
 
-    // `defaults` and `scheduler` must outlive the model. `scheduler` times the model's
-    // tasks and the scripted recognizer.
+    // `defaults`, `scheduler` and `audio` must outlive the model. `scheduler` times the
+    // model's tasks, the recorder and the scripted recognizer; `audio` is the hold on the
+    // audio devices that the recorder takes.
     AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, TakeStore takes,
-             Calendar calendar, Clock clock, Scheduler& scheduler, QObject* parent = nullptr);
+             Calendar calendar, Clock clock, Scheduler& scheduler, AudioSession& audio, QObject* parent = nullptr);
     ~AppModel() override;
 
     // The nine keys of the app model, in the order a fresh start removes them.
@@ -88,12 +91,14 @@ public:
     Date now() const { return m_clock(); }
     UserDefaults& defaults() const { return m_defaults; }
     const ProgressStore& store() const { return m_store; }
-    const TakeStore& takes() const { return m_takes; }
+    const TakeStore& takes() const { return *m_takes; }
     const QString& firstWordsFolder() const { return m_firstWordsFolder; }
     const QString& shareRoot() const { return m_shareRoot; }
     bool persists() const { return m_persists; }
     bool canSaveProgress() const { return m_canSaveProgress; }
     Recognizer& recognizer() const { return *m_recognizer; }
+    // The one recorder: 15 seconds at most, into the take folder.
+    Recorder& recorder() const { return *m_recorder; }
     MicrophoneAccess& microphone() const { return *m_microphone; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
@@ -254,7 +259,8 @@ private:
     Clock m_clock;
     UserDefaults& m_defaults;
     Scheduler& m_scheduler;
-    TakeStore m_takes;
+    AudioSession& m_audio;
+    std::shared_ptr<TakeStore> m_takes;
     bool m_persists = true;
     ProgressStore m_store;
     QString m_firstWordsFolder;
@@ -275,6 +281,7 @@ private:
     std::optional<Date> m_restingUntil;
     bool m_onboarded = false;
     bool m_firstCoffeeSkipped = false;
+    Recorder* m_recorder = nullptr;
     std::unique_ptr<Recognizer> m_recognizer;
     std::unique_ptr<MicrophoneAccess> m_microphone;
     MicStatus m_micStatus = MicStatus::undetermined;

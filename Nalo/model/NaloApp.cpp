@@ -19,14 +19,15 @@ NaloApp::Places NaloApp::standardPlaces(const QProcessEnvironment& environment)
             TakeStore::defaultDirectory(environment)};
 }
 
-NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler)
+NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
+                 AudioSession& audio)
 {
     Course course = loadBundledCourse(bundle);
     m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
     TakeStore takes(places.takes);
     m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), std::move(takes),
-                                         Calendar::system(), &Date::now, scheduler);
+                                         Calendar::system(), &Date::now, scheduler, audio);
 }
 
 NaloApp::~NaloApp() = default;
@@ -67,7 +68,8 @@ int NaloApp::run(int argc, char* argv[])
         return EXIT_SUCCESS;
     }
 
-    NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic());
+    NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic(),
+                AudioSession::shared());
     QQmlApplicationEngine engine;
     QQuickWindow* window = showWindow(engine, app.model());
     if (!window) return EXIT_FAILURE;

@@ -44,6 +44,7 @@ protected:
     QTemporaryDir dir;
     MemoryUserDefaults defaults;
     TestScheduler scheduler;
+    AudioSession audio{scheduler};
     Date clock{700000000};
     LaunchOptions options = scripted();
     QString progressPath = dir.path() + QStringLiteral("/data/Nalo/progress.json");
@@ -62,7 +63,8 @@ protected:
     std::unique_ptr<AppModel> start()
     {
         return std::make_unique<AppModel>(options, testCourse(), defaults, ProgressStore{progressPath, {}},
-                                          TakeStore(takeFolder()), Calendar{}, [this] { return clock; }, scheduler);
+                                          TakeStore(takeFolder()), Calendar{}, [this] { return clock; }, scheduler,
+                                          audio);
     }
     LearnerProgress storedProgress() const { return ProgressStore{progressPath, {}}.load().progress; }
     static LearnerProgress withLesson(const char* id)
@@ -81,6 +83,7 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     EXPECT_NE(dynamic_cast<LiveTalkClient*>(&model->talkClient()), nullptr);
     EXPECT_NE(dynamic_cast<ServerRecognizer*>(&model->recognizer()), nullptr);
     EXPECT_NE(dynamic_cast<SystemMicrophone*>(&model->microphone()), nullptr);
+    EXPECT_EQ(model->recorder().source(), Recorder::Source::microphone());
     EXPECT_EQ(model->talkScenes(), TalkSceneInfo::catalog());
     EXPECT_EQ(model->updates(), nullptr);
     EXPECT_EQ(model->tab(), AppTab::speak);
@@ -97,11 +100,34 @@ TEST_F(Start, LaunchSwitchesPickScriptedServices)
     const auto model = start();
     EXPECT_NE(dynamic_cast<FakeRecognizer*>(&model->recognizer()), nullptr);
     EXPECT_EQ(model->micStatus(), MicStatus::denied);
+    EXPECT_EQ(model->recorder().source(), Recorder::Source::synthetic(1.4, true));
+    EXPECT_EQ(model->recorder().maxSeconds(), 15);
 
     options.mic = std::nullopt;
     EXPECT_EQ(start()->micStatus(), MicStatus::undetermined);
     options.mic = QStringLiteral("none");
-    EXPECT_EQ(start()->micStatus(), MicStatus::granted);
+    const auto none = start();
+    EXPECT_EQ(none->micStatus(), MicStatus::granted);
+    EXPECT_EQ(none->recorder().source(), Recorder::Source::unavailable());
+    options.mic = std::nullopt;
+    options.injectTake = QUrl::fromLocalFile(QStringLiteral("/takes/take.wav"));
+    EXPECT_EQ(start()->recorder().source(), Recorder::Source::file(QStringLiteral("/takes/take.wav")));
+}
+
+TEST_F(Start, LeavingTheActiveStateDiscardsATakeBeingRecorded)
+{
+    options.fakeHeard = QStringLiteral("expected");
+    const auto model = start();
+    int interrupted = 0;
+    model->recorder().onInterrupted = [&] { ++interrupted; };
+    ASSERT_TRUE(model->recorder().start());
+    model->scenePhaseChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(model->recorder().isRecording());
+    model->scenePhaseChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(model->recorder().isRecording());
+    EXPECT_EQ(interrupted, 1);
+    model->scenePhaseChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(interrupted, 1);
 }
 
 TEST_F(Start, NoProgressFileStartsEmptyAndSavesTheFirstChange)

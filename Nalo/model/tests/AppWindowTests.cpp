@@ -38,9 +38,10 @@ TEST(AppWindow, OpensTitledAmviWithItsSizeLimitsAndTheAppModel)
 {
     QTemporaryDir dir;
     TestScheduler scheduler;
+    AudioSession audio(scheduler);
     LaunchOptions options;
     options.mic = QStringLiteral("granted");
-    NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler);
+    NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler, audio);
     QQmlApplicationEngine engine;
     QQuickWindow* window = NaloApp::showWindow(engine, app.model());
     ASSERT_NE(window, nullptr);
@@ -63,7 +64,9 @@ TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
     EXPECT_EXIT(
         {
             TestScheduler scheduler;
-            NaloApp app(LaunchOptions{}, CourseBundle{dir.path() + QStringLiteral("/empty-bundle")}, placesIn(dir), scheduler);
+            AudioSession audio(scheduler);
+            NaloApp app(LaunchOptions{}, CourseBundle{dir.path() + QStringLiteral("/empty-bundle")}, placesIn(dir),
+                        scheduler, audio);
         },
         ::testing::ExitedWithCode(1), "^The bundled course is missing or could not be read: missing\n$");
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
