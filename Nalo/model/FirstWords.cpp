@@ -53,8 +53,16 @@ std::expected<void, FirstWords::Error> FirstWords::clear() const
 
 std::expected<QString, FirstWords::Error> FirstWords::makeShareFile(const QStringList& takes, const QString& shareRoot)
 {
+    // The share root holds the learner's voice until the share ends: private to the
+    // user, and never through a link someone else may have put there.
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo root(shareRoot);
+    if (root.isSymLink() || (root.exists() && !root.isDir()))
+        return std::unexpected(QStringLiteral("“%1” is not a folder of this program.").arg(shareRoot));
+    if (!root.exists() && !(QDir().mkpath(root.absolutePath()) && QDir().mkdir(shareRoot, ownerOnly)))
+        return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(shareRoot));
     const QString shareFolder = shareRoot + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!QDir().mkpath(shareFolder))
+    if (!QDir().mkdir(shareFolder, ownerOnly))
         return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(shareFolder));
     const QString target = shareFolder + QStringLiteral("/My first Japanese, with Amvi.m4a");
     if (!AudioMix::write(takes, shareGap, target))

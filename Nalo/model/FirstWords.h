@@ -25,6 +25,8 @@ struct FirstWords {
 
     // "My first Japanese, with Amvi.m4a" in a new folder named by a fresh upper-case
     // UUID under `shareRoot`: the takes joined with 0.45 seconds of silence between them.
+    // The share root and the new folder are made private to the user; a share root that
+    // is a symbolic link or not a folder is refused.
     static std::expected<QString, Error> makeShareFile(const QStringList& takes, const QString& shareRoot);
 
     static constexpr double shareGap = 0.45;

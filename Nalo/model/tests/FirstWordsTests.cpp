@@ -100,9 +100,19 @@ TEST_F(FirstWordsTest, ShareFilesNeverOverwriteEachOther)
                     .match(QFileInfo(QFileInfo(*first).absolutePath()).fileName())
                     .hasMatch());
     EXPECT_GT(QFileInfo(*first).size(), 0);
+    EXPECT_EQ(QFileInfo(root).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     ASSERT_TRUE(removeParentFolder(*first));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(*first).absolutePath()));
     EXPECT_TRUE(QFileInfo::exists(*second));
+}
+
+TEST_F(FirstWordsTest, AShareRootThatIsALinkIsRefused)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/elsewhere"));
+    const QString root = dir.path() + QStringLiteral("/NaloShare-NaloTakes");
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/elsewhere"), root));
+    EXPECT_FALSE(FirstWords::makeShareFile({take(QStringLiteral("t1.wav"))}, root));
+    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/elsewhere")).isEmpty());
 }
 
 TEST_F(FirstWordsTest, RemovingAFolderNeverFollowsALink)
