@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Nalo
+
+// A white capsule button with a one-line label, accent while active.
+T.AbstractButton {
+    id: control
+
+    property bool small: false
+    property bool active: false
+    // An explicit label size in points; 0 lets the text style decide.
+    property real size: 0
+
+    PillButtonStyle {
+        id: look
+        small: control.small
+        active: control.active
+        size: control.size
+        pressed: control.down
+        textScale: control.ViewEnvironment.textScale
+    }
+
+    focusPolicy: Qt.NoFocus
+    leftPadding: look.horizontalPadding
+    rightPadding: look.horizontalPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, look.minimumHeight)
+    opacity: look.opacity
+
+    contentItem: Text {
+        text: control.text
+        font: look.labelFont
+        color: look.foreground
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.round(font.pixelSize * look.minimumScale))
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        DropShadow {
+            anchors.fill: capsule
+            source: capsule
+            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.1)
+            radius: 4
+            verticalOffset: 2
+            transparentBorder: true
+        }
+        Rectangle {
+            id: capsule
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.92)
+            border.width: 0.5
+            border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.08)
+        }
+    }
+}

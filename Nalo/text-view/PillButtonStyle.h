@@ -1,0 +1,56 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The look of the pill button (PillButton.qml): a white capsule with a soft shadow
+// and a hairline, its one-line semibold label in the accent while active.
+class PillButtonStyle : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool small READ small WRITE setSmall NOTIFY changed)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
+    // An explicit label size in points; 0 or less lets the text style decide.
+    Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY changed)
+    Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
+    Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
+    Q_PROPERTY(QFont labelFont READ labelFont NOTIFY changed)
+    Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
+    Q_PROPERTY(qreal horizontalPadding READ horizontalPadding NOTIFY changed)
+    Q_PROPERTY(qreal minimumHeight READ minimumHeight NOTIFY changed)
+    Q_PROPERTY(qreal opacity READ opacity NOTIFY changed)
+    Q_PROPERTY(qreal minimumScale READ minimumScale CONSTANT)
+public:
+    using QObject::QObject;
+
+    bool small() const { return m_small; }
+    void setSmall(bool small);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    qreal size() const { return m_size; }
+    void setSize(qreal size);
+    bool pressed() const { return m_pressed; }
+    void setPressed(bool pressed);
+    qreal textScale() const { return m_textScale; }
+    void setTextScale(qreal textScale);
+
+    // Footnote (small) or subheadline, semibold; an explicit size wins and does not scale.
+    QFont labelFont() const;
+    QColor foreground() const;
+    qreal horizontalPadding() const { return m_small ? 13 : 16; }
+    qreal minimumHeight() const { return m_small ? 34 : 40; }
+    qreal opacity() const { return m_pressed ? 0.7 : 1; }
+    // The label may shrink to half before it is cut.
+    qreal minimumScale() const { return 0.5; }
+
+signals:
+    void changed();
+
+private:
+    bool m_small = false;
+    bool m_active = false;
+    qreal m_size = 0;
+    bool m_pressed = false;
+    qreal m_textScale = 1;
+};

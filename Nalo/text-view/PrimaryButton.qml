@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Nalo
+
+// The program's primary button: black, white label, up to two lines.
+T.AbstractButton {
+    id: control
+
+    // The button's minimum height.
+    property real buttonHeight: 50
+    property bool shadow: false
+    property bool fitted: false
+
+    PrimaryButtonStyle {
+        id: look
+        height: control.buttonHeight
+        shadow: control.shadow
+        fitted: control.fitted
+        pressed: control.down
+        textScale: control.ViewEnvironment.textScale
+    }
+
+    focusPolicy: Qt.NoFocus
+    leftPadding: look.horizontalPadding
+    rightPadding: look.horizontalPadding
+    topPadding: look.verticalPadding
+    bottomPadding: look.verticalPadding
+    implicitWidth: Math.min(Math.max(implicitContentWidth + leftPadding + rightPadding, look.minimumWidth),
+                            look.maximumWidth)
+    implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, control.buttonHeight)
+    opacity: look.opacity
+
+    contentItem: Text {
+        text: control.text
+        font: look.labelFont
+        color: "white"
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: look.maximumLineCount
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        DropShadow {
+            anchors.fill: face
+            source: face
+            color: Qt.rgba(0, 0, 0, look.farShadowOpacity)
+            radius: 10
+            verticalOffset: 9
+            transparentBorder: true
+        }
+        DropShadow {
+            anchors.fill: face
+            source: face
+            color: Qt.rgba(0, 0, 0, look.nearShadowOpacity)
+            radius: 0.5
+            verticalOffset: 1
+            transparentBorder: true
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: look.cornerRadius
+            color: "black"
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#include "RevealRow.h"
+
+#include "RevealFrameStore.h"
+
+#include <QUuid>
+
+RevealRow::RevealRow(QObject* parent)
+    : RevealMark(parent)
+    , m_key(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+RevealRow::~RevealRow()
+{
+    if (RevealFrameStore* s = store(); s && m_registered)
+        s->removeRow(m_key);
+}
+
+void RevealRow::place(RevealFrameStore& store)
+{
+    store.setRow(m_key, store.frameOf(item()));
+    m_registered = true;
+}
+
+void RevealRow::remove(RevealFrameStore& store)
+{
+    store.removeRow(m_key);
+    m_registered = false;
+}

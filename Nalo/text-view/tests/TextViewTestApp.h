@@ -1,0 +1,52 @@
+#pragma once
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// The application object the view tests need (fonts, Qt Quick), made once.
+inline void ensureTestApp()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "TextViewTests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+}
+
+// An engine that sees the Nalo module, and QML made from source with it.
+class QmlFixture {
+public:
+    QmlFixture()
+    {
+        ensureTestApp();
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+
+    // Creates the object of `source` (imports of QtQuick and Nalo added).
+    template <typename T = QObject>
+    T* create(const QByteArray& source)
+    {
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Nalo\n" + source, QUrl(QStringLiteral("qrc:/TextViewTest.qml")));
+        QObject* object = component.create();
+        if (!object)
+            qWarning("%s", qPrintable(component.errorString()));
+        return qobject_cast<T*>(object);
+    }
+
+    // Lets queued work (frame reports, polish) run.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+};

@@ -1,0 +1,151 @@
+#include "MiniButtonStyle.h"
+#include "PhraseFont.h"
+#include "PillButtonStyle.h"
+#include "PrimaryButtonStyle.h"
+#include "TextStyles.h"
+#include "TextViewTestApp.h"
+#include "Theme.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(Theme, PaletteInSrgb)
+{
+    struct Case { const char* name; QColor color; QRgb rgb; qreal alpha; };
+    const Case cases[] = {
+        {"ink", Theme::ink(), 0x1D1D1F, 1},           {"softInk", Theme::softInk(), 0x6E6E73, 1},
+        {"faintInk", Theme::faintInk(), 0xA1A1A6, 1}, {"graphite", Theme::graphite(), 0x4D4D52, 1},
+        {"pewter", Theme::pewter(), 0x8A8A8E, 1},     {"mist", Theme::mist(), 0xF3F5F8, 1},
+        {"cloud", Theme::cloud(), 0xE8EBF0, 1},       {"rule", Theme::rule(), 0xDCE0E7, 1},
+        {"slate", Theme::slate(), 0x8E929B, 1},       {"accent", Theme::accent(), 0x1C4ED8, 1},
+        {"accentWash", Theme::accentWash(), 0xEDF1FC, 1}, {"porcelain", Theme::porcelain(), 0xFCFDFE, 1},
+        {"edge", Theme::edge(), 0x121826, 0.08},      {"shadowInk", Theme::shadowInk(), 0x141E32, 1},
+        {"panelQuiet", Theme::panelQuiet(), 0x4D4D52, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.color.rgb() & 0xFFFFFF, c.rgb);
+        EXPECT_NEAR(c.color.alphaF(), c.alpha, 1e-3);
+        EXPECT_EQ(c.color.spec(), QColor::Rgb);
+    }
+    EXPECT_EQ(Theme::englishTypesetting().language(), QLocale::English);
+}
+
+TEST(Theme, QmlSeesThePalette)
+{
+    QmlFixture qml;
+    std::unique_ptr<QObject> object(qml.create("QtObject { property color accent: Theme.accent\n"
+                                               "property color edge: Theme.edge }"));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->property("accent").value<QColor>(), Theme::accent());
+    EXPECT_EQ(object->property("edge").value<QColor>(), Theme::edge());
+}
+
+TEST(ButtonStyles, PrimaryCornersShadowsAndWidths)
+{
+    PrimaryButtonStyle style;
+    style.setHeight(80);
+    EXPECT_EQ(style.cornerRadius(), 14);   // without shadow, whatever the height
+    EXPECT_EQ(style.nearShadowOpacity(), 0);
+    EXPECT_EQ(style.farShadowOpacity(), 0);
+    style.setShadow(true);
+    style.setHeight(50);
+    EXPECT_EQ(style.cornerRadius(), 16);
+    EXPECT_EQ(style.nearShadowOpacity(), 0.2);
+    EXPECT_EQ(style.farShadowOpacity(), 0.22);
+
+    EXPECT_EQ(style.minimumWidth(), 0);
+    EXPECT_EQ(style.maximumWidth(), 340);
+    style.setFitted(true);
+    EXPECT_EQ(style.minimumWidth(), 100);
+    EXPECT_TRUE(std::isinf(style.maximumWidth()));
+
+    EXPECT_EQ(style.opacity(), 1);
+    style.setPressed(true);
+    EXPECT_EQ(style.opacity(), 0.82);
+}
+
+TEST(ButtonStyles, PrimaryLabelStopsGrowingAtTheThirdAccessibilitySize)
+{
+    ensureTestApp();
+    PrimaryButtonStyle style;
+    style.setTextScale(2.35);
+    const int capped = style.labelFont().pixelSize();
+    style.setTextScale(3.1);
+    EXPECT_EQ(style.labelFont().pixelSize(), capped);
+    EXPECT_EQ(capped, 31);   // 13 × 2.35
+    EXPECT_EQ(style.labelFont().weight(), QFont::DemiBold);
+}
+
+TEST(ButtonStyles, PillSizesAndColours)
+{
+    ensureTestApp();
+    PillButtonStyle pill;
+    EXPECT_EQ(pill.horizontalPadding(), 16);
+    EXPECT_EQ(pill.minimumHeight(), 40);
+    EXPECT_EQ(pill.labelFont().pixelSize(), 11);   // subheadline
+    EXPECT_EQ(pill.foreground(), Theme::ink());
+    pill.setActive(true);
+    EXPECT_EQ(pill.foreground(), Theme::accent());
+    pill.setSmall(true);
+    EXPECT_EQ(pill.labelFont().pixelSize(), 10);   // footnote
+    // An explicit size wins over the style but the small padding and height stay.
+    pill.setSize(15);
+    pill.setTextScale(2);
+    EXPECT_EQ(pill.labelFont().pixelSize(), 15);
+    EXPECT_EQ(pill.horizontalPadding(), 13);
+    EXPECT_EQ(pill.minimumHeight(), 34);
+    pill.setPressed(true);
+    EXPECT_EQ(pill.opacity(), 0.7);
+
+    MiniButtonStyle mini;
+    EXPECT_EQ(mini.fill(), Theme::mist());
+    EXPECT_EQ(mini.minimumHeight(), 32);
+    mini.setPressed(true);
+    EXPECT_EQ(mini.opacity(), 0.7);
+}
+
+TEST(TextStyles, SizesScaleAndFontsArePinned)
+{
+    ensureTestApp();
+    EXPECT_EQ(TextStyles::size(TextStyles::Body, 1), 13);
+    EXPECT_EQ(TextStyles::size(TextStyles::LargeTitle, 2), 52);
+    EXPECT_FALSE(TextStyles::isAccessibilitySize(1.6));
+    EXPECT_TRUE(TextStyles::isAccessibilitySize(1.65));
+    const QFont headline = TextStyles::font(TextStyles::Headline, -1, 1);
+    EXPECT_EQ(headline.weight(), QFont::Bold);
+    EXPECT_EQ(headline.families().first(), QStringLiteral("Inter"));
+    EXPECT_EQ(QFontInfo(headline).family(), QStringLiteral("Inter"));
+    const QFont phrase = PhraseFont{650, 17}.font(1.5);
+    EXPECT_EQ(phrase.pixelSize(), 26);   // 25.5 rounds up
+    EXPECT_EQ(phrase.weight(), QFont::DemiBold);
+    EXPECT_EQ(PhraseFont({651, 17}).font(1).weight(), QFont::Bold);
+}
+
+TEST(ButtonStyles, QmlButtonsLoad)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> item(qml.create<QQuickItem>(
+        "Column { PrimaryButton { text: \"Continue\"; shadow: true }\n"
+        "PrimaryButton { text: \"Go\"; fitted: true }\n"
+        "PillButton { text: \"Slow\"; small: true }\n"
+        "MiniButton { text: \"Again\" }\n"
+        "StudioLight { width: 20; height: 20 }\n"
+        "BottomFadeBand { width: 20; height: 10 }\n"
+        "TopFadeBand { width: 20; height: 10 } }"));
+    ASSERT_TRUE(item);
+    const QList<QQuickItem*> children = item->childItems();
+    ASSERT_EQ(children.size(), 7);
+    EXPECT_LE(children[0]->implicitWidth(), 340);
+    EXPECT_EQ(children[0]->implicitHeight(), 50);
+    EXPECT_GE(children[1]->implicitWidth(), 100);
+    EXPECT_EQ(children[2]->implicitHeight(), 34);
+    EXPECT_EQ(children[3]->implicitHeight(), 32);
+}
+
+}
