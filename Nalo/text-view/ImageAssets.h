@@ -1,0 +1,33 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The program's pictures (place photographs, speaker portraits), found by name: a
+// file "<name>.jpg" or "<name>.png" in the asset folder. A name without a file is no
+// error: the views then show their plain fallbacks.
+class ImageAssets : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // The picture of this name, absent when there is none.
+    static std::optional<QUrl> find(const QString& name);
+    static bool contains(const QString& name) { return find(name).has_value(); }
+
+    // Where pictures are looked for, in order: the application's resources under
+    // ":/qt/qml/Nalo/images" unless changed (tests point it at their own folder).
+    static QStringList folders();
+    static void setFolders(const QStringList& folders);
+
+    // For views: the picture's address, empty when there is none.
+    Q_INVOKABLE QUrl source(const QString& name) const { return find(name).value_or(QUrl()); }
+    // The portrait asset of a speaker, empty when there is none.
+    Q_INVOKABLE QString portraitName(const QString& speaker) const;
+};
