@@ -28,6 +28,26 @@ void append(Attributed& text, Run run)
 
 }
 
+TextStyles::Style nsTextStyle(TextStyles::Style style)
+{
+    switch (style) {
+    case TextStyles::LargeTitle:
+    case TextStyles::Title:
+    case TextStyles::Title2:
+    case TextStyles::Title3:
+    case TextStyles::Headline:
+    case TextStyles::Subheadline:
+    case TextStyles::Callout:
+    case TextStyles::Footnote:
+    case TextStyles::Caption:
+    case TextStyles::Caption2:
+        return style;
+    case TextStyles::Body:
+        break;
+    }
+    return TextStyles::Body;
+}
+
 QList<Span> spans(const QString& copy, const Romaji::Exceptions& exceptions)
 {
     const QStringList pieces = copy.split(u'*', Qt::KeepEmptyParts);

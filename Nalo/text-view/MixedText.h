@@ -1,5 +1,6 @@
 #pragma once
 #include "Romaji.h"
+#include "TextStyles.h"
 
 #include <QColor>
 #include <QList>
@@ -37,6 +38,10 @@ struct InkExtents {
     double trailing = 0;   // and after it
     friend bool operator==(const InkExtents&, const InkExtents&) = default;
 };
+
+// The style whose standard size sets the spacing of a text in `style` (every style
+// stands for itself; any other for the body).
+TextStyles::Style nsTextStyle(TextStyles::Style style);
 
 // Plain and Japanese pieces alternate between asterisks; with an odd number of
 // asterisks the whole copy is one plain span. Japanese that is no valid markup stays as

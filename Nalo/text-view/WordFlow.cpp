@@ -113,14 +113,17 @@ WordFlow::Measure WordFlow::measureItem(QQuickItem* item, std::optional<double> 
     // wrapping text's) follows its width; the placing pass sets the final one.
     item->setWidth(width.value_or(item->implicitWidth()));
     const double h = item->implicitHeight();
-    double baseline = h;
-    const QVariant lineCount = item->property("lineCount");
+    if (!(item->baselineOffset() > 0)) return {QSizeF(item->width(), h), h};
+    double baseline = item->baselineOffset();
+    // A text item's baseline offset is its first line's: step down to the last line,
+    // the lines being of one height.
     const QVariant font = item->property("font");
-    if (lineCount.isValid() && font.canConvert<QFont>()) {
-        const double bottomPadding = item->property("bottomPadding").toDouble();
-        baseline = h - bottomPadding - QFontMetricsF(font.value<QFont>()).descent();
-    } else if (item->baselineOffset() > 0) {
-        baseline = item->baselineOffset();
+    if (item->property("lineCount").isValid() && font.canConvert<QFont>()) {
+        const double padding = item->property("topPadding").toDouble() + item->property("bottomPadding").toDouble();
+        const double content = std::max(0.0, h - padding);
+        const double lineHeight = QFontMetricsF(font.value<QFont>()).height();
+        const double lines = lineHeight > 0 ? std::max(1.0, std::round(content / lineHeight)) : 1;
+        baseline += (lines - 1) * content / lines;
     }
     return {QSizeF(item->width(), h), baseline};
 }

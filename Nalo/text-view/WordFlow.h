@@ -13,9 +13,9 @@
 // card, phrase tiles, word tiles.
 //
 // Children are measured by their implicit size; a child wider than the flow is given
-// the flow's width and its implicit height at that width. A child's last baseline is,
-// for a text item, its last line's baseline; otherwise its baselineOffset when set (a
-// chip binds it to its label's), else its bottom. Repeaters and hidden children take
+// the flow's width and its implicit height at that width. A child's baseline is its
+// baselineOffset (a chip binds it to its label's), for a text item the baseline of its
+// last line; a child without one aligns its bottom. Repeaters and hidden children take
 // no place.
 class WordFlow : public QQuickItem {
     Q_OBJECT
