@@ -1,0 +1,183 @@
+#include "FallbackVoice.h"
+
+#include "DeviceReader.h"
+#include "Espeak.h"
+#include "Kana.h"
+#include "SpokenKana.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The synthesizer keeps global state: all synthesis goes to this one thread.
+QThreadPool& speechThread()
+{
+    // Lives for the whole process, like the sink it feeds.
+    static auto* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+bool isLanguage(const QString& language, QLatin1String tag)
+{
+    return language.compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+// The best of the voices that `matches`, the first of equal quality.
+template <class Matches>
+std::optional<SpeechVoice> best(const QList<SpeechVoice>& voices, Matches matches)
+{
+    std::optional<SpeechVoice> chosen;
+    for (const SpeechVoice& voice : voices)
+        if (matches(voice.language) && (!chosen || voice.quality > chosen->quality)) chosen = voice;
+    return chosen;
+}
+
+}
+
+FallbackVoice::FallbackVoice(Scheduler& scheduler, std::shared_ptr<AudioSink> sink, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_sink(std::move(sink))
+{
+    connect(m_sink.get(), &AudioSink::finished, this, &FallbackVoice::clipFinished);
+}
+
+FallbackVoice::~FallbackVoice()
+{
+    stopSpeaking();
+    resumeWaiting();
+}
+
+Async<> FallbackVoice::speak(QString text, AudioSpeed speed)
+{
+    const Continuation<> waiting = begin(SpokenKana::fromText(text), speed);
+    co_await waiting;
+}
+
+Async<> FallbackVoice::speak(QString text, AudioSpeed speed, QString kana)
+{
+    const Continuation<> waiting = begin(kana, speed);
+    co_await waiting;
+}
+
+Continuation<> FallbackVoice::begin(const QString& kana, AudioSpeed speed)
+{
+    if (isSpeaking()) stopSpeaking();
+    resumeWaiting();
+
+    const quint64 utterance = ++m_lastUtterance;
+    m_speaking = utterance;
+    const Continuation<> waiting;
+    m_waiting = waiting;
+    m_waitingUtterance = utterance;
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stopSynthesis = stop;
+    // The result comes back through the application's event queue; it is dropped when
+    // the voice has gone by then, and ignored when the utterance has been replaced.
+    auto deliver = std::make_shared<std::function<void(PcmClip)>>(
+        [self = QPointer<FallbackVoice>(this), utterance](PcmClip clip) {
+            if (self) self->synthesized(utterance, clip);
+        });
+    const int wordsPerMinute = FallbackVoice::wordsPerMinute(speed);
+    speechThread().start([kana, wordsPerMinute, stop, deliver]() mutable {
+        const auto voice = japaneseVoice();
+        PcmClip clip = Espeak::synthesize(kana, voice ? std::optional(voice->identifier) : std::nullopt, wordsPerMinute, *stop);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [deliver = std::move(deliver), clip = std::move(clip)] { (*deliver)(clip); },
+            Qt::QueuedConnection);
+    });
+    return waiting;
+}
+
+void FallbackVoice::synthesized(quint64 utterance, const PcmClip& clip)
+{
+    if (utterance != m_speaking) return;   // stopped or replaced meanwhile
+    m_clip = clip.isEmpty() ? 0 : m_sink->play(clip);
+    // Nothing to say, or nowhere to say it: the utterance is over at once.
+    if (!m_clip) ended(utterance);
+}
+
+void FallbackVoice::clipFinished(AudioSink::ClipId clip)
+{
+    if (clip == 0 || clip != m_clip) return;
+    m_clip = 0;
+    ended(m_speaking);
+}
+
+void FallbackVoice::ended(quint64 utterance)
+{
+    if (utterance == m_speaking) m_speaking = 0;
+    report(utterance);
+}
+
+void FallbackVoice::stopSpeaking()
+{
+    if (!m_speaking) return;
+    if (m_stopSynthesis) m_stopSynthesis->store(true);
+    if (m_clip) m_sink->stop(std::exchange(m_clip, 0));
+    report(std::exchange(m_speaking, 0));
+}
+
+void FallbackVoice::report(quint64 utterance)
+{
+    // Only the utterance still awaited may end the wait: the report of one that has been
+    // replaced can come after the newer call has begun to wait.
+    m_scheduler.post([self = QPointer<FallbackVoice>(this), utterance] {
+        if (self && utterance != 0 && self->m_waitingUtterance == utterance) self->resumeWaiting();
+    });
+}
+
+void FallbackVoice::resumeWaiting()
+{
+    if (!m_waiting) return;
+    const Continuation<> waiting = std::move(*m_waiting);
+    m_waiting.reset();
+    m_waitingUtterance = 0;
+    waiting.resume();
+}
+
+double FallbackVoice::estimatedSeconds(const QString& text, AudioSpeed speed)
+{
+    QList<MarkupWord> words;
+    for (const HeardToken& token : DeviceReader::read(text))
+        words.append(MarkupWord{{MarkupSegment::kana(token.reading.value_or(token.surface))}, false});
+    const auto morae = std::max<qsizetype>(Kana::keys(words).size(), 1);
+    const double perMora = speed == AudioSpeed::natural ? 0.125 : 0.19;
+    return std::max(0.6, 0.2 + double(morae) * perMora);
+}
+
+std::optional<SpeechVoice> FallbackVoice::japaneseVoice()
+{
+    return japaneseVoice(Espeak::voices());
+}
+
+std::optional<SpeechVoice> FallbackVoice::japaneseVoice(const QList<SpeechVoice>& installed)
+{
+    // Language tags are compared without regard to case; the synthesizer writes them in
+    // lower case ("ja-jp").
+    if (auto voice = best(installed, [](const QString& language) { return isLanguage(language, QLatin1String("ja-JP")); }))
+        return voice;
+    return best(installed, [](const QString& language) {
+        return isLanguage(language, QLatin1String("ja")) || language.startsWith(QLatin1String("ja-"), Qt::CaseInsensitive);
+    });
+}
+
+double FallbackVoice::rate(AudioSpeed speed)
+{
+    return speed == AudioSpeed::natural ? 0.45 : 0.32;
+}
+
+int FallbackVoice::wordsPerMinute(AudioSpeed speed)
+{
+    // At 350 × the rate the synthesizer's Japanese voice says a mora in about the time
+    // the estimate allows for one (0.125 s natural, 0.19 s slow).
+    return int(std::lround(rate(speed) * 350));
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "AudioSink.h"
+#include "AudioSpeed.h"
+#include "Continuation.h"
+#include "Scheduler.h"
+#include "SpeechVoice.h"
+#include "Task.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// Speaks Japanese text with the speech synthesizer when a course item has no recording.
+// The text is turned into kana (the synthesizer can't read kanji), synthesized on one
+// worker thread and played through the sink. Every utterance has its own number, so a
+// late report about an utterance that has been stopped or replaced is told apart from
+// one about the utterance now awaited. Main thread only.
+class FallbackVoice : public QObject {
+    Q_OBJECT
+
+public:
+    // Reports are delivered on `scheduler`'s turns; the sink is shared with the player.
+    FallbackVoice(Scheduler& scheduler, std::shared_ptr<AudioSink> sink, QObject* parent = nullptr);
+    ~FallbackVoice() override;
+
+    // Speaks the text (read by the tokenizer) and returns when the utterance has finished,
+    // was stopped or was replaced by a later speak. Cancelling the awaiting task does not
+    // end the wait nor the speech.
+    Async<> speak(QString text, AudioSpeed speed);
+    // The same with the reading already known: `kana` is said in place of the text.
+    Async<> speak(QString text, AudioSpeed speed, QString kana);
+
+    // If a speak call waits, it returns now.
+    void resumeWaiting();
+    // An utterance is being made or played.
+    bool isSpeaking() const { return m_speaking != 0; }
+    // Cuts the utterance off at once; the waiting call is told on a later turn.
+    void stopSpeaking();
+
+    // How long the text takes to say, in seconds.
+    static double estimatedSeconds(const QString& text, AudioSpeed speed);
+    // The installed voice that speak uses, or absent (the synthesizer's default voice then).
+    static std::optional<SpeechVoice> japaneseVoice();
+    // The choice among these voices: the best "ja-JP" voice, else the best "ja" or "ja-…"
+    // voice (the first of equal quality).
+    static std::optional<SpeechVoice> japaneseVoice(const QList<SpeechVoice>& installed);
+    // The speaking rate on the scale where 0.5 is a normal pace: 0.45 natural, 0.32 slow.
+    static double rate(AudioSpeed speed);
+    // That rate as the synthesizer's words per minute.
+    static int wordsPerMinute(AudioSpeed speed);
+
+private:
+    Continuation<> begin(const QString& kana, AudioSpeed speed);
+    void synthesized(quint64 utterance, const PcmClip& clip);
+    void clipFinished(AudioSink::ClipId clip);
+    void ended(quint64 utterance);
+    void report(quint64 utterance);
+
+    Scheduler& m_scheduler;
+    std::shared_ptr<AudioSink> m_sink;
+    quint64 m_lastUtterance = 0;
+    quint64 m_speaking = 0;   // the utterance being made or played, 0 for none
+    AudioSink::ClipId m_clip = 0;
+    std::shared_ptr<std::atomic<bool>> m_stopSynthesis;
+    std::optional<Continuation<>> m_waiting;
+    quint64 m_waitingUtterance = 0;
+};
