@@ -1,5 +1,7 @@
 #include "TestScheduler.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -49,13 +51,16 @@ bool TestScheduler::pumpUntil(const std::function<bool()>& done, std::chrono::mi
     const QDeadlineTimer deadline(realTimeout);
     // Wakes the event loop when the time is up, so a result that never comes fails the
     // test instead of hanging it.
+    // A precise timer, re-armed for what is left each time round: a coarse one may fire
+    // a little early, and the wait after it would then have nothing left to end it.
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    watchdog.start(realTimeout);
+    watchdog.setTimerType(Qt::PreciseTimer);
     for (;;) {
         runDue();
         if (done()) return true;
         if (deadline.hasExpired()) return false;
+        watchdog.start(std::max<qint64>(1, deadline.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

@@ -93,3 +93,11 @@ TEST_P(ClockSchedulerTest, RunsActionsOnTheEventLoopNeverBeforeTheirMoment)
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClockSchedulerTest, ::testing::Values(&Scheduler::monotonic, &Scheduler::boottime),
     [](const auto& info) { return info.index == 0 ? std::string("monotonic") : std::string("boottime"); });
+
+TEST(TestSchedulerPump, GivesUpWhenTheConditionNeverHolds)
+{
+    // A watchdog that fires a little early must not leave the pump waiting for ever.
+    TestScheduler pump;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(pump.pumpUntil([] { return false; }, 10ms));
+}
