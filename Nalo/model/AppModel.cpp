@@ -10,6 +10,7 @@
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
 #include "Task.h"
+#include "Waveform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcProgress, "com.brindlewick.nalo.progress")
 
@@ -57,10 +59,10 @@ const QStringList& AppModel::persistedKeys()
 }
 
 AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
-                   TakeStore takes, Calendar calendar, Clock clock, Scheduler& scheduler, AudioSession& audio,
-                   QObject* parent)
+                   TakeStore takes, Calendar calendar, Clock clock, Platform platform, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_calendar(std::move(calendar)), m_clock(std::move(clock)),
-      m_defaults(defaults), m_scheduler(scheduler), m_audio(audio),
+      m_defaults(defaults), m_scheduler(platform.scheduler), m_audio(platform.audio),
+      m_output(std::move(platform.output)), m_courseAudio(std::move(platform.courseAudio)),
       m_takes(std::make_shared<TakeStore>(std::move(takes)))
 {
     // Every value goes straight into its field: no setter runs, nothing is written back.
@@ -136,6 +138,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_firstCoffeeSkipped = m_defaults.boolValue(firstCoffeeSkippedKey);
     }
 
+    m_player = new Player(m_courseAudio, m_options.mute, m_scheduler, m_audio, m_output, this);
+
     Recorder::Source source = Recorder::Source::microphone();
     if (m_options.mic && *m_options.mic == QLatin1String("none"))
         source = Recorder::Source::unavailable();
@@ -150,6 +154,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
             *m_options.fakeHeard, std::chrono::round<Duration>(std::chrono::duration<double>(0.45)), m_scheduler);
     else
         m_recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(m_defaults), m_network, 8);
+
+    m_player->setBlocksPlayback([recorder = QPointer<Recorder>(m_recorder)] { return recorder && recorder->isRecording(); });
 
     const auto scripted = m_options.mic ? MicStatuses::fromRawValue(*m_options.mic) : std::nullopt;
     if (m_options.mic && *m_options.mic == QLatin1String("none"))
@@ -217,8 +223,38 @@ void AppModel::setFirstWords(QList<FirstWord> words)
     assign(this, m_firstWords, std::move(words), &AppModel::firstWordsChanged);
 }
 
+QList<float> AppModel::peaks(const QString& lineID, bool slow)
+{
+    const QString key = lineID + (slow ? QStringLiteral("|slow") : QStringLiteral("|natural"));
+    if (const auto cached = m_peakCache.constFind(key); cached != m_peakCache.cend()) return *cached;
+    const auto clip = m_courseAudio.url(lineID, slow ? AudioSpeed::slow : AudioSpeed::natural);
+    if (!clip) return {};
+    QList<float> computed = peaks(*clip);
+    m_peakCache.insert(key, computed);
+    return computed;
+}
+
+QList<float> AppModel::peaks(const QUrl& file)
+{
+    const QString key = QStringLiteral("file|") + file.path();
+    if (const auto cached = m_peakCache.constFind(key); cached != m_peakCache.cend()) return *cached;
+    const auto computed = Waveform::peaks(file.toLocalFile(), peakCount(m_player->fileDuration(file)));
+    if (!computed || computed->empty()) return {};
+    QList<float> list(computed->begin(), computed->end());
+    m_peakCache.insert(key, list);
+    return list;
+}
+
+qint64 AppModel::peakCount(std::optional<double> seconds)
+{
+    const double count = std::round(14 * seconds.value_or(1.0));
+    // A length that is not a number gives the fewest.
+    return count >= 6 ? qint64(count) : 6;
+}
+
 void AppModel::removeFirstWord(const FirstWord& word)
 {
+    if (m_player->playingID() == QStringLiteral("first-") + word.phraseID) m_player->stop();
     (void)FirstWords{m_firstWordsFolder}.remove(word);
     QList<FirstWord> kept = m_firstWords;
     kept.removeAll(word);

@@ -1,6 +1,8 @@
 #pragma once
 #include "AppTab.h"
 #include "AudioSession.h"
+#include "AudioSink.h"
+#include "CourseAudio.h"
 #include "Calendar.h"
 #include "Course.h"
 #include "DataConsent.h"
@@ -11,6 +13,7 @@
 #include "LessonPosition.h"
 #include "MicStatus.h"
 #include "MicrophoneAccess.h"
+#include "Player.h"
 #include "ProgressStore.h"
 #include "Recognizer.h"
 #include "Recorder.h"
@@ -74,11 +77,17 @@ class AppModel : public QObject {
 public:
     using Clock = std::function<Date()>;
 
-    // `defaults`, `scheduler` and `audio` must outlive the model. `scheduler` times the
-    // model's tasks, the recorder and the scripted recognizer; `audio` is the hold on the
-    // audio devices that the recorder takes.
+    // What the model's services run on; the scheduler and the session must outlive it.
+    struct Platform {
+        Scheduler& scheduler;                 // times the tasks, the player, the recorder, the scripted recognizer
+        AudioSession& audio;                  // the hold on the audio devices
+        std::shared_ptr<AudioSink> output;    // where course audio plays
+        CourseAudio courseAudio;              // where the course's recordings are
+    };
+
+    // `defaults` must outlive the model.
     AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, TakeStore takes,
-             Calendar calendar, Clock clock, Scheduler& scheduler, AudioSession& audio, QObject* parent = nullptr);
+             Calendar calendar, Clock clock, Platform platform, QObject* parent = nullptr);
     ~AppModel() override;
 
     // The nine keys of the app model, in the order a fresh start removes them.
@@ -97,6 +106,9 @@ public:
     bool persists() const { return m_persists; }
     bool canSaveProgress() const { return m_canSaveProgress; }
     Recognizer& recognizer() const { return *m_recognizer; }
+    // The one course-audio player; nothing starts while a take is being recorded.
+    Player& player() const { return *m_player; }
+    const CourseAudio& courseAudio() const { return m_courseAudio; }
     // The one recorder: 15 seconds at most, into the take folder.
     Recorder& recorder() const { return *m_recorder; }
     MicrophoneAccess& microphone() const { return *m_microphone; }
@@ -202,6 +214,14 @@ public:
     QList<Phrase> metPhrases() const;
     ReviewDue due() const;
 
+    // Waveform peaks, 14 a second (at least 6), kept for the whole run once computed.
+    // A course line's recording at natural or slow speed; empty without a recording.
+    QList<float> peaks(const QString& lineID, bool slow);
+    // Any audio file; empty when it can't be read (and tried again next time).
+    QList<float> peaks(const QUrl& file);
+    // The number of peaks for a recording of that many seconds; 14 when unknown.
+    static qint64 peakCount(std::optional<double> seconds);
+
     // Kept first words.
     const QList<FirstWord>& firstWords() const { return m_firstWords; }
     void setFirstWords(QList<FirstWord> words);
@@ -260,6 +280,8 @@ private:
     UserDefaults& m_defaults;
     Scheduler& m_scheduler;
     AudioSession& m_audio;
+    std::shared_ptr<AudioSink> m_output;
+    CourseAudio m_courseAudio;
     std::shared_ptr<TakeStore> m_takes;
     bool m_persists = true;
     ProgressStore m_store;
@@ -281,6 +303,7 @@ private:
     std::optional<Date> m_restingUntil;
     bool m_onboarded = false;
     bool m_firstCoffeeSkipped = false;
+    Player* m_player = nullptr;
     Recorder* m_recorder = nullptr;
     std::unique_ptr<Recognizer> m_recognizer;
     std::unique_ptr<MicrophoneAccess> m_microphone;
@@ -300,4 +323,5 @@ private:
     bool m_showConsentSheet = false;
     bool m_showMicSheet = false;
     bool m_micSheetShownOnce = false;
+    QHash<QString, QList<float>> m_peakCache;
 };

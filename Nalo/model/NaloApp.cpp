@@ -20,14 +20,15 @@ NaloApp::Places NaloApp::standardPlaces(const QProcessEnvironment& environment)
 }
 
 NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
-                 AudioSession& audio)
+                 AudioSession& audio, std::shared_ptr<AudioSink> output)
 {
     Course course = loadBundledCourse(bundle);
     m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
     TakeStore takes(places.takes);
     m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), std::move(takes),
-                                         Calendar::system(), &Date::now, scheduler, audio);
+                                         Calendar::system(), &Date::now,
+                                         AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
 }
 
 NaloApp::~NaloApp() = default;
@@ -69,7 +70,7 @@ int NaloApp::run(int argc, char* argv[])
     }
 
     NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic(),
-                AudioSession::shared());
+                AudioSession::shared(), AudioSink::system());
     QQmlApplicationEngine engine;
     QQuickWindow* window = showWindow(engine, app.model());
     if (!window) return EXIT_FAILURE;

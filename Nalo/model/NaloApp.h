@@ -29,10 +29,10 @@ public:
 
     // In this order: the launch options, the course (the program stops when it can't be
     // read, before anything is written), the user defaults, the progress store, the take
-    // store, the calendar, and the app model on the wall clock. `scheduler` and `audio`
-    // must outlive it.
+    // store, the calendar, and the app model on the wall clock, with the course's
+    // recordings in the same bundle. `scheduler` and `audio` must outlive it.
     NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
-            AudioSession& audio);
+            AudioSession& audio, std::shared_ptr<AudioSink> output);
     ~NaloApp();
 
     AppModel& model() const { return *m_model; }

@@ -1,4 +1,6 @@
 #include "AppModel.h"
+#include "AudioMix.h"
+#include "FakeAudioSink.h"
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
 #include "LiveTalkClient.h"
@@ -9,6 +11,7 @@
 #include "TestApplication.h"
 #include "TestCourse.h"
 #include "TestScheduler.h"
+#include "WAV.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +48,7 @@ protected:
     MemoryUserDefaults defaults;
     TestScheduler scheduler;
     AudioSession audio{scheduler};
+    std::shared_ptr<FakeAudioSink> output = std::make_shared<FakeAudioSink>(scheduler);
     Date clock{700000000};
     LaunchOptions options = scripted();
     QString progressPath = dir.path() + QStringLiteral("/data/Nalo/progress.json");
@@ -59,12 +63,14 @@ protected:
     QString takeFolder() const { return dir.path() + QStringLiteral("/run/NaloTakes"); }
     QString shareRoot() const { return dir.path() + QStringLiteral("/run/NaloShare-NaloTakes"); }
     QString firstWordsFolder() const { return dir.path() + QStringLiteral("/data/Nalo/First words"); }
+    QString audioFolder() const { return dir.path() + QStringLiteral("/audio"); }
 
     std::unique_ptr<AppModel> start()
     {
-        return std::make_unique<AppModel>(options, testCourse(), defaults, ProgressStore{progressPath, {}},
-                                          TakeStore(takeFolder()), Calendar{}, [this] { return clock; }, scheduler,
-                                          audio);
+        return std::make_unique<AppModel>(
+            options, testCourse(), defaults, ProgressStore{progressPath, {}}, TakeStore(takeFolder()), Calendar{},
+            [this] { return clock; },
+            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
     }
     LearnerProgress storedProgress() const { return ProgressStore{progressPath, {}}.load().progress; }
     static LearnerProgress withLesson(const char* id)
@@ -566,6 +572,97 @@ TEST_F(Start, MetPhrasesInCourseOrder)
     clock = clock.addingSeconds(3600);
     ASSERT_EQ(model->due().phrases.size(), 1);
     EXPECT_EQ(model->due().phrases.first().id, QStringLiteral("p-thanks"));
+}
+
+// A take of `seconds` of a steady tone at 16 kHz.
+QByteArray toneWAV(double seconds)
+{
+    std::vector<qint16> samples(size_t(std::lround(seconds * 16000)));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = qint16((i / 20) % 2 ? 8000 : -8000);
+    return WAV::encode(samples, 16000);
+}
+
+TEST(AppModelPeaks, FourteenASecondAtLeastSix)
+{
+    EXPECT_EQ(AppModel::peakCount(1.25), 18);
+    EXPECT_EQ(AppModel::peakCount(0.2), 6);
+    EXPECT_EQ(AppModel::peakCount(std::nullopt), 14);
+    EXPECT_EQ(AppModel::peakCount(0.0), 6);
+    EXPECT_EQ(AppModel::peakCount(std::nan("")), 6);
+    EXPECT_EQ(AppModel::peakCount(10.0), 140);
+}
+
+TEST_F(Start, PeaksOfAFileAreComputedOnceAndKept)
+{
+    const auto model = start();
+    const QString take = dir.path() + QStringLiteral("/take.wav");
+    const QUrl url = QUrl::fromLocalFile(take);
+    EXPECT_TRUE(model->peaks(url).isEmpty());   // not there yet: tried again next time
+
+    writeFile(take, toneWAV(1.25));
+    const QList<float> first = model->peaks(url);
+    EXPECT_EQ(first.size(), 18);
+    writeFile(take, toneWAV(0.2));
+    EXPECT_EQ(model->peaks(url), first);
+
+    const QString shortTake = dir.path() + QStringLiteral("/short.wav");
+    writeFile(shortTake, toneWAV(0.2));
+    EXPECT_EQ(model->peaks(QUrl::fromLocalFile(shortTake)).size(), 6);
+}
+
+TEST_F(Start, PeaksOfACourseLine)
+{
+    const QString wav = dir.path() + QStringLiteral("/line.wav");
+    writeFile(wav, toneWAV(1.0));
+    QDir().mkpath(audioFolder());
+    ASSERT_TRUE(AudioMix::write({wav}, 0, audioFolder() + QStringLiteral("/l1a-a.m4a")));
+    const auto model = start();
+    EXPECT_FALSE(model->peaks(QStringLiteral("l1a-a"), false).isEmpty());
+    EXPECT_TRUE(model->peaks(QStringLiteral("l1a-a"), true).isEmpty());
+
+    // A missing recording is looked for again; one that yields nothing keeps its empty peaks.
+    ASSERT_TRUE(AudioMix::write({wav}, 0, audioFolder() + QStringLiteral("/l1a-a.slow.m4a")));
+    EXPECT_FALSE(model->peaks(QStringLiteral("l1a-a"), true).isEmpty());
+    writeFile(audioFolder() + QStringLiteral("/broken.m4a"), "not audio");
+    EXPECT_TRUE(model->peaks(QStringLiteral("broken"), false).isEmpty());
+    ASSERT_TRUE(AudioMix::write({wav}, 0, audioFolder() + QStringLiteral("/broken.m4a")));
+    EXPECT_TRUE(model->peaks(QStringLiteral("broken"), false).isEmpty());
+}
+
+TEST_F(Start, NoCourseAudioStartsWhileATakeIsRecorded)
+{
+    options.fakeHeard = QStringLiteral("expected");
+    options.mute = true;
+    const auto model = start();
+    ASSERT_TRUE(model->recorder().start());
+    const Task<> blocked = startTask(scheduler, model->player().play(QStringLiteral("x"), QStringLiteral("はい"),
+                                                                     AudioSpeed::natural, true));
+    scheduler.advance();
+    EXPECT_TRUE(blocked.isFinished());
+    EXPECT_EQ(model->player().playingID(), std::nullopt);
+    model->recorder().cancel();
+}
+
+TEST_F(Start, RemovingTheFirstWordThatPlaysStopsIt)
+{
+    writeFile(firstWordsFolder() + QStringLiteral("/1-p-water.wav"), toneWAV(1.0));
+    writeFile(firstWordsFolder() + QStringLiteral("/2-p-thanks.wav"), toneWAV(1.0));
+    options.mute = true;
+    const auto model = start();
+    ASSERT_EQ(model->firstWords().size(), 2);
+    const FirstWord water = model->firstWords().at(0);
+    const FirstWord thanks = model->firstWords().at(1);
+    const Task<> playing = startTask(scheduler, model->player().playFile(QUrl::fromLocalFile(water.url),
+                                                                         QStringLiteral("first-p-water"), true, 1));
+    scheduler.advance();
+    ASSERT_EQ(model->player().playingID(), QStringLiteral("first-p-water"));
+
+    model->removeFirstWord(thanks);
+    EXPECT_EQ(model->player().playingID(), QStringLiteral("first-p-water"));
+    model->removeFirstWord(water);
+    EXPECT_EQ(model->player().playingID(), std::nullopt);
+    EXPECT_TRUE(model->firstWords().isEmpty());
+    scheduler.advance(std::chrono::seconds(2));
 }
 
 TEST(AppModelUpdates, NoAutomaticCheckUnderTestSwitchesOrATestRunner)

@@ -1,3 +1,4 @@
+#include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "NaloApp.h"
 #include "SingleInstance.h"
@@ -41,7 +42,8 @@ TEST(AppWindow, OpensTitledAmviWithItsSizeLimitsAndTheAppModel)
     AudioSession audio(scheduler);
     LaunchOptions options;
     options.mic = QStringLiteral("granted");
-    NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler, audio);
+    NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler, audio,
+                std::make_shared<FakeAudioSink>(scheduler));
     QQmlApplicationEngine engine;
     QQuickWindow* window = NaloApp::showWindow(engine, app.model());
     ASSERT_NE(window, nullptr);
@@ -66,7 +68,7 @@ TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
             TestScheduler scheduler;
             AudioSession audio(scheduler);
             NaloApp app(LaunchOptions{}, CourseBundle{dir.path() + QStringLiteral("/empty-bundle")}, placesIn(dir),
-                        scheduler, audio);
+                        scheduler, audio, std::make_shared<FakeAudioSink>(scheduler));
         },
         ::testing::ExitedWithCode(1), "^The bundled course is missing or could not be read: missing\n$");
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
