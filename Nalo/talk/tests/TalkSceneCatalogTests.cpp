@@ -139,26 +139,41 @@ TEST_F(TalkCatalogAndCourse, CastsEveryPartnerUnderTheNameTheCatalogShows)
 
 TEST_F(TalkCatalogAndCourse, TeachesEveryScenePhraseInTheUnitTheSceneCloses)
 {
-    qsizetype covered = 0;
     for (const TalkSceneInfo& info : catalog()) {
-        const Unit* closed = unit(info.unitNumber);
-        if (!closed) continue;   // the course grows unit by unit; later scenes wait for theirs
-        ++covered;
         SCOPED_TRACE(info.id.toStdString());
+        const Unit* closed = unit(info.unitNumber);
+        ASSERT_NE(closed, nullptr) << "no unit " << info.unitNumber;
         for (const QString& id : info.phraseIDs) {
             EXPECT_TRUE(course().phrase(id).has_value()) << id.toStdString();
             const bool taught = std::ranges::any_of(closed->lessons, [&](const Lesson& lesson) { return lesson.sayIt.contains(id); });
             EXPECT_TRUE(taught) << id.toStdString() << " is said in no lesson of unit " << info.unitNumber;
         }
     }
-    EXPECT_GE(covered, 6);
+}
+
+TEST_F(TalkCatalogAndCourse, EndsEachUnitOnAConversationWithItsScenePartner)
+{
+    // The last lesson rehearses the scene: every exchange of its your-turn step is with
+    // the partner the learner is about to talk to, and it says some of the scene's phrases.
+    for (const TalkSceneInfo& info : catalog()) {
+        SCOPED_TRACE(info.id.toStdString());
+        const Unit* closed = unit(info.unitNumber);
+        ASSERT_NE(closed, nullptr);
+        ASSERT_FALSE(closed->lessons.isEmpty());
+        const Lesson& last = closed->lessons.last();
+        ASSERT_FALSE(last.yourTurn.isEmpty());
+        for (const ExchangeStep& step : last.yourTurn)
+            EXPECT_EQ(step.partner.speaker, info.castID) << step.partner.id.toStdString();
+        EXPECT_TRUE(std::ranges::any_of(last.sayIt, [&](const QString& id) { return info.phraseIDs.contains(id); }))
+            << last.id.toStdString();
+    }
 }
 
 TEST_F(TalkCatalogAndCourse, SetsEachSceneWhereItsPartnerSpeaks)
 {
     for (const TalkSceneInfo& info : catalog()) {
         const Unit* closed = unit(info.unitNumber);
-        if (!closed) continue;
+        ASSERT_NE(closed, nullptr) << info.id.toStdString();
         SCOPED_TRACE(info.id.toStdString());
         QSet<QString> places;
         for (const Lesson& lesson : closed->lessons)
@@ -181,6 +196,16 @@ TEST_F(TalkCatalogAndCourse, NamesTheLearnerInTheMeetingAndHotelPhrases)
     const auto introduction = course().phrase(QStringLiteral("p-alex-moreno-desu"));
     ASSERT_TRUE(introduction.has_value());
     EXPECT_TRUE(introduction->text.contains(QStringLiteral("モレノ")));
+
+    // Review keeps the two wordings of the reservation line from standing against each
+    // other, so both must name the persona, in Japanese and in English.
+    for (const char* id : {"p-yoyaku-moreno", "p-moreno-de-yoyaku"}) {
+        const auto reservation = course().phrase(QString::fromUtf8(id));
+        ASSERT_TRUE(reservation.has_value()) << id;
+        EXPECT_TRUE(reservation->text.contains(QStringLiteral("モレノ"))) << id;
+        EXPECT_TRUE(reservation->text.contains(QStringLiteral("{予約|よやく}"))) << id;
+        EXPECT_TRUE(reservation->translation.contains(QStringLiteral("Moreno"))) << id;
+    }
 }
 
 }

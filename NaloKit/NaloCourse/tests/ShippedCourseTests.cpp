@@ -9,7 +9,11 @@
 #include "Kana.h"
 #include "Markup.h"
 #include "Unicode.h"
+#include "UnitFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -145,7 +149,7 @@ TEST_F(ShippedCourse, NumbersItsUnitsByPositionAndSetsEachInAKnownPlace)
         QStringLiteral("shopping"), QStringLiteral("yakitori"), QStringLiteral("izakaya"),  QStringLiteral("drugstore"),
         QStringLiteral("hotel")};
     const QList<Unit>& units = course().units();
-    ASSERT_GE(units.size(), 6);
+    ASSERT_EQ(units.size(), 12);
     for (qsizetype i = 0; i < units.size(); ++i) {
         const Unit& unit = units.at(i);
         SCOPED_TRACE(unit.id.toStdString());
@@ -161,6 +165,30 @@ TEST_F(ShippedCourse, NumbersItsUnitsByPositionAndSetsEachInAKnownPlace)
                 EXPECT_EQ(lesson.register_, Register::polite) << lesson.id.toStdString();
             }
         }
+    }
+}
+
+TEST_F(ShippedCourse, NamesEachUnitFileAfterItsTwoDigitNumber)
+{
+    // The loader takes unit files in name order before it sorts by number; two-digit
+    // numbers keep the two orders the same, so unit 10 never reads before unit 2.
+    static const QRegularExpression name(QStringLiteral("^unit-(\\d\\d)-[a-z]+(-[a-z]+)*\\.json$"));
+    const QDir units(bundlePath() + QStringLiteral("/units"));
+    const QStringList files = units.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), course().units().size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        SCOPED_TRACE(file.toStdString());
+        const QRegularExpressionMatch match = name.match(file);
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_EQ(match.captured(1).toLongLong(), i + 1);
+        QFile body(units.filePath(file));
+        ASSERT_TRUE(body.open(QIODevice::ReadOnly));
+        const auto object = Json::parseObject(body.readAll());
+        ASSERT_TRUE(object.has_value());
+        const auto decoded = UnitFile::fromJson(*object);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->unit.number, i + 1);
     }
 }
 
