@@ -4,12 +4,36 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace JapaneseTextLayout {
+
+namespace {
+
+// Scalars that always stand alone as a Character: printable ASCII, CJK punctuation,
+// kana without the combining sound marks, the common ideographs and the full-width
+// forms. None of them joins a neighbour in a grapheme cluster.
+bool standsAlone(char16_t unit)
+{
+    return (unit >= 0x20 && unit <= 0x7E) || (unit >= 0x3000 && unit <= 0x3029) || (unit >= 0x3030 && unit <= 0x303F) ||
+           (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x309B && unit <= 0x30FF) ||
+           (unit >= 0x3400 && unit <= 0x4DBF) || (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xFF01 && unit <= 0xFF60);
+}
+
+}
 
 QStringList characters(const QString& text)
 {
-    // Splitting into grapheme clusters is the dearest step of laying out a line
-    // again, and the same few texts come back on every pass.
+    // Course text is almost always made of Characters of one UTF-16 unit each, which
+    // need no break rules.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return standsAlone(c.unicode()); })) {
+        QStringList list;
+        list.reserve(text.size());
+        for (QChar c : text)
+            list.append(QString(c));
+        return list;
+    }
+    // Splitting by the break rules is dear, and the same few texts come back on every pass.
     static QHash<QString, QStringList> split;
     if (auto found = split.constFind(text); found != split.constEnd())
         return *found;
