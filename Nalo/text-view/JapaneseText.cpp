@@ -506,7 +506,7 @@ void JapaneseText::fade(QQuickItem* item, const QColor& color, qreal opacity, bo
 {
     if (!item)
         return;
-    if (auto running = m_fades.take(item); running)
+    if (QPointer<QAbstractAnimation> running = m_fades.take(item))
         running->stop();
     if (!animate) {
         item->setProperty("color", color);
@@ -540,12 +540,12 @@ void JapaneseText::styleChildren(bool animate)
         const std::optional<WordState> state = child.run < m_runStates.size() ? m_runStates[child.run] : std::nullopt;
         const QColor color = state == WordState::current ? Theme::accent() : m_color;
         const qreal opacity = state == WordState::hidden ? 0 : 1;
-        if (child.styled && child.shown == state && child.item && child.item->property("color").value<QColor>() == color &&
-            !m_fades.contains(child.item))
+        if (child.styled && child.shown == state && child.ink == color)
             return;
-        // A change of state fades; a first showing or a new colour is set at once.
+        // A change of state fades; a first showing or a new colour of the text is set at once.
         fade(child.item, color, opacity, animate && child.styled && child.shown != state);
         child.shown = state;
+        child.ink = color;
         child.styled = true;
     };
     for (Child& child : m_bases)

@@ -184,7 +184,9 @@ private:
         int pixelSize = 0;
         qreal scale = 1;
         QString rowKey;
+        // The state and colour last shown (or fading in).
         std::optional<JapaneseTextLayout::WordState> shown;
+        QColor ink;
         bool styled = false;
     };
 
@@ -267,4 +269,3 @@ private:
     QSet<QString> m_registeredRows;
 };
 
-Q_DECLARE_METATYPE(RomajiLine)

@@ -7,6 +7,7 @@
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
+#include <QAnimationDriver>
 #include <QQmlProperty>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,52 @@ TEST_F(JapaneseTextView, WriteOnShowsTheCurrentRunAndHidesLaterOnes)
     view->setWriteOnValue(QVariant());
     view->forceLayout();
     EXPECT_EQ(view->runStates(), (QList<std::optional<WordState>>{std::nullopt, std::nullopt, std::nullopt}));
+}
+
+// Animation time that moves only when the test says so.
+class ManualAnimationDriver : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return m_now; }
+    // Animations start from the event loop; then time moves on by `ms`.
+    void step(qint64 ms)
+    {
+        QmlFixture::settle();
+        m_now += ms;
+        advance();
+    }
+
+private:
+    qint64 m_now = 0;
+};
+
+TEST_F(JapaneseTextView, StateChangesFadeOverAFifthOfASecond)
+{
+    ManualAnimationDriver driver;
+    driver.install();
+    JapaneseText* view = make("{今日|きょう}は いい {天気|てんき}です。");
+    view->setWriteOn(JapaneseText::WriteOn{0});
+    view->forceLayout();
+    QQuickItem* first = view->baseItems()[0];
+    QQuickItem* second = view->baseItems()[2];   // いい
+    EXPECT_EQ(second->opacity(), 1);   // shown without a write-on, it fades out
+    driver.step(250);
+    ASSERT_EQ(second->opacity(), 0);
+
+    view->setWriteOn(JapaneseText::WriteOn{0.4});   // いい holds 0.3 to 0.5 of the line
+    view->forceLayout();
+    ASSERT_EQ(view->runStates()[1], WordState::current);
+    driver.step(100);
+    EXPECT_GT(second->opacity(), 0.5);   // eased out: past half way at half time
+    EXPECT_LT(second->opacity(), 1);
+    // Another pass in the same state leaves the fade running.
+    view->setWriteOn(JapaneseText::WriteOn{0.45});
+    view->forceLayout();
+    EXPECT_LT(second->opacity(), 1);
+    driver.step(150);
+    EXPECT_EQ(second->opacity(), 1);
+    EXPECT_EQ(second->property("color").value<QColor>(), Theme::accent());
+    EXPECT_EQ(first->property("color").value<QColor>(), Theme::ink());
+    driver.uninstall();
 }
 
 TEST_F(JapaneseTextView, ProbesSeeTheViewItsReadingsAndItsRomaji)
