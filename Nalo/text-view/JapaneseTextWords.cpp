@@ -184,7 +184,8 @@ QString JapaneseText::accessibilityText(const QList<MarkupWord>& words, const QS
     QString text;
     for (const MarkupWord& word : words)
         text += word.text();
-    if (marks.isEmpty())
+    // Marks outside the words do nothing: with none inside, the text is read alone.
+    if (sortedValid(marks, words.size()).isEmpty())
         return text;
     const QStringList characters = JapaneseTextLayout::characters(text);
     if (characters.isEmpty() || !isPunctuationOrSymbol(characters.last()))

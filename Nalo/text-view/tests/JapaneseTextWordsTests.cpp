@@ -110,6 +110,8 @@ TEST(JapaneseTextWords, HeardDifferentlySentence)
     EXPECT_EQ(JapaneseText::heardDifferentlyLabel(list, {7}), QStringLiteral("Heard differently: ."));
     EXPECT_EQ(JapaneseText::accessibilityText(list, {}), QStringLiteral("今日は雨。"));
     EXPECT_EQ(JapaneseText::accessibilityText(list, {1}), QStringLiteral("今日は雨。 Heard differently: は."));
+    EXPECT_EQ(JapaneseText::accessibilityText(list, {1, 7}), QStringLiteral("今日は雨。 Heard differently: は."));
+    EXPECT_EQ(JapaneseText::accessibilityText(list, {7, -1}), QStringLiteral("今日は雨。"));
     EXPECT_EQ(JapaneseText::accessibilityText(words("いい ですね"), {1}),
               QStringLiteral("いいですね. Heard differently: ですね."));
     EXPECT_EQ(JapaneseText::accessibilityText(words("コーヒー"), {0}),
