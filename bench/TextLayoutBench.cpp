@@ -1,14 +1,21 @@
 // Laying out a line of Japanese with ruby: the write-on lays a line out again on every
 // frame, so a layout over warm measuring caches must stay well under a millisecond.
 #include "FontTextMeasurer.h"
+#include "JapaneseText.h"
 #include "JapaneseTextLayoutDriver.h"
 #include "Markup.h"
 #include "MeasureCache.h"
+#include "Romaji.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
+
+Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
 namespace {
 
@@ -84,5 +91,31 @@ void BM_JapaneseLinePlacement(benchmark::State& state)
         benchmark::DoNotOptimize(layout.lines.placements(qreal(state.range(0))));
 }
 BENCHMARK(BM_JapaneseLinePlacement)->Arg(600)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+// One frame of the write-on: the view takes a new progress and shows it (word states,
+// colours, the styled romaji line); the line is not laid out again.
+void BM_JapaneseTextWriteOnFrame(benchmark::State& state)
+{
+    ensureApp();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import Nalo\nJapaneseText { width: 600; size: 30 }", QUrl());
+    std::unique_ptr<JapaneseText> view(qobject_cast<JapaneseText*>(component.create()));
+    if (!view) {
+        state.SkipWithError("the view could not be made");
+        return;
+    }
+    view->setWords(twentyRuns());
+    view->setRomaji(Romaji::line(twentyRuns()));
+    view->forceLayout();
+    double progress = 0;
+    for (auto _ : state) {
+        progress = progress >= 1 ? 0 : progress + 0.01;
+        view->setWriteOn(JapaneseText::WriteOn{progress});
+        view->forceLayout();
+    }
+}
+BENCHMARK(BM_JapaneseTextWriteOnFrame)->Unit(benchmark::kMicrosecond);
 
 }

@@ -88,7 +88,10 @@ JapaneseText::JapaneseText(QQuickItem* parent)
 {
     setFlag(ItemHasContents, false);
     m_environment = ViewEnvironment::of(this);
-    connect(m_environment, &ViewEnvironment::changed, this, &JapaneseText::invalidate);
+    connect(m_environment, &ViewEnvironment::changed, this, [this] {
+        m_environmentDirty = true;
+        polish();
+    });
 }
 
 JapaneseText::~JapaneseText()
@@ -342,11 +345,16 @@ std::optional<QList<WordState>> JapaneseText::wordStates() const
 {
     if (!m_writeOn)
         return std::nullopt;
-    return JapaneseTextLayout::wordStates(m_words, m_writeOn->progress);
+    return JapaneseTextLayout::wordStates(m_spans, m_writeOn->progress);
 }
 
 void JapaneseText::readEnvironment()
 {
+    // Reading walks up the tree; the write-on lays out on every frame, so it is done
+    // only when something above changed.
+    if (!m_environmentDirty)
+        return;
+    m_environmentDirty = false;
     const bool showRomaji = m_environment->showRomaji();
     const qreal rubyMargin = m_environment->rubyMargin();
     const qreal textScale = m_environment->textScale();
@@ -439,6 +447,7 @@ void JapaneseText::rebuild()
                                           hasEffectiveRomaji(), m_joinsParticles, m_points, m_weight,
                                           std::max<qreal>(m_rubyMargin - 6, 0));
     m_layout.lines.gauge = true;
+    m_spans = JapaneseTextLayout::wordSpans(m_words);
 
     // Reuse the children made before, make what is missing, drop the rest.
     auto refill = [this](QList<Child>& children, const QList<std::pair<qint64, JapaneseRunGeometry::Box>>& boxes) {
@@ -576,6 +585,7 @@ void JapaneseText::layOut()
     readEnvironment();
     if (m_layoutDirty) {
         rebuild();
+        updateAccessibility();
         m_placementDirty = true;
     }
     // The romaji text goes first: its size takes part in placing.
@@ -585,7 +595,6 @@ void JapaneseText::layOut()
         place();
     }
     styleChildren(true);
-    updateAccessibility();
     if (m_layoutProbe || m_store)
         m_watcher->watch(this);
     else if (m_watcher->item())

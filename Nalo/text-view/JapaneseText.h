@@ -240,9 +240,11 @@ private:
     // Layout.
     bool m_layoutDirty = true;
     bool m_placementDirty = true;
+    bool m_environmentDirty = true;
     bool m_complete = false;
     qreal m_points = 17;
     JapaneseTextLayout::Layout m_layout;
+    QList<JapaneseTextLayout::Span> m_spans;
     QList<JapaneseTextLayout::Placement> m_placements;
     QList<std::optional<JapaneseTextLayout::WordState>> m_runStates;
     JapaneseLines::Cache m_cache;

@@ -153,5 +153,7 @@ struct Span {
 // Each word's share of the line, in proportion to its morae (at least one).
 QList<Span> wordSpans(const QList<MarkupWord>& words);
 QList<WordState> wordStates(const QList<MarkupWord>& words, double progress);
+// The same from spans already worked out.
+QList<WordState> wordStates(const QList<Span>& spans, double progress);
 
 }

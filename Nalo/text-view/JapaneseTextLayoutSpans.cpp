@@ -27,8 +27,14 @@ QList<Span> wordSpans(const QList<MarkupWord>& words)
 
 QList<WordState> wordStates(const QList<MarkupWord>& words, double progress)
 {
+    return wordStates(wordSpans(words), progress);
+}
+
+QList<WordState> wordStates(const QList<Span>& spans, double progress)
+{
     QList<WordState> states;
-    for (const Span& span : wordSpans(words)) {
+    states.reserve(spans.size());
+    for (const Span& span : spans) {
         if (progress >= span.end || progress >= 1)
             states.append(WordState::said);
         else if (progress >= span.start)

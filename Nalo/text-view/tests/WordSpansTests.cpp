@@ -46,7 +46,7 @@ TEST(WordSpans, StatesFromProgress)
         SCOPED_TRACE(c.progress);
         EXPECT_EQ(JapaneseTextLayout::wordStates(list, c.progress), c.states);
     }
-    EXPECT_TRUE(JapaneseTextLayout::wordStates({}, 0.5).isEmpty());
+    EXPECT_TRUE(JapaneseTextLayout::wordStates(QList<MarkupWord>{}, 0.5).isEmpty());
 }
 
 }
