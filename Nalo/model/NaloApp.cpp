@@ -64,7 +64,8 @@ int NaloApp::run(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("amvi"));
 
     SingleInstance instance(SingleInstance::standardFolder());
-    if (!instance.acquire()) {
+    // Without any lock at all the program still runs: better than not starting.
+    if (instance.acquire() == SingleInstance::Outcome::heldByAnother) {
         instance.askRunningToComeForward();
         return EXIT_SUCCESS;
     }

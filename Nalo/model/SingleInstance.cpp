@@ -24,15 +24,16 @@ QString SingleInstance::standardFolder()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::acquire()
 {
     QDir().mkpath(m_folder);
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Only a lock whose process is gone counts as stale, however old it is.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
+        const bool held = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        return false;
+        return held ? Outcome::heldByAnother : Outcome::unavailable;
     }
     // A socket left by a process that died goes; with the lock held it can't be live.
     QLocalServer::removeServer(socketPath());
@@ -49,7 +50,7 @@ bool SingleInstance::acquire()
     });
     // Without the socket the program still runs; only a later start can't reach it.
     m_server->listen(socketPath());
-    return true;
+    return Outcome::acquired;
 }
 
 bool SingleInstance::askRunningToComeForward(int timeoutMs) const

@@ -21,8 +21,12 @@ public:
     // The user's runtime folder (private to the user), made when missing.
     static QString standardFolder();
 
-    // True when this process is now the one that runs; it then listens for later starts.
-    bool acquire();
+    enum class Outcome {
+        acquired,        // this process is the one that runs; it listens for later starts
+        heldByAnother,   // a running process holds the lock
+        unavailable,     // no lock can be made here (a folder that can't be written)
+    };
+    Outcome acquire();
     // Tells the running process that someone started the program again. Best effort:
     // false when it could not be reached.
     bool askRunningToComeForward(int timeoutMs = 1000) const;

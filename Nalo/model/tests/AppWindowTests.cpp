@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -97,12 +98,12 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeForward)
 {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
-    ASSERT_TRUE(first.acquire());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
     SignalCounter forward(&first, &SingleInstance::comeForwardRequested);
 
     {
         SingleInstance second(dir.path());
-        EXPECT_FALSE(second.acquire());
+        EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
         EXPECT_TRUE(second.askRunningToComeForward());
     }
     EXPECT_TRUE(forward.wait(5000));
@@ -114,12 +115,22 @@ TEST(SingleInstance, TheLockIsFreeAgainOnceTheFirstHasGone)
     QTemporaryDir dir;
     {
         SingleInstance first(dir.path());
-        ASSERT_TRUE(first.acquire());
+        ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
     }
     SingleInstance next(dir.path());
-    EXPECT_TRUE(next.acquire());
+    EXPECT_EQ(next.acquire(), SingleInstance::Outcome::acquired);
     SingleInstance later(dir.path());
-    EXPECT_FALSE(later.acquire());
+    EXPECT_EQ(later.acquire(), SingleInstance::Outcome::heldByAnother);
+}
+
+TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SingleInstance instance(dir.path() + QStringLiteral("/file/inside"));
+    EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::unavailable);
 }
 
 }
