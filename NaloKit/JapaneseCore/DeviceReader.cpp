@@ -73,21 +73,12 @@ bool isJoinersOnly(QStringView text)
     return true;
 }
 
-bool isHiraganaReading(QStringView text)
-{
-    const Unicode::Scalars scalars = Unicode::scalars(text);
-    if (scalars.empty()) return false;
-    for (char32_t c : scalars)
-        if (!((c >= 0x3041 && c <= 0x3096) || c == 0x30FC)) return false;
-    return true;
-}
-
 std::optional<QString> dictionaryReading(const QByteArray& feature)
 {
     const QList<QByteArray> fields = feature.split(',');
     if (fields.size() <= readingField) return std::nullopt;
     const QString reading = Kana::hiragana(QString::fromUtf8(fields.at(readingField)));
-    if (!isHiraganaReading(reading)) return std::nullopt;
+    if (!Markup::isHiraganaReading(reading)) return std::nullopt;
     return reading;
 }
 

@@ -3,7 +3,6 @@
 #include "HeardNormalizing.h"
 #include "Kana.h"
 #include "Markup.h"
-#include "Unicode.h"
 
 #include <algorithm>
 
@@ -15,15 +14,6 @@ struct LeadingCut {
     QStringList keys;
     qsizetype count = 0;  // content tokens cut off
 };
-
-bool isKanaReading(QStringView text)
-{
-    const Unicode::Scalars scalars = Unicode::scalars(text);
-    if (scalars.empty()) return false;
-    for (char32_t c : scalars)
-        if (!((c >= 0x3041 && c <= 0x3096) || c == 0x30FC)) return false;
-    return true;
-}
 
 bool startsWith(const QStringList& list, const QStringList& prefix)
 {
@@ -70,7 +60,7 @@ MarkupWord word(const HeardToken& token)
     const QString surface = HeardNormalizing::fold(token.surface);
     const QString reading = token.reading ? HeardNormalizing::fold(*token.reading) : surface;
     const QString kana = Markup::strippingPunctuation(Kana::hiragana(reading));
-    if (isKanaReading(kana)) {
+    if (Markup::isHiraganaReading(kana)) {
         const bool particle = token.particle && Markup::particleWords().contains(surface);
         return MarkupWord{{MarkupSegment::kana(kana)}, particle};
     }

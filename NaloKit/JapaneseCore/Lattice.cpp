@@ -19,15 +19,6 @@ namespace {
 constexpr qsizetype longestRun = 9;
 constexpr qsizetype longestWordRun = 4;
 
-bool isHiraganaReading(QStringView text)
-{
-    const Unicode::Scalars scalars = Unicode::scalars(text);
-    if (scalars.empty()) return false;
-    for (char32_t c : scalars)
-        if (!((c >= 0x3041 && c <= 0x3096) || c == 0x30FC)) return false;
-    return true;
-}
-
 QStringList kanaKeys(const QString& reading, bool particle = false)
 {
     if (reading.isEmpty()) return {};
@@ -157,7 +148,7 @@ std::optional<QString> Lattice::tokenKana(const std::optional<QString>& reading,
     }
     const QString source = reading ? *reading : surface.toString();
     QString kana = Markup::strippingPunctuation(Kana::hiragana(HeardNormalizing::fold(source)));
-    if (!isHiraganaReading(kana)) return std::nullopt;
+    if (!Markup::isHiraganaReading(kana)) return std::nullopt;
     return kana;
 }
 

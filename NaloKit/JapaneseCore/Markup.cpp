@@ -46,8 +46,6 @@ bool isHalfWidthPunctuation(char32_t scalar)
         || (scalar >= 0x5B && scalar <= 0x60) || scalar == 0x7E;
 }
 
-bool isReadingHiragana(char32_t scalar) { return (scalar >= 0x3041 && scalar <= 0x3096) || scalar == 0x30FC; }
-
 // A "|" carrying a combining mark (or joined by ZWJ, or an emoji modifier) is one
 // user-perceived character with it, so it does not separate base from reading.
 bool extendsPrevious(char32_t scalar)
@@ -247,6 +245,14 @@ QString strippingPunctuation(QStringView text)
             append(out, s);
     }
     return out;
+}
+
+bool isReadingHiragana(char32_t scalar) { return (scalar >= 0x3041 && scalar <= 0x3096) || scalar == 0x30FC; }
+
+bool isHiraganaReading(QStringView text)
+{
+    const Unicode::Scalars scalars = Unicode::scalars(text);
+    return !scalars.empty() && std::all_of(scalars.cbegin(), scalars.cend(), isReadingHiragana);
 }
 
 bool isKanji(char32_t scalar)

@@ -34,6 +34,11 @@ std::expected<QList<MarkupSegment>, MarkupError> segments(const Unicode::Scalars
 QString strippingPunctuation(QStringView text);
 bool isPunctuationOrSymbol(char32_t scalar);
 
+// What a reading may be written in: hiragana U+3041–U+3096 and ー, not even ゝ ゞ.
+bool isReadingHiragana(char32_t scalar);
+// Not empty and written only in reading hiragana.
+bool isHiraganaReading(QStringView text);
+
 bool isKanji(char32_t scalar);
 bool isLatin(char32_t scalar);
 

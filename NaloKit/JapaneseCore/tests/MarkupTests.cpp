@@ -220,6 +220,14 @@ TEST(MarkupClasses, BoundariesOfTheKanjiAndLatinRanges)
     EXPECT_EQ(Markup::wordStartMarks().size(), 36u);
 }
 
+TEST(MarkupClasses, HiraganaReadingHoldsOnlyReadingHiragana)
+{
+    for (const char* text : {"ぁ", "ゖ", "らーめん", "ゔ"})
+        EXPECT_TRUE(Markup::isHiraganaReading(q(text))) << text;
+    for (const char* text : {"", "ゝ", "ラ", "に。", "に ほん", "𠮟"})
+        EXPECT_FALSE(Markup::isHiraganaReading(q(text))) << text;
+}
+
 TEST(MarkupValues, CaseTakesPartInEqualityAndHash)
 {
     const auto kana = MarkupSegment::kana(q("に"));
