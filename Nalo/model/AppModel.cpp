@@ -6,6 +6,7 @@
 #include "HomeModel.h"
 #include "InstallID.h"
 #include "LiveTalkClient.h"
+#include "PlaceLookups.h"
 #include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
@@ -216,6 +217,21 @@ QList<Phrase> AppModel::metPhrases() const
 ReviewDue AppModel::due() const
 {
     return ReviewDue::of(m_course, m_progress.deck, now(), m_calendar);
+}
+
+std::optional<Place> AppModel::place(const Lesson& lesson, const Unit& unit) const
+{
+    return PlaceLookups::place(lesson, unit, m_options);
+}
+
+std::optional<Place> AppModel::place(const Unit& unit) const
+{
+    return PlaceLookups::place(unit, m_options);
+}
+
+std::optional<Place> AppModel::place(const TalkSceneInfo& scene) const
+{
+    return PlaceLookups::place(scene, m_course.units(), m_options);
 }
 
 void AppModel::setFirstWords(QList<FirstWord> words)

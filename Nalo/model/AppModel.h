@@ -13,6 +13,7 @@
 #include "LessonPosition.h"
 #include "MicStatus.h"
 #include "MicrophoneAccess.h"
+#include "Place.h"
 #include "Player.h"
 #include "ProgressStore.h"
 #include "Recognizer.h"
@@ -221,6 +222,12 @@ public:
     QList<float> peaks(const QUrl& file);
     // The number of peaks for a recording of that many seconds; 14 when unknown.
     static qint64 peakCount(std::optional<double> seconds);
+
+    // The place a lesson screen, a unit or a Talk scene is pictured in; none without a
+    // photograph. The demo place of the launch options, when set, wins.
+    std::optional<Place> place(const Lesson& lesson, const Unit& unit) const;
+    std::optional<Place> place(const Unit& unit) const;
+    std::optional<Place> place(const TalkSceneInfo& scene) const;
 
     // Kept first words.
     const QList<FirstWord>& firstWords() const { return m_firstWords; }

@@ -574,6 +574,29 @@ TEST_F(Start, MetPhrasesInCourseOrder)
     EXPECT_EQ(model->due().phrases.first().id, QStringLiteral("p-thanks"));
 }
 
+TEST_F(Start, PlacesFollowTheCourseAndTheDemoPlace)
+{
+    Unit market;
+    market.number = 1;
+    market.place = QStringLiteral("market");
+    Lesson cafe;
+    cafe.place = QStringLiteral("cafe");
+    TalkSceneInfo scene = TalkSceneInfo::catalog().first();
+    scene.unitNumber = 1;   // the course's first unit, set in a street that has no photograph
+
+    const auto model = start();
+    EXPECT_EQ(model->place(cafe, market), Place::cafe);
+    EXPECT_EQ(model->place(Lesson{}, market), Place::market);
+    EXPECT_EQ(model->place(market), Place::market);
+    EXPECT_EQ(model->place(scene), std::nullopt);
+
+    options.demoPlace = QStringLiteral("taxi");
+    const auto demo = start();
+    EXPECT_EQ(demo->place(cafe, market), Place::taxi);
+    EXPECT_EQ(demo->place(market), Place::taxi);
+    EXPECT_EQ(demo->place(scene), Place::taxi);
+}
+
 // A take of `seconds` of a steady tone at 16 kHz.
 QByteArray toneWAV(double seconds)
 {
