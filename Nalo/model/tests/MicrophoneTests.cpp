@@ -1,6 +1,7 @@
 #include "FakeMicrophone.h"
 #include "OutputSilence.h"
 #include "SystemMicrophone.h"
+#include "TestApplication.h"
 #include "TestTasks.h"
 
 #include <gtest/gtest.h>
