@@ -10,15 +10,13 @@ TEST(AudioItems, LinesThenPhrasesEachNaturalThenSlow)
     ASSERT_TRUE(course.has_value());
     const QList<AudioItem> items = course->audioItems();
 
-    QStringList ids;
-    for (const AudioItem& item : items) ids.append(item.id);
     // bill-1-a is spoken by nobody in the cast; p-excuse stands twice in the pool.
     const QStringList sources{"ob-welcome", "ob-ask",   "ob-served", "cafe-1-a",  "cafe-1-b", "cafe-1-t1",
                               "cafe-1-t1-r1", "cafe-2-a", "bill-1-b", "p-water",   "p-thanks", "p-excuse",
                               "p-station",  "p-excuse", "p-bill"};
     QStringList expected;
     for (const QString& id : sources) expected << id << id + ".slow";
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ids(items), expected);
 
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
         const AudioItem& natural = items.at(i);

@@ -7,14 +7,6 @@
 
 namespace {
 
-template <class T>
-QStringList ids(const QList<T>& list)
-{
-    QStringList out;
-    for (const T& element : list) out.append(element.id);
-    return out;
-}
-
 // A writable copy of a fixture folder.
 class CourseFolder {
 public:

@@ -22,14 +22,6 @@ protected:
     Course course;
 };
 
-template <class T>
-QStringList ids(const QList<T>& list)
-{
-    QStringList out;
-    for (const T& element : list) out.append(element.id);
-    return out;
-}
-
 TEST_F(FixtureCourse, LookupsTakeTheFirstMatchOrNothing)
 {
     ASSERT_TRUE(course.phrase(QStringLiteral("p-excuse")).has_value());

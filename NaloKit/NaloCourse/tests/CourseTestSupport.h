@@ -19,6 +19,15 @@ inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 inline QString fixture(const char* relative) { return QStringLiteral(NALO_TEST_DATA "/") + q(relative); }
 
+// The ids of the records, in order.
+template <class T>
+QStringList ids(const QList<T>& list)
+{
+    QStringList out;
+    for (const T& element : list) out.append(element.id);
+    return out;
+}
+
 inline QByteArray readBytes(const QString& path)
 {
     QFile file(path);
