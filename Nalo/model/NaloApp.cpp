@@ -2,6 +2,7 @@
 
 #include "FileUserDefaults.h"
 #include "NaloCourse.h"
+#include "OutputSilence.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
 #include "TakeStore.h"
@@ -69,6 +70,10 @@ int NaloApp::run(int argc, char* argv[])
         instance.askRunningToComeForward();
         return EXIT_SUCCESS;
     }
+
+    // The sound output's state arrives from the sound server some time after the monitor
+    // connects: start it now, so that the first lesson already gets a real answer.
+    (void)OutputSilence::shared();
 
     NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic(),
                 AudioSession::shared(), AudioSink::system());
