@@ -6,8 +6,8 @@ namespace {
 
 constexpr qint64 secondsPerDay = 86400;
 constexpr qint64 julianDayOf1970 = 2440588;
-// The calendar answers for 100,000,000 days either side of 1970; beyond that the
-// millisecond arithmetic of QDateTime would overflow.
+// The calendar answers for 8.64e15 seconds (10^11 days) either side of 1970; beyond
+// that the millisecond arithmetic of QDateTime would overflow.
 constexpr double rangeLimit = 8.64e15;
 // No zone's offset reaches 15 hours, so the moment a wall-clock time names lies
 // within this many seconds of that time read as UTC.

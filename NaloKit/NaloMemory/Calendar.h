@@ -21,8 +21,8 @@ struct Calendar {
         friend bool operator==(const Local&, const Local&) = default;
     };
 
-    // Absent for moments outside the calendar's range (100,000,000 days either side
-    // of 1970) or that are not numbers.
+    // Absent for moments outside the calendar's range (8.64e15 seconds, some 270
+    // million years, either side of 1970) or that are not numbers.
     std::optional<Local> local(Date date) const;
 
     // The moment at which the wall clock shows hour:minute:second on day. When that
