@@ -14,8 +14,9 @@ struct FirstWords {
 
     using Error = QString;   // what went wrong, for the log
 
-    // Copies the takes (phrase id, take file) in order; a copy that fails stops the
-    // rest and leaves the copies made so far.
+    // Copies the takes (phrase id, take file) in order into the folder, made private to
+    // the user when missing; a copy that fails stops the rest and leaves the copies made
+    // so far.
     std::expected<void, Error> save(const QList<QPair<QString, QString>>& takes) const;
     // The kept takes, in ascending order of file name; never fails.
     QList<FirstWord> load() const;

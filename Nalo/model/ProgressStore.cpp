@@ -1,6 +1,7 @@
 #include "ProgressStore.h"
 
 #include "Json.h"
+#include "PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress
 {
     if (url.isEmpty()) return std::unexpected(QStringLiteral("There is no folder for the progress file."));
     const QString folder = QFileInfo(url).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!PrivateFolder::make(folder))
         return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(folder));
 
     // QJsonObject keeps its keys in order: every object comes out sorted.

@@ -30,7 +30,8 @@ struct ProgressStore {
     // that doesn't decode: set aside and empty, ok; when it can't be set aside, empty
     // and not ok, so that the next save doesn't destroy it.
     Loaded load() const;
-    // Makes the folder, then writes the progress with sorted keys atomically.
+    // Makes the folder (private to the user when it is made), then writes the progress
+    // with sorted keys atomically.
     std::expected<void, QString> save(const LearnerProgress& progress) const;
     // Deletes the file; failures are ignored.
     void reset() const;

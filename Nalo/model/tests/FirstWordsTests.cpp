@@ -44,6 +44,14 @@ TEST_F(FirstWordsTest, SavesInPositionOrderAndListsThem)
     EXPECT_EQ(store.load(), expected);
 }
 
+TEST_F(FirstWordsTest, TheFolderOfKeptTakesIsTheUsersAlone)
+{
+    ASSERT_TRUE(store.save({{QStringLiteral("a"), take(QStringLiteral("t1.wav"))}}));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(store.folder).permissions() & others, QFileDevice::Permissions{});
+}
+
 TEST_F(FirstWordsTest, SavingAgainReplacesThePositionsFile)
 {
     ASSERT_TRUE(store.save({{QStringLiteral("a"), take(QStringLiteral("short.wav"), 100)}}));

@@ -72,6 +72,14 @@ TEST_F(ProgressStoreTest, SaveMakesTheFolderAgain)
     EXPECT_TRUE(QFileInfo::exists(store().url));
 }
 
+TEST_F(ProgressStoreTest, TheFolderItMakesIsTheUsersAlone)
+{
+    ASSERT_TRUE(store().save(someProgress()));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(folder()).permissions() & others, QFileDevice::Permissions{});
+}
+
 TEST_F(ProgressStoreTest, AFolderInThePlaceOfTheFileIsUnreadableAndLeftAlone)
 {
     QDir().mkpath(store().url);
