@@ -515,7 +515,8 @@ void JapaneseText::fade(QQuickItem* item, const QColor& color, qreal opacity, bo
 {
     if (!item)
         return;
-    if (QPointer<QAbstractAnimation> running = m_fades.take(item))
+    // A fade lives as a child of its text until it ends; a new state stops the one running.
+    for (QAbstractAnimation* running : item->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
         running->stop();
     if (!animate) {
         item->setProperty("color", color);
@@ -531,7 +532,6 @@ void JapaneseText::fade(QQuickItem* item, const QColor& color, qreal opacity, bo
     shade->setEndValue(opacity);
     shade->setDuration(200);
     shade->setEasingCurve(easeOut());
-    m_fades.insert(item, group);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -7,7 +7,6 @@
 #include "RomajiLine.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -20,7 +19,6 @@
 #include <optional>
 
 class ItemFrameWatcher;
-class QAbstractAnimation;
 class QQmlComponent;
 class RevealFrameStore;
 class ViewEnvironment;
@@ -261,7 +259,6 @@ private:
     QString m_romajiKey;
     qint64 m_romajiLineCount = 0;
     qreal m_romajiLineHeight = 1;
-    QHash<QQuickItem*, QPointer<QAbstractAnimation>> m_fades;
 
     // Probes and reveal rows.
     ItemFrameWatcher* m_watcher = nullptr;

@@ -281,6 +281,35 @@ TEST_F(JapaneseTextView, StateChangesFadeOverAFifthOfASecond)
     driver.uninstall();
 }
 
+TEST_F(JapaneseTextView, ANewStateMidFadeReplacesTheRunningFade)
+{
+    ManualAnimationDriver driver;
+    driver.install();
+    JapaneseText* view = make("{今日|きょう}は いい {天気|てんき}です。");
+    view->setWriteOn(JapaneseText::WriteOn{0});
+    view->forceLayout();
+    driver.step(250);
+    QQuickItem* second = view->baseItems()[2];   // いい
+    auto running = [second] {
+        int count = 0;
+        for (const QAbstractAnimation* fade : second->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+            count += fade->state() == QAbstractAnimation::Running;
+        return count;
+    };
+
+    view->setWriteOn(JapaneseText::WriteOn{0.4});   // current
+    view->forceLayout();
+    driver.step(100);
+    view->setWriteOn(JapaneseText::WriteOn{0.6});   // said
+    view->forceLayout();
+    EXPECT_EQ(running(), 1);
+    driver.step(250);
+    EXPECT_EQ(running(), 0);
+    EXPECT_EQ(second->opacity(), 1);
+    EXPECT_EQ(second->property("color").value<QColor>(), Theme::ink());
+    driver.uninstall();
+}
+
 TEST_F(JapaneseTextView, ProbesSeeTheViewItsReadingsAndItsRomaji)
 {
     LayoutProbe probe;
