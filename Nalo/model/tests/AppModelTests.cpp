@@ -10,6 +10,7 @@
 #include "Task.h"
 #include "TestApplication.h"
 #include "TestCourse.h"
+#include "TestFiles.h"
 #include "TestScheduler.h"
 #include "WAV.h"
 
@@ -25,20 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A start of the app model on the test course, with every file in a temporary folder
 // and the user defaults in memory.
