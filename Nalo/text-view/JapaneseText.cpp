@@ -236,6 +236,7 @@ void JapaneseText::setProbe(const QString& probe)
     m_selfReporter.reset();
     m_readingReporters.clear();
     m_romajiReporter.reset();
+    m_reportDue = true;
     invalidate();
 }
 
@@ -355,6 +356,7 @@ void JapaneseText::readEnvironment()
     if (!m_environmentDirty)
         return;
     m_environmentDirty = false;
+    m_reportDue = true;
     const bool showRomaji = m_environment->showRomaji();
     const qreal rubyMargin = m_environment->rubyMargin();
     const qreal textScale = m_environment->textScale();
@@ -595,14 +597,20 @@ void JapaneseText::layOut()
         place();
     }
     styleChildren(true);
-    if (m_layoutProbe || m_store)
-        m_watcher->watch(this);
-    else if (m_watcher->item())
+    // Frames are reported again only when something moved or the listeners changed:
+    // the write-on restyles the same pieces on every frame without moving them.
+    if (m_layoutProbe || m_store) {
+        if (m_reportDue || m_watcher->item() != this)
+            m_watcher->watch(this);
+    } else if (m_watcher->item()) {
         m_watcher->watch(nullptr);
+    }
+    m_reportDue = false;
 }
 
 void JapaneseText::place()
 {
+    m_reportDue = true;
     const JapaneseLines& lines = m_layout.lines;
     JapaneseLines::RomajiSize romajiSize;
     if (m_romajiItem) {

@@ -266,5 +266,7 @@ private:
     QList<ProbeMark::Reporter> m_readingReporters;
     ProbeMark::Reporter m_romajiReporter;
     QSet<QString> m_registeredRows;
+    // Pieces moved or the probe or store changed since frames were last reported.
+    bool m_reportDue = true;
 };
 
