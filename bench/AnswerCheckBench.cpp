@@ -2,6 +2,7 @@
 #include "HeardTake.h"
 #include "JapaneseNumbers.h"
 #include "Lexicon.h"
+#include "ServerRecognizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,11 @@ HeardTake takeOf(const QList<HeardToken>& tokens)
     return take;
 }
 
-// What the relay lets through: at most 200 tokens and 400 characters.
+// The worst cases must be takes that the relay client passes on unchanged, or they
+// would measure input that never reaches the check.
 bool withinCaps(const HeardTake& take)
 {
-    return take.tokens.size() <= 200 && take.text.size() <= 400;
+    return ServerRecognizer::heardTake(take.text, take.tokens) == take;
 }
 
 // A course's worth of lines for the lexicon, some teaching a word two readings.
