@@ -26,6 +26,9 @@ QString SingleInstance::standardFolder()
 
 SingleInstance::Outcome SingleInstance::acquire()
 {
+    // No runtime folder (one that isn't safely the user's gives none): no lock, rather
+    // than a lock in the root folder.
+    if (m_folder.isEmpty()) return Outcome::unavailable;
     QDir().mkpath(m_folder);
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Only a lock whose process is gone counts as stale, however old it is.

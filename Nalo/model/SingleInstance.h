@@ -18,13 +18,14 @@ public:
     explicit SingleInstance(QString folder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The user's runtime folder (private to the user), made when missing.
+    // The user's runtime folder (private to the user), made when missing; empty when
+    // there is none that is safely the user's.
     static QString standardFolder();
 
     enum class Outcome {
         acquired,        // this process is the one that runs; it listens for later starts
         heldByAnother,   // a running process holds the lock
-        unavailable,     // no lock can be made here (a folder that can't be written)
+        unavailable,     // no lock can be made here (no folder, or one that can't be written)
     };
     Outcome acquire();
     // Tells the running process that someone started the program again. Best effort:

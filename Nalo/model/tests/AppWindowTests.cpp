@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -131,6 +132,13 @@ TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
     blocker.close();
     SingleInstance instance(dir.path() + QStringLiteral("/file/inside"));
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::unavailable);
+}
+
+TEST(SingleInstance, WithoutARuntimeFolderThereIsNoLock)
+{
+    SingleInstance instance{QString()};
+    EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::unavailable);
+    EXPECT_FALSE(QFileInfo::exists(instance.lockPath()));
 }
 
 }
