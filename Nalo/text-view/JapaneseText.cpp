@@ -302,7 +302,6 @@ void JapaneseText::invalidateLayout()
 void JapaneseText::componentComplete()
 {
     QQuickItem::componentComplete();
-    m_complete = true;
     forceLayout();
 }
 

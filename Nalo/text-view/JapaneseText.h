@@ -239,7 +239,6 @@ private:
     bool m_layoutDirty = true;
     bool m_placementDirty = true;
     bool m_environmentDirty = true;
-    bool m_complete = false;
     qreal m_points = 17;
     JapaneseTextLayout::Layout m_layout;
     QList<JapaneseTextLayout::Span> m_spans;
