@@ -1,7 +1,9 @@
 #include "FileUserDefaults.h"
 
 #include "Json.h"
+#include "PrivateFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,15 +55,31 @@ QJsonValue encodeEntry(const DefaultsValue& value)
 FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.exists()) return;
+    // A file that is there but can't be read or understood still holds the learner's
+    // consent, settings and places in lessons: it is never written over. It is set aside
+    // under a name of its own, and while that can't be done nothing is written this run.
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_writable = false;
+        return;
+    }
     const auto parsed = Json::parseObject(file.readAll());
-    if (parsed) m_values = decode(*parsed);
+    file.close();
+    if (parsed) {
+        m_values = decode(*parsed);
+        return;
+    }
+    const QFileInfo info(m_path);
+    const QString aside = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
+        + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        + QStringLiteral(".") + info.suffix();
+    m_writable = QFile::rename(m_path, aside);
 }
 
 QString FileUserDefaults::defaultPath(const QProcessEnvironment& environment)
 {
     QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    // The base directory specification ignores a relative path.
+    // XDG base directories must be absolute: a relative one is ignored.
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/amvi/defaults.json");
 }
@@ -102,8 +120,8 @@ QHash<QString, DefaultsValue> FileUserDefaults::decode(const QJsonObject& file)
 
 void FileUserDefaults::write() const
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) return;
+    if (!m_writable) return;
+    if (!PrivateFolder::make(QFileInfo(m_path).absolutePath())) return;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return;
     // The consent and settings of one person: readable by them alone.

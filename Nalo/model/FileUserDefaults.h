@@ -11,8 +11,9 @@
 // the other kinds are wrapped in an object with one key naming the kind:
 //     {"nalo.showRomaji": false, "nalo.settings": {"data": "<base64>"},
 //      "nalo.restingUntil": {"date": 767000000.5}, "some.object": {"object": {...}}}
-// An entry that is none of these is skipped. A file that is missing or can't be read
-// as such an object gives an empty store; the next change replaces it.
+// An entry that is none of these is skipped. A missing file gives an empty store. A file
+// that can't be read as such an object is set aside as "defaults.unreadable-<time>.json"
+// and the store starts empty; if it can't be set aside, nothing is written this run.
 class FileUserDefaults final : public UserDefaults {
 public:
     explicit FileUserDefaults(QString path);
@@ -36,4 +37,5 @@ private:
 
     QString m_path;
     QHash<QString, DefaultsValue> m_values;
+    bool m_writable = true;
 };

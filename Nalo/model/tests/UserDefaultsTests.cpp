@@ -2,6 +2,7 @@
 #include "InstallID.h"
 #include "MemoryUserDefaults.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,9 +59,10 @@ TEST_F(FileUserDefaultsTest, WritesAPrivateFileAndRemovesKeys)
     EXPECT_FALSE(reopened.object(QStringLiteral("b")));
 }
 
-TEST_F(FileUserDefaultsTest, AFileThatIsNotAnObjectGivesAnEmptyStoreAndIsReplacedOnWrite)
+TEST_F(FileUserDefaultsTest, AFileThatIsNotAnObjectIsSetAsideNotWrittenOver)
 {
-    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QString folder = QFileInfo(path()).absolutePath();
+    QDir().mkpath(folder);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[1, 2");
@@ -69,6 +71,32 @@ TEST_F(FileUserDefaultsTest, AFileThatIsNotAnObjectGivesAnEmptyStoreAndIsReplace
     EXPECT_FALSE(defaults.object(QStringLiteral("anything")));
     defaults.setBool(QStringLiteral("x"), true);
     EXPECT_EQ(FileUserDefaults(path()).boolObject(QStringLiteral("x")), true);
+
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("defaults.unreadable-*.json")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder + QStringLiteral("/") + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[1, 2"));
+}
+
+TEST_F(FileUserDefaultsTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    const QString folder = QFileInfo(path()).absolutePath();
+    QDir().mkpath(folder);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    // Folders already stand where the damaged file would be set aside in the next few
+    // seconds, so the move fails (folder permissions would not stop a run as root).
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int s = -1; s <= 10; ++s)
+        QDir(folder).mkdir(QStringLiteral("defaults.unreadable-%1.json")
+                               .arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    FileUserDefaults defaults(path());
+    defaults.setBool(QStringLiteral("x"), true);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not json"));
 }
 
 TEST(FileUserDefaults, SkipsEntriesItCannotRead)
