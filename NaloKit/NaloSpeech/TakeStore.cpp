@@ -51,7 +51,13 @@ int openTakeFolder(const QString& directory, bool create)
         QDir().mkpath(QFileInfo(QDir::cleanPath(directory)).absolutePath());
         ::mkdir(path.constData(), 0700);   // an existing folder is no error
     }
-    return openOwnedFolder(AT_FDCWD, path.constData());
+    const int fd = openOwnedFolder(AT_FDCWD, path.constData());
+    // A folder of ours left open to others (made before, or by hand) is closed up again:
+    // takes are the learner's voice.
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0700);
+    return fd;
 }
 
 std::vector<QByteArray> entryNames(int folderFd)

@@ -52,6 +52,15 @@ TEST_F(TakeStoreTest, NewFileNamesAreFreshUpperCaseUuidsInTheFolder)
     EXPECT_EQ(modeOf(folder()), mode_t(0700));
 }
 
+TEST_F(TakeStoreTest, AnOpenFolderOfOursIsMadePrivate)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+    const TakeStore store(folder());
+    store.newFileURL();
+    EXPECT_EQ(modeOf(folder()), mode_t(0700));
+}
+
 TEST_F(TakeStoreTest, TheFolderComesBackAfterItWasDeleted)
 {
     const TakeStore store(folder());
