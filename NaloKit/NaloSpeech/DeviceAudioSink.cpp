@@ -52,6 +52,8 @@ AudioSink::ClipId DeviceAudioSink::play(const PcmClip& clip)
     m_current = id;
     m_seconds = clip.seconds();
     m_output->start(m_buffer);
+    // A backend may report the stop from inside start(), which has closed the clip already.
+    if (!m_output || m_current != id) return 0;
     if (m_output->error() != QAudio::NoError && m_output->state() == QAudio::StoppedState) {
         close();
         return 0;
