@@ -116,8 +116,9 @@ Async<UpdateTransport::Result> NetworkUpdateTransport::get(QPointer<QNetworkAcce
         if (!status.isValid()) co_return std::unexpected(UpdateTransportError::sessionError);
         const int code = status.toInt();
         if (code >= 300 && code <= 399) {
-            const QUrl location = raw->header(QNetworkRequest::LocationHeader).toUrl();
-            const QUrl next = location.isEmpty() ? QUrl() : url.resolved(location);
+            // Read raw: the parsed header takes only absolute addresses, and relative ones are common.
+            const QUrl location(QString::fromUtf8(raw->rawHeader("Location")), QUrl::StrictMode);
+            const QUrl next = location.isEmpty() || !location.isValid() ? QUrl() : url.resolved(location);
             if (next.isEmpty() || !site.isTrusted(next)) co_return std::unexpected(UpdateTransportError::badServerResponse);
             url = next;
             continue;
