@@ -48,8 +48,7 @@ struct ReplyGuard {
 NetworkUpdateTransport::NetworkUpdateTransport(UpdateSite site, QSslConfiguration ssl)
     : m_site(std::move(site)), m_ssl(std::move(ssl)), m_network(std::make_unique<QNetworkAccessManager>())
 {
-    // No cache and no cookie jar that keeps anything: update traffic leaves no trace.
-    m_network->setCookieJar(nullptr);
+    // No cache, and the requests neither send nor keep cookies: update traffic leaves no trace.
     m_network->setCache(nullptr);
 }
 

@@ -242,6 +242,7 @@ TEST_F(UpdateCheckerTest, NeverWritesThroughALink)
 struct MinimumCase {
     const char* minimum;   // nullptr: none
     bool meets;            // on system 14.2.0
+    friend void PrintTo(const MinimumCase& c, std::ostream* out) { *out << '"' << (c.minimum ? c.minimum : "none") << '"'; }
 };
 
 class MinimumSystem : public ::testing::TestWithParam<MinimumCase> {};

@@ -7,6 +7,7 @@ namespace {
 struct TrustCase {
     const char* url;
     bool trusted;
+    friend void PrintTo(const TrustCase& c, std::ostream* out) { *out << c.url; }
 };
 
 class TrustRule : public ::testing::TestWithParam<TrustCase> {};
