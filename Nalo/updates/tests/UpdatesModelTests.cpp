@@ -1,6 +1,10 @@
 #include "ScriptedUpdates.h"
 #include "TestApplication.h"
 #include "TestSigning.h"
+#include "UpdateChecker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,25 @@ TEST(UpdatesModel, OnlyABuildNumberThatReadsMakesAModel)
     build.buildNumber.clear();
     EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2"));
     EXPECT_EQ(build.footerText(), QStringLiteral("Updates come only from amvi.example/amvi and are checked against Amvi’s signature before they install."));
+}
+
+// The program's own wiring, against a site on this computer where nothing serves
+// updates: "Check Now" spins, then tells the learner to try again later.
+TEST(UpdatesModel, LiveModelReportsASiteThatDoesNotAnswer)
+{
+    MemoryUserDefaults defaults;
+    const auto model = UpdatesModel::live(defaults, {QStringLiteral("1.0"), QStringLiteral("1"), QStringLiteral("127.0.0.1"), QString()});
+    ASSERT_NE(model, nullptr);
+    bool spun = false;
+    QObject::connect(model.get(), &UpdatesModel::statusChanged, [&] { spun = spun || model->checking(); });
+    model->startCheckNow();
+    QElapsedTimer waited;
+    waited.start();
+    while (model->statusText() != UpdateChecker::generalFailureText() && waited.elapsed() < 20'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(spun);
+    EXPECT_EQ(model->statusText(), UpdateChecker::generalFailureText());
+    EXPECT_TRUE(defaults.date(UpdateController::checkedAtKey));
 }
 
 }
