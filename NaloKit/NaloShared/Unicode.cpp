@@ -136,6 +136,10 @@ bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar)
 
 bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC); }
 
+bool isEmoji(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI); }
+
+bool isEmojiPresentation(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_PRESENTATION); }
+
 bool isNumeric(char32_t scalar)
 {
     return u_getIntPropertyValue(UChar32(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
