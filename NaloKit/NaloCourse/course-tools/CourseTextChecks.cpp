@@ -102,6 +102,10 @@ bool hasDashOrEmoji(QStringView text)
 
 QString trimmedOfMarks(const QString& word)
 {
+    // Splitting into characters is dear; most words have nothing to trim.
+    const auto scalars = Unicode::scalars(word);
+    const auto trimmable = [](char32_t s) { return Unicode::isWhiteSpace(s) || isMark(s); };
+    if (scalars.empty() || (!trimmable(scalars.front()) && !trimmable(scalars.back()))) return word;
     QStringList characters = Unicode::graphemes(word);
     while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.last())) characters.removeLast();
     while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.first())) characters.removeFirst();
@@ -127,14 +131,19 @@ bool isPlainSentence(const QStringList& words)
 bool isPlainForm(const QString& text)
 {
     const auto line = Markup::parse(text);
-    if (!line) return false;
+    return line && isPlainForm(*line);
+}
+
+bool isPlainForm(const MarkupLine& line)
+{
     QStringList sentence;
-    for (const MarkupWord& word : line->words) {
+    for (const MarkupWord& word : line.words) {
         const QString written = word.text();
         const QString trimmed = trimmedOfMarks(written);
         if (!trimmed.isEmpty()) sentence.append(trimmed);
-        const QStringList characters = Unicode::graphemes(written);
-        if (!characters.isEmpty() && isSentenceFinal(characters.last())) {
+        // The final marks never join the character before them, so the last scalar decides.
+        const auto scalars = Unicode::scalars(written);
+        if (!scalars.empty() && isSentenceFinal(Unicode::fromScalar(scalars.back()))) {
             if (isPlainSentence(sentence)) return true;
             sentence.clear();
         }
@@ -150,7 +159,7 @@ void Validation::checkNFC(const QString& text, const QString& id)
 std::optional<MarkupLine> Validation::checkMarkup(const QString& text, const QString& id)
 {
     checkNFC(text, id);
-    auto line = Markup::parse(text);
+    const auto& line = reading(text).line;
     if (!line) {
         issues.append(CourseIssue(Kind::badMarkup, line.error().reason, id));
         return std::nullopt;
@@ -162,13 +171,16 @@ std::optional<MarkupLine> Validation::checkMarkup(const QString& text, const QSt
             issues.append(CourseIssue(Kind::badMarkup, QStringLiteral("punctuation-only word: ") + written, id));
         for (const MarkupSegment& segment : word.segments) {
             if (!segment.isRuby()) continue;
-            for (const QString& character : Unicode::graphemes(segment.base())) {
-                if (!hasKanji(character)) continue;
-                const QString k = ToolText::key(character);
-                if (m_allowed.contains(k) || m_extraKanji.contains(k)) continue;
-                if (reported.insert(character)) issues.append(CourseIssue(Kind::notJoyo, character, id));
-            }
             const auto scalars = Unicode::scalars(segment.base());
+            // Characters are looked at one by one only where there is a kanji at all.
+            if (hasKanji(segment.base())) {
+                for (const QString& character : Unicode::graphemes(segment.base())) {
+                    if (!hasKanji(character)) continue;
+                    const QString k = ToolText::key(character);
+                    if (m_allowed.contains(k) || m_extraKanji.contains(k)) continue;
+                    if (reported.insert(character)) issues.append(CourseIssue(Kind::notJoyo, character, id));
+                }
+            }
             if (std::any_of(scalars.begin(), scalars.end(), Unicode::isDecimalDigit)
                 && !JapaneseNumbers::readings(segment.base()).contains(segment.reading))
                 issues.append(CourseIssue::numberReadingUnknown(segment.base(), segment.reading, id));
@@ -180,12 +192,10 @@ std::optional<MarkupLine> Validation::checkMarkup(const QString& text, const QSt
 void Validation::checkAccepted(const QStringList& answers, const QString& id)
 {
     if (answers.isEmpty()) issues.append(CourseIssue(Kind::noAcceptedAnswer, id));
+    for (const QString& answer : answers) checkMarkup(answer, id);
     QSet<QStringList> seen;
     bool repeated = false;
-    for (const QString& answer : answers) {
-        const auto line = checkMarkup(answer, id);
-        if (!line) continue;
-        const QStringList keys = Kana::keys(line->words);
+    for (const QStringList& keys : keyLists(answers)) {
         if (seen.contains(keys)) repeated = true;
         seen.insert(keys);
     }
@@ -195,7 +205,7 @@ void Validation::checkAccepted(const QStringList& answers, const QString& id)
 void Validation::checkPlainForms(const QStringList& texts, const QString& id)
 {
     for (const QString& text : texts)
-        if (isPlainForm(text)) issues.append(CourseIssue(Kind::plainFormInPoliteLesson, text, id));
+        if (plain(text)) issues.append(CourseIssue(Kind::plainFormInPoliteLesson, text, id));
 }
 
 void Validation::checkEnglish(const QString& text, const QString& id)
@@ -214,7 +224,11 @@ void Validation::checkEnglish(const QString& text, const QString& id)
     QStringList plain;
     QStringList emphasised;
     for (qsizetype i = 0; i < pieces.size(); ++i) (i % 2 == 0 ? plain : emphasised).append(pieces[i]);
-    for (const QString& character : Unicode::graphemes(plain.join(u' '))) {
+    const QString plainText = plain.join(u' ');
+    const auto plainScalars = Unicode::scalars(plainText);
+    // ASCII holds no letter outside Latin: only other text needs splitting into characters.
+    const bool ascii = std::all_of(plainScalars.begin(), plainScalars.end(), [](char32_t s) { return s < 0x80; });
+    for (const QString& character : ascii ? QStringList() : Unicode::graphemes(plainText)) {
         const char32_t first = Unicode::scalars(character).front();
         if (Unicode::isAlphabetic(first) && !isLatinLetter(first)) {
             issues.append(CourseIssue(Kind::nonLatinInEnglish, id));

@@ -14,15 +14,6 @@ namespace {
 const QString romajiExceptionsID = QStringLiteral("romajiExceptions");
 const QString onboardingID = QStringLiteral("onboarding");
 
-// The key lists of the answers that parse.
-QList<QStringList> keyLists(const QStringList& answers)
-{
-    QList<QStringList> out;
-    for (const QString& answer : answers)
-        if (auto keys = moraKeys(answer)) out.append(*keys);
-    return out;
-}
-
 bool hasRepeat(const QList<QStringList>& lists)
 {
     QSet<QStringList> seen;
@@ -103,6 +94,32 @@ QStringList duplicateIDs(const Course& course)
     return result;
 }
 
+Validation::Reading& Validation::reading(const QString& text)
+{
+    auto it = m_readings.find(text);
+    if (it == m_readings.end()) it = m_readings.insert(text, Reading{Markup::parse(text), {}, {}});
+    return *it;
+}
+
+QList<QStringList> Validation::keyLists(const QStringList& texts)
+{
+    QList<QStringList> out;
+    for (const QString& text : texts) {
+        Reading& r = reading(text);
+        if (!r.line) continue;
+        if (!r.keys) r.keys = Kana::keys(r.line->words);
+        out.append(*r.keys);
+    }
+    return out;
+}
+
+bool Validation::plain(const QString& text)
+{
+    Reading& r = reading(text);
+    if (!r.plain) r.plain = r.line && isPlainForm(*r.line);
+    return *r.plain;
+}
+
 Validation::Validation(const Course& course, const QSet<QString>& allowed) : m_course(course), m_allowed(allowed)
 {
     for (const QString& entry : course.kanjiAllowList)
@@ -166,7 +183,7 @@ void Validation::run()
             continue;
         }
         for (const QString& answer : phrase->acceptedAnswers())
-            if (isPlainForm(answer)) issues.append(CourseIssue(Kind::plainFormInPoliteLesson, answer, phrase->id));
+            if (plain(answer)) issues.append(CourseIssue(Kind::plainFormInPoliteLesson, answer, phrase->id));
     }
     checkPlainForms({onboarding.welcome.text, onboarding.ask.text, onboarding.served.text}, onboardingID);
     m_usedPhraseIDs.insert(ToolText::key(onboarding.orderPhraseID));

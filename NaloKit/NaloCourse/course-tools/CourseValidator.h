@@ -2,13 +2,16 @@
 #include "Course.h"
 #include "CourseIssue.h"
 #include "Joyo.h"
+#include "MarkupError.h"
 #include "MarkupLine.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <expected>
 #include <optional>
 
 // Lints a loaded course: every problem becomes one CourseIssue, in the order the walk
@@ -58,6 +61,17 @@ public:
     void checkEnglish(const QString& text, const QString& id);
 
 private:
+    // One text read once: the same answers and lines come up many times in a walk.
+    struct Reading {
+        std::expected<MarkupLine, MarkupError> line;
+        std::optional<QStringList> keys;
+        std::optional<bool> plain;
+    };
+    Reading& reading(const QString& text);
+    // The mora keys of the texts that parse.
+    QList<QStringList> keyLists(const QStringList& texts);
+    bool plain(const QString& text);
+
     void translationRule(const QString& translation, const QString& id);
     void checkLesson(const Lesson& lesson, const Unit& unit);
 
@@ -65,12 +79,14 @@ private:
     const QSet<QString>& m_allowed;
     QSet<QString> m_extraKanji;
     QSet<QString> m_usedPhraseIDs;
+    QHash<QString, Reading> m_readings;
 };
 
 // Whether a character (one grapheme) counts as kanji for the jōyō test.
 bool hasKanji(QStringView character);
 // True when the text, read as markup, holds a sentence in plain (casual) form.
 bool isPlainForm(const QString& text);
+bool isPlainForm(const MarkupLine& line);
 bool isPlainSentence(const QStringList& words);
 QString trimmedOfMarks(const QString& word);
 // Any en or em dash, emoji variation selector or emoji (© ® ™ excepted).
