@@ -137,6 +137,14 @@ bool continuesWord(QStringView surface)
     return Markup::isWordStartMark(first) && !Unicode::isPunctuation(first) && !Unicode::isSymbol(first);
 }
 
+// Whether the text ends in kana (or ー), the only place a small kana or ー can go on from.
+bool endsInKana(QStringView surface)
+{
+    const Unicode::Scalars scalars = Unicode::scalars(surface);
+    if (scalars.empty()) return false;
+    return Markup::isHiraganaReading(Kana::hiragana(Unicode::fromScalar(scalars.back())));
+}
+
 // The reading of a piece: the dictionary's, else the piece itself when it is written
 // in kana (an unknown word of a kana run).
 std::optional<QString> readingOrKana(const std::optional<QString>& reading, const QString& surface)
@@ -232,7 +240,7 @@ QList<HeardToken> read(const QString& text)
 
         // A piece that begins with a small kana or ー finishes the word before it.
         if (piece.start == previousEnd && !tokens.isEmpty() && continuesWord(piece.surface)
-            && !isLatinWord(tokens.last().surface)) {
+            && endsInKana(tokens.last().surface)) {
             HeardToken& last = tokens.last();
             const std::optional<QString> before = readingOrKana(last.reading, last.surface);
             const std::optional<QString> more = readingOrKana(dictionaryReading(piece.feature), piece.surface);

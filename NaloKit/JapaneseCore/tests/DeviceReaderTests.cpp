@@ -51,6 +51,7 @@ TEST(DeviceReaderRead, TokensOfTheSystemTokenizer)
         {"こーひー", "こー|こー ひー|ひー"},
         {"ちゅうしゃじょうは", "ちゅうしゃじょうは|ちゅうしゃじょうは"},
         {"ょう", "ょう|-"},
+        {"090ー1234", "090|- ー|- 1234|-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
