@@ -63,13 +63,16 @@ def cafe(s):
     s.add(rect(1344, 54, 202, 302, s.vgrad("#DDEBF3", "#F7EBD6")))
     s.add(line(1445, 54, 1445, 356, P["walnut"], 8), line(1344, 200, 1546, 200, P["walnut"], 8))
     s.add(path("M1344 300 Q1400 250 1460 270 T1546 240 L1546 356 L1344 356 Z", fill=P["sage"], opacity=0.8))
-    # menu board
+    # menu board (moved in from the edge so that the cover keeps it)
+    start = len(s.body)
     s.add(rect(120, 60, 330, 250, P["walnut"], rx=10), rect(134, 74, 302, 222, "#2F3B36", rx=6))
     s.add(text(285, 130, "メニュー", 40, "#F4EEE2", weight=500))
     for i, (w1, price) in enumerate([(150, "450円"), (120, "500円"), (170, "380円")]):
         y = 180 + i * 40
         s.add(line(165, y, 165 + w1, y, "#F4EEE2", 5, 0.7), text(410, y + 10, price, 26, "#F4EEE2", weight=500, anchor="end"))
+    s.body[start:] = [group(s.body[start:], transform="translate(180 0)")]
     # shelves with cups and jars
+    start = len(s.body)
     for y in (170, 300):
         s.add(rect(560, y, 640, 16, P["woodDark"]), rect(560, y + 16, 640, 8, "#141E32", opacity=0.08))
     cup_colors = [P["porcelain"], "#DCE6F5", P["porcelain"], "#F3D9C4", P["porcelain"]]
@@ -85,6 +88,7 @@ def cafe(s):
         x = 610 + i * 95
         s.add(rect(x - 30, 240, 60, 60, P["oat"] if i % 2 else P["sand"], rx=4))
         s.add(rect(x - 30, 262, 60, 12, P["woodLight"], opacity=0.8))
+    s.body[start:] = [group(s.body[start:], transform="translate(70 0)")]
     # the wall line: a wooden rail along the wall
     s.add(rect(0, wall_y - 10, W, 20, s.vgrad(P["woodLight"], P["woodDark"])))
     # lower wall: pale tiles
@@ -125,7 +129,7 @@ def cafe(s):
     for dx, c in ((-14, P["rose"]), (6, P["amber"]), (20, P["rose"])):
         s.add(line(300, 690, 300 + dx * 2, 630, P["pine"], 3), circle(300 + dx * 2, 626, 12, c))
     # pendant lamps: the nearest lights the cup
-    s.pendant(560, 70, shade="#2F3A44", r=40)
+    s.pendant(200, 90, shade="#2F3A44", r=40)
     s.pendant(sx + 40, 120, shade="#2F3A44", r=52)
     s.glow(sx, sy - 40, 300, "#FFE7B8", 0.35)
     s.finish(warm=0.18, vignette=0.22, light=(0.62, 0.3))
@@ -400,12 +404,27 @@ def _crate(s, x, y, w, h, fruit, color, shade, r=34, long=False):
             s.add(group([rect(cx - 16, y - 150, 32, 160, "#F6F2E6", rx=16), rect(cx - 16, y - 150, 32, 26, P["leaf"], rx=12)],
                         transform=f"rotate({rnd.uniform(-6, 6)} {cx} {y})"))
         return
+    if fruit == "cabbage":  # a row of whole heads
+        n = int((w - 10) / (r * 1.9))
+        for i in range(n):
+            cx = x + 8 + r + i * r * 1.9
+            cy = y - r * 0.55
+            s.add(circle(cx, cy, r, shade), circle(cx, cy - 4, r * 0.92, color))
+            s.add(path(f"M{cx - r * 0.6} {cy - r * 0.1} Q{cx} {cy - r * 0.9} {cx + r * 0.6} {cy - r * 0.1}", stroke=shade, width=4, opacity=0.7))
+            s.add(path(f"M{cx} {cy - r * 0.7} Q{cx + r * 0.25} {cy} {cx} {cy + r * 0.6}", stroke="#E8F1D8", width=5, opacity=0.8))
+        return
     rows = 3
     for row in range(rows):
         n = int((w - 20) / (r * 2)) - (row % 2)
         for i in range(n):
             cx = x + 10 + r + (r if row % 2 else 0) + i * r * 2 + rnd.uniform(-3, 3)
             cy = y - row * r * 1.3 + rnd.uniform(-2, 2)
+            if fruit == "eggplant":  # long, glossy, a green cap
+                tilt = f' transform="rotate({rnd.uniform(-35, 35):.0f} {cx:.1f} {cy:.1f})"'
+                s.add(group([ellipse(cx, cy, r * 0.62, r * 1.25, color), ellipse(cx - r * 0.2, cy - r * 0.2, r * 0.14, r * 0.5, "#FFFFFF", 0.25),
+                             path(f"M{cx - r * 0.5} {cy - r * 1.0} Q{cx} {cy - r * 1.5} {cx + r * 0.5} {cy - r * 1.0} Q{cx} {cy - r * 0.7} {cx - r * 0.5} {cy - r * 1.0} Z",
+                                  fill=P["pine"])], extra=tilt))
+                continue
             s.add(circle(cx, cy, r, color), circle(cx - r * 0.35, cy - r * 0.35, r * 0.3, "#FFFFFF", 0.28))
             s.add(ellipse(cx, cy + r * 0.55, r * 0.85, r * 0.4, shade, 0.35))
             if fruit == "tomato":
@@ -655,7 +674,7 @@ def shopping(s):
         x = 96 + i * 46
         s.add(path(f"M{x} 162 Q{x + 23} 480 {x} 800 L{x + 46} 800 Q{x + 23} 480 {x + 46} 162 Z",
                    fill="#D9C6A5" if i % 2 else "#E6D6BB"))
-    s.add(rect(230, 130, 140, 40, P["ink"], rx=6), text(300, 162, "試着室", 26, "#FFFFFF", weight=500))
+    s.add(rect(350, 130, 140, 40, P["ink"], rx=6), text(420, 162, "試着室", 26, "#FFFFFF", weight=500))
     # a mirror
     s.add(rect(580, 160, 150, 560, P["woodDark"], rx=75), rect(592, 172, 126, 536, s.vgrad("#E3EEF4", "#C9D9E3"), rx=63))
     s.add(path("M620 260 L690 200 M620 330 L700 250", stroke="#FFFFFF", width=8, opacity=0.6))
