@@ -151,19 +151,24 @@ def station(s):
     for i in range(9):
         x = 120 + i * 190
         s.add(path(f"M{x} {190 - x * 0.044} L{x + 60} {190 - (x + 60) * 0.044}", stroke="#C8CDD4", width=4))
-    s.add(path("M0 190 L1600 120 L1600 136 L0 210 Z", fill="#9AA3AE"))
+    s.add(path("M0 190 L1600 120 L1600 140 L0 214 Z", fill="#6E7782"))
     # strip lights under the roof
     for i in range(6):
         x = 520 + i * 190
         y = 190 - x * 0.044 + 24
         s.add(rect(x, y, 110, 10, "#FFFBEF", rx=5))
-        s.glow(x + 55, y + 10, 120, "#FFF6DC", 0.35)
+        s.glow(x + 55, y + 10, 90, "#FFF6DC", 0.25)
     # distant city beyond the platform
     for i, (x, w, h) in enumerate([(640, 120, 150), (770, 90, 210), (870, 140, 130), (1020, 100, 240), (1130, 160, 170),
                                     (1300, 110, 220), (1420, 180, 150)]):
-        s.add(rect(x, 520 - h, w, h, "#C4D2DE" if i % 2 else "#B7C7D6"))
+        s.add(rect(x, 520 - h, w, h, "#AFC0D0" if i % 2 else "#9FB3C6"))
         for r in range(int(h / 40)):
             s.add(rect(x + 14, 520 - h + 18 + r * 40, w - 28, 10, "#E6EEF5", opacity=0.7))
+    # the far side: a low wall with a railing
+    s.add(rect(560, 520, 1040, 140, s.vgrad("#D8D2C6", "#C6BFB2")), rect(560, 516, 1040, 8, "#8E959E"))
+    for x in range(580, 1600, 60):
+        s.add(line(x, 470, x, 520, "#8E959E", 4))
+    s.add(line(560, 470, 1600, 470, "#8E959E", 6))
     # pillars
     for x in (760, 1180):
         s.add(rect(x, 180 - x * 0.044 + 40, 36, 700, s.linear([(0, "#D5DAE0"), (1, "#AEB6C0")], 0, 0, 1, 0)))
@@ -171,7 +176,7 @@ def station(s):
     s.add(rect(880, 300, 250, 84, "#FFFFFF", rx=8), rect(880, 300, 250, 16, "#3E7F5B", rx=4))
     s.add(text(1005, 367, "１番線", 44, P["ink"]))
     # the train: a rounded nose at the left third
-    body = s.linear([(0, "#F7F8FA"), (0.55, "#E9ECF0"), (1, "#C9CFD7")])
+    body = s.linear([(0, "#FDFDFE"), (0.55, "#E4E8EE"), (1, "#B9C1CC")])
     s.add(path("M-40 250 L420 250 Q560 258 600 420 L612 760 L-40 760 Z", fill=body))
     s.add(path("M-40 600 L612 600 L612 640 L-40 640 Z", fill="#3E7F5B"))
     s.add(path("M-40 640 L612 640 L612 656 L-40 656 Z", fill=P["amber"]))
@@ -185,7 +190,7 @@ def station(s):
     s.glow(570, 700, 90, "#FFF3C6", 0.6)
     s.add(rect(-40, 760, 660, 40, "#3A4048"))
     # platform floor, the yellow tactile line and the edge
-    s.add(poly([(0, 800), (1600, 620), (1600, 1000), (0, 1000)], s.vgrad("#D9D6CF", "#BDB8AE")))
+    s.add(poly([(0, 800), (1600, 620), (1600, 1000), (0, 1000)], s.vgrad("#CBC6BC", "#A9A398")))
     s.add(poly([(0, 800), (1600, 620), (1600, 640), (0, 830)], "#EDEAE3"))
     s.add(poly([(0, 850), (1600, 662), (1600, 690), (0, 895)], "#F2C12E"))
     for i in range(30):
@@ -200,7 +205,7 @@ def station(s):
         s.add(rect(x + 18, base - 200, 54, 50, "#8CB4E8", rx=3), rect(x + 22, base - 122, 46, 12, P["ink"], rx=3))
         s.add(rect(x + 16, base - 80, 58, 36, "#C9CFD7", rx=4))
     s.add(rect(1240, 340, 320, 50, "#2F5FA7", rx=6), text(1400, 377, "きっぷ", 34, "#FFFFFF"))
-    s.finish(warm=0.15, vignette=0.18, light=(0.2, 0.45))
+    s.finish(warm=0.1, vignette=0.22, light=(0.2, 0.45))
 
 
 # ---------------------------------------------------------------------------------
@@ -239,27 +244,33 @@ def yakitori(s):
     # the counter and the grill
     s.add(rect(0, 660, W, 340, s.vgrad("#6A4630", "#3E281C")))
     s.add(rect(0, 660, W, 14, "#A87A52"))
-    s.add(rect(120, 700, 680, 130, "#2A2422", rx=10), rect(140, 716, 640, 100, "#1B1717", rx=6))
-    s.glow(460, 800, 360, "#FF7A2E", 0.55)
-    for i in range(18):
-        x = 160 + i * 35
-        s.add(rect(x, 740, 24, 70, "#FF6A2A" if i % 3 else "#FFB04A", rx=10, opacity=0.75))
-    # skewers
-    for i in range(9):
-        x = 200 + i * 64
-        s.add(line(x - 70, 800, x + 60, 760, "#E8D2AA", 4))
+    # the grill, seen a little from above: a bed of embers, skewers laid across it
+    s.add(poly([(150, 712), (810, 712), (850, 850), (110, 850)], "#2A2422"))
+    s.add(poly([(172, 724), (788, 724), (822, 838), (138, 838)], "#1B1717"))
+    s.glow(480, 790, 380, "#FF7A2E", 0.55)
+    rnd = random.Random(12)
+    for i in range(60):
+        ex, ey = rnd.uniform(180, 780), rnd.uniform(745, 830)
+        s.add(ellipse(ex, ey, rnd.uniform(10, 20), rnd.uniform(5, 9), rnd.choice(["#FF6A2A", "#FFB04A", "#E8542A"]), 0.7))
+    s.add(rect(110, 850, 740, 70, s.vgrad("#3A3330", "#221C1A"), rx=6), rect(110, 850, 740, 6, "#57504C"))
+    for i in range(10):
+        x = 210 + i * 62
+        s.add(line(x - 6, 712, x + 8, 904, "#E8D2AA", 5))  # the skewer, its end over the front edge
         for j in range(4):
-            cx = x - 40 + j * 26
-            cy = 792 - j * 8
-            s.add(ellipse(cx, cy, 15, 13, "#8A4A24" if (i + j) % 2 else "#A55A2C"))
-            s.add(ellipse(cx - 4, cy - 5, 7, 4, "#D98B4F", opacity=0.8))
+            cx, cy = x - 3 + j * 2.6, 738 + j * 30
+            s.add(ellipse(cx, cy, 24, 15, "#7A3E1E" if (i + j) % 2 else "#9A5228"))
+            s.add(ellipse(cx - 5, cy - 5, 12, 5, "#D98B4F", opacity=0.85))
+        if i % 3 == 1:  # a scallion between the pieces
+            s.add(ellipse(x + 1, 768 + 15, 16, 7, "#8FBF5A"))
+    # the pot of sauce at the grill's end
+    s.add(path("M880 760 Q876 860 930 866 Q984 860 980 760 Z", fill="#4A3A30"), ellipse(930, 760, 50, 14, "#2A1E18"))
     # smoke
     smoke = s.blur(30)
     for x, y, r in [(380, 640, 70), (470, 560, 100), (420, 470, 120), (560, 420, 130)]:
         s.add(ellipse(x, y, r, r * 0.8, "#F5E8E0", opacity=0.16, extra=f' filter="{smoke}"'))
     # a customer from behind at the counter, to the right
-    s.add(path("M980 1000 L980 800 Q990 700 1070 690 Q1150 700 1160 800 L1160 1000 Z", fill="#2A2230"))
-    s.add(circle(1070, 640, 56, "#2A2230"))
+    s.add(group([path("M980 1000 L980 800 Q990 700 1070 690 Q1150 700 1160 800 L1160 1000 Z", fill="#2A2230"),
+                 circle(1070, 640, 56, "#2A2230")], transform="translate(200 0)"))
     s.finish(warm=0.1, vignette=0.3, light=(0.3, 0.7))
 
 
@@ -313,7 +324,6 @@ def hello(s):
     s.add(rect(230, 330, 400, 150, "#2D3F63"))
     for x in (330, 430, 530):
         s.add(line(x, 340, x, 480, "#22304D", 4))
-    s.add(text(430, 440, "ゆ", 0, "#FFFFFF"))
     s.add(text(430, 432, "宿", 84, "#F5EFE4", weight=500))
     # the wooden sign by the door
     s.add(rect(110, 380, 84, 300, "#D8B98E", rx=4), rect(104, 372, 96, 16, P["walnut"], rx=3))
@@ -799,6 +809,7 @@ def drugstore(s):
     s.add(rect(700, 680, 900, 320, s.vgrad("#7FB59A", "#5E9A7D")))
     s.add(rect(700, 680, 900, 10, "#4E8A6C"))
     s.add(rect(680, 636, 920, 6, "#FFFFFF"))
+    s.add(rect(840, 740, 420, 74, "#FFFFFF", rx=8), text(1050, 792, "処方せん受付", 40, "#3F6B4E", spacing=4))
     # on the counter: a paper bag of medicine, a tray, a small screen
     s.shadow(1090, 664, 90, 10, 0.25, 6)
     s.add(rect(1030, 560, 120, 100, "#FFFFFF", rx=4), rect(1030, 560, 120, 16, "#E6EAF0"))
