@@ -74,6 +74,9 @@ class AppModel : public QObject {
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
+    // A sheet or a menu of the window is open: keys held for talking count the window
+    // as not the learner's then. Set by the window's sheet host and menus.
+    Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
 
 public:
     using Clock = std::function<Date()>;
@@ -208,6 +211,14 @@ public:
     Q_INVOKABLE void agreeToSpeechChecks() { answerSpeechConsent(DataConsent::Answer::agreed); }
     Q_INVOKABLE void declineSpeechChecks() { answerSpeechConsent(DataConsent::Answer::declined); }
     bool shouldShowMicSheet() const;
+    // The Talk answer: agreeing goes on to the scene that waited for it, if any;
+    // both close the Talk consent sheet and forget the waiting scene.
+    Q_INVOKABLE void agreeToTalk();
+    Q_INVOKABLE void declineTalk();
+    // Closing the Talk consent sheet without an answer forgets the waiting scene.
+    Q_INVOKABLE void closeTalkConsent();
+    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
+    void setSheetOrMenuOpen(bool open);
     Q_INVOKABLE void markMicSheetSeen();
 
     // Review.
@@ -274,6 +285,7 @@ signals:
     void showConsentSheetChanged();
     void showMicSheetChanged();
     void firstWordsChanged();
+    void sheetOrMenuOpenChanged();
 
 private:
     void setProgressSaveFailed(bool failed);
@@ -330,5 +342,6 @@ private:
     bool m_showConsentSheet = false;
     bool m_showMicSheet = false;
     bool m_micSheetShownOnce = false;
+    bool m_sheetOrMenuOpen = false;
     QHash<QString, QList<float>> m_peakCache;
 };
