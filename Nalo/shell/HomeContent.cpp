@@ -1,6 +1,7 @@
 #include "HomeContent.h"
 
 #include "AppTab.h"
+#include "ImageAssets.h"
 #include "JapaneseText.h"
 #include "Markup.h"
 
@@ -61,6 +62,11 @@ QString accessibleLabel(const HomeModel::UnitRow& row)
 QString unitLine(const Unit& unit)
 {
     return QStringLiteral("Unit ") + QString::number(unit.number) + QStringLiteral(", ") + unit.title;
+}
+
+QString picture(const QString& asset)
+{
+    return ImageAssets::contains(asset) ? asset : QString();
 }
 
 QVariantMap japaneseLine(const Course& course, const QString& text)

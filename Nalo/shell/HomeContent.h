@@ -40,6 +40,10 @@ QString accessibleLabel(const HomeModel::UnitRow& row);
 // "Unit 2, Title": the continue card's unit line.
 QString unitLine(const Unit& unit);
 
+// The picture asset to show, or empty: the place's picture exists only once its
+// file is among the program's images.
+QString picture(const QString& asset);
+
 // Japanese of course markup for a JapaneseText: {words, joinsParticles, romaji}; the
 // plain words when the markup is refused, and no romaji when it has no words.
 QVariantMap japaneseLine(const Course& course, const QString& text);

@@ -46,7 +46,7 @@ void SpeakHomeModel::rebuild()
                          {QStringLiteral("step"), int(LessonSteps::rawValue(bars.current))},
                          {QStringLiteral("fraction"), bars.fraction},
                          {QStringLiteral("buttonTitle"), HomeContent::startTitle(position.has_value())},
-                         {QStringLiteral("photograph"), place ? Places::wideAsset(*place) : QString()}};
+                         {QStringLiteral("photograph"), place ? HomeContent::picture(Places::wideAsset(*place)) : QString()}};
         }
         for (const HomeModel::UnitRow& row : home.units) {
             const auto place = m_app->place(row.unit);
@@ -61,7 +61,7 @@ void SpeakHomeModel::rebuild()
                 {QStringLiteral("fraction"), double(row.done) / double(std::max<qint64>(total, 1))},
                 {QStringLiteral("accessibleLabel"), HomeContent::accessibleLabel(row)},
                 {QStringLiteral("phrase"), HomeContent::japaneseLine(course, row.phrase)},
-                {QStringLiteral("photograph"), place ? Places::coverAsset(*place) : QString()}});
+                {QStringLiteral("photograph"), place ? HomeContent::picture(Places::coverAsset(*place)) : QString()}});
         }
     }
     emit contentChanged();

@@ -45,7 +45,7 @@ void UnitPageModel::rebuild()
         m_title = unit.title;
         m_situation = unit.situation;
         if (const auto place = m_app->place(unit)) {
-            m_photograph = Places::wideAsset(*place);
+            m_photograph = HomeContent::picture(Places::wideAsset(*place));
             m_trailingLabel = Places::trailingTitlePlaces().contains(*place);
         }
         for (const Lesson& lesson : unit.lessons) {

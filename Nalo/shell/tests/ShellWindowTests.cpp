@@ -2,6 +2,7 @@
 
 #include "NaloApp.h"
 #include "NaloCourse.h"
+#include "LearnerProgress.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -129,6 +130,68 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
     settle();
     EXPECT_EQ(item("lessonScreen"), nullptr);
     EXPECT_TRUE(shows("toolbar.back"));
+}
+
+}
+
+namespace {
+
+// Pictures of the screens to look at, written only when NALO_SCREENSHOTS names a folder
+// (run under Xvfb with the xcb platform: offscreen draws no shadows).
+TEST_F(ShellWindow, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    QDir().mkpath(folder);
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+    defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+    options.mic = QStringLiteral("denied");
+    auto app = startWith(*loaded);
+    LearnerProgress progress;
+    progress.completedLessons.insert(loaded->units()[0].lessons[0].id);
+    progress.completedLessons.insert(loaded->units()[0].lessons[1].id);
+    app->setProgress(progress);
+    ASSERT_NE(show(*app), nullptr);
+    const auto shoot = [&](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            settle();
+        }
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    };
+    const auto size = [&](int w, int h) {
+        window->resize(w, h);
+        shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
+    };
+    size(1180, 780);
+    size(900, 588);
+    window->resize(1180, 780);
+    app->open(Route::unit(0));
+    shoot(QStringLiteral("unit-page"));
+    app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+    shoot(QStringLiteral("lesson-placeholder"));
+    app->setTab(AppTab::speak);
+    app->setSpeakPath({});
+    for (const SettingsTab tab : SettingsTabs::allCases()) {
+        app->openSettings(tab);
+        shoot(QStringLiteral("settings-") + SettingsTabs::rawValue(tab));
+    }
+    app->setShowSettings(false);
+    app->setShowMicSheet(true);
+    shoot(QStringLiteral("sheet-microphone"));
+    app->markMicSheetSeen();
+    app->setShowConsentSheet(true);
+    shoot(QStringLiteral("sheet-consent"));
+    app->setShowConsentSheet(false);
+    app->setShowTalkConsent(true);
+    shoot(QStringLiteral("sheet-talk-consent"));
+    app->setShowTalkConsent(false);
+    QQuickItem* talk = item("switcher.Talk");
+    ASSERT_NE(talk, nullptr);
+    QTest::mouseMove(window, talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2)).toPoint());
+    shoot(QStringLiteral("switcher-hover"));
 }
 
 }
