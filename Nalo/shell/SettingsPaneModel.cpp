@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "Tasks.h"
 
+#include <QFile>
+
 void SettingsPaneModel::setApp(AppModel* app)
 {
     if (m_app == app) return;
@@ -160,3 +162,9 @@ QString SettingsPaneModel::speechSummary() { return DataConsent::speechSummary()
 QString SettingsPaneModel::speechPromise() { return DataConsent::speechPromise(); }
 QString SettingsPaneModel::talkDetail() { return DataConsent::talkDetail(); }
 QUrl SettingsPaneModel::privacyPage() { return DataConsent::privacyPage(); }
+
+QUrl SettingsPaneModel::updatesPane()
+{
+    static const QString path = QStringLiteral(":/qt/qml/Nalo/updates/UpdatesPane.qml");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}

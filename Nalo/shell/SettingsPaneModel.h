@@ -35,6 +35,8 @@ class SettingsPaneModel : public QObject {
     Q_PROPERTY(QString speechPromise READ speechPromise CONSTANT)
     Q_PROPERTY(QString talkDetail READ talkDetail CONSTANT)
     Q_PROPERTY(QUrl privacyPage READ privacyPage CONSTANT)
+    // The update model's pane for the Updates tab; empty while the program has none.
+    Q_PROPERTY(QUrl updatesPane READ updatesPane CONSTANT)
 public:
     using QObject::QObject;
 
@@ -66,6 +68,7 @@ public:
     static QString speechPromise();
     static QString talkDetail();
     static QUrl privacyPage();
+    static QUrl updatesPane();
 
     // The microphone row's button: asks for the permission when it was never asked.
     Q_INVOKABLE void requestMicrophone();

@@ -132,6 +132,40 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
     EXPECT_TRUE(shows("toolbar.back"));
 }
 
+TEST_F(ShellWindow, SettingsOpenOnCtrlCommaAndCloseOnEscape)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    key(Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(app->showSettings());
+    EXPECT_TRUE(shows("settings.sheet"));
+    EXPECT_TRUE(app->sheetOrMenuOpen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(app->showSettings());
+    EXPECT_FALSE(app->sheetOrMenuOpen());
+    EXPECT_EQ(item("settings.sheet"), nullptr);
+}
+
+TEST_F(ShellWindow, ReturnAgreesAndEscapeDeclinesOnAConsentSheet)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    app->setShowConsentSheet(true);
+    settle();
+    EXPECT_TRUE(shows("consentSheet"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
+    EXPECT_FALSE(app->showConsentSheet());
+
+    app->pendingTalkScene = QStringLiteral("cafe");
+    app->setShowTalkConsent(true);
+    settle();
+    EXPECT_TRUE(shows("talkConsentSheet"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(app->consent().talk, DataConsent::Answer::declined);
+    EXPECT_FALSE(app->pendingTalkScene);
+    EXPECT_EQ(item("talkConsentSheet"), nullptr);
+}
 }
 
 namespace {
