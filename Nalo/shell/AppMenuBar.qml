@@ -19,10 +19,11 @@ MenuBar {
     }
 
     TrackedMenu {
+        objectName: "menu.amvi"
         title: "Amvi"
-        MenuItem { action: bar.actions.settings; objectName: "menu.settings" }
+        AppMenuItem { action: bar.actions.settings; objectName: "menu.settings" }
         MenuSeparator { visible: bar.commands.hasUpdateItem; height: visible ? implicitHeight : 0 }
-        MenuItem {
+        AppMenuItem {
             objectName: "menu.checkForUpdates"
             action: bar.actions.checkForUpdates
             visible: bar.commands.hasUpdateItem
@@ -30,20 +31,22 @@ MenuBar {
         }
     }
     TrackedMenu {
+        objectName: "menu.view"
         title: "View"
-        MenuItem { action: bar.actions.speak }
-        MenuItem { action: bar.actions.talk }
-        MenuItem { action: bar.actions.review }
+        AppMenuItem { action: bar.actions.speak }
+        AppMenuItem { action: bar.actions.talk }
+        AppMenuItem { action: bar.actions.review }
         MenuSeparator {}
-        MenuItem { action: bar.actions.showRomaji; objectName: "menu.showRomaji" }
+        AppMenuItem { action: bar.actions.showRomaji; objectName: "menu.showRomaji" }
     }
     TrackedMenu {
+        objectName: "menu.lesson"
         title: "Lesson"
-        MenuItem { action: bar.actions.playLine }
-        MenuItem { action: bar.actions.playSlowly }
+        AppMenuItem { action: bar.actions.playLine }
+        AppMenuItem { action: bar.actions.playSlowly }
         MenuSeparator {}
-        MenuItem { action: bar.actions.cantTalk; objectName: "menu.cantTalk" }
+        AppMenuItem { action: bar.actions.cantTalk; objectName: "menu.cantTalk" }
         MenuSeparator {}
-        MenuItem { action: bar.actions.next }
+        AppMenuItem { action: bar.actions.next }
     }
 }

@@ -166,6 +166,25 @@ TEST_F(ShellWindow, ReturnAgreesAndEscapeDeclinesOnAConsentSheet)
     EXPECT_FALSE(app->pendingTalkScene);
     EXPECT_EQ(item("talkConsentSheet"), nullptr);
 }
+TEST_F(ShellWindow, AnOpenMenuCountsAsNotTheLearnersWindowAndLessonItemsWaitForALesson)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    QQuickItem* bar = item("menuBar");
+    ASSERT_NE(bar, nullptr);
+    QObject* lessonMenu = bar->findChild<QObject*>(QStringLiteral("menu.lesson"));
+    ASSERT_NE(lessonMenu, nullptr);
+    QMetaObject::invokeMethod(lessonMenu, "open");
+    settle();
+    EXPECT_TRUE(app->sheetOrMenuOpen());
+    QMetaObject::invokeMethod(lessonMenu, "close");
+    settle();
+    EXPECT_FALSE(app->sheetOrMenuOpen());
+
+    // No lesson on screen: the lesson shortcuts do nothing.
+    key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(app->cantTalkForNow());
+}
 }
 
 namespace {
@@ -226,6 +245,10 @@ TEST_F(ShellWindow, Screenshots)
     ASSERT_NE(talk, nullptr);
     QTest::mouseMove(window, talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2)).toPoint());
     shoot(QStringLiteral("switcher-hover"));
+    QObject* viewMenu = item("menuBar")->findChild<QObject*>(QStringLiteral("menu.view"));
+    ASSERT_NE(viewMenu, nullptr);
+    QMetaObject::invokeMethod(viewMenu, "open");
+    shoot(QStringLiteral("menu-view"));
 }
 
 }
