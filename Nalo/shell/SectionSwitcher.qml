@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The control in the middle of the toolbar that moves between Speak, Talk and Review:
@@ -18,17 +19,26 @@ Rectangle {
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 4
     radius: height / 2
-    color: Qt.rgba(0.95, 0.95, 0.96, 0.78)
+    color: Qt.rgba(0.93, 0.93, 0.94, 0.82)
     border.width: 0.5
     border.color: Qt.rgba(0, 0, 0, 0.08)
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Section"
 
+    DropShadow {
+        anchors.fill: pill
+        source: pill
+        transparentBorder: true
+        color: Qt.rgba(0, 0, 0, 0.12)
+        radius: 1.5
+        samples: 5
+        verticalOffset: 1
+    }
     // The pill under the selected segment.
     Rectangle {
         id: pill
         objectName: "switcher.pill"
-        readonly property Item target: segments.itemAt(track.selectedIndex)
+        readonly property Item target: segments.count === 3 ? segments.itemAt(track.selectedIndex) : null
         x: target ? row.x + target.x : 0
         y: row.y
         width: target ? target.width : 0

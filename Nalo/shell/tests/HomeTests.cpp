@@ -239,3 +239,24 @@ TEST_F(ShellTest, AUnitIndexOutsideTheCourseGivesAnEmptyPage)
 }
 
 }
+
+namespace {
+
+TEST_F(ShellTest, TheHerosLabelSitsTrailingOnlyForYakitori)
+{
+    for (const auto& [place, trailing] : {std::pair{"yakitori", true}, std::pair{"cafe", false}}) {
+        Course course = shellTestCourse();
+        QList<Unit> units = course.units();
+        units[0].place = QString::fromUtf8(place);
+        course.setUnits(units);
+        auto app = startWith(course);
+        UnitPageModel page;
+        page.setApp(app.get());
+        page.setIndex(0);
+        EXPECT_EQ(page.trailingLabel(), trailing) << place;
+        // No photograph file exists yet: no hero either way.
+        EXPECT_EQ(page.photograph(), QString()) << place;
+    }
+}
+
+}

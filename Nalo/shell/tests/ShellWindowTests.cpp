@@ -205,6 +205,9 @@ TEST_F(ShellWindow, Screenshots)
     LearnerProgress progress;
     progress.completedLessons.insert(loaded->units()[0].lessons[0].id);
     progress.completedLessons.insert(loaded->units()[0].lessons[1].id);
+    // Phrases met ten days ago are due again: the Review badge shows their count.
+    for (qsizetype i = 0; i < 7 && i < loaded->phrases().size(); ++i)
+        progress.recordSay(loaded->phrases()[i].id, 2, Date{700000000 - 864000}, Calendar{});
     app->setProgress(progress);
     ASSERT_NE(show(*app), nullptr);
     const auto shoot = [&](const QString& name) {
