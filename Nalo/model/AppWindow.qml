@@ -15,6 +15,8 @@ Window {
     height: 780
     visible: true
     color: "white"
+    // The window's tint: every control's accent.
+    palette.highlight: Theme.accent
 
     // The content of the window: every screen reads the app model from here.
     RootView {

@@ -31,6 +31,7 @@ Item {
 
         Column {
             id: column
+            objectName: "unit.column"
             visible: content.valid
             width: Math.min(page.width, 760)
             x: (page.width - width) / 2

@@ -71,6 +71,14 @@ protected:
         QQuickItem* found = item(name);
         return found && found->isVisible();
     }
+    void click(const char* name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        settle();
+    }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(window, Qt::Key(key), modifiers);
@@ -113,16 +121,20 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
 {
     auto app = start();
     ASSERT_NE(show(*app), nullptr);
-    app->open(Route::unit(0));
-    settle();
+    click("home.unit.0");
+    EXPECT_EQ(app->speakPath(), QList<Route>{Route::unit(0)});
     EXPECT_TRUE(shows("unitPage"));
     EXPECT_TRUE(shows("toolbar.back"));
-    app->open(Route::lesson(QStringLiteral("l1a")));
-    settle();
+    EXPECT_EQ(item("toolbar.title")->property("text").toString(), QStringLiteral("Greetings"));
+    QQuickItem* column = item("unit.column");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->width(), 760);   // the padded column at its widest, centred
+    EXPECT_EQ(column->x(), (window->width() - 760) / 2.0);
+    click("lesson.l1a");
     EXPECT_TRUE(shows("lessonScreen"));
-    app->goBack();
-    app->goBack();
-    settle();
+    click("toolbar.back");
+    EXPECT_TRUE(shows("unitPage"));
+    click("toolbar.back");
     EXPECT_TRUE(shows("speakHome"));
     EXPECT_FALSE(shows("toolbar.back"));
     // An unknown lesson shows an empty screen that the back control leaves.
