@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +28,15 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
     if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
         qmlWarnings().append(message);
     if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Found through the visual tree: stack views and loaders don't own their items.
+QQuickItem* findItem(QQuickItem* from, const QString& name)
+{
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
 }
 
 class ShellWindow : public ShellTest {
@@ -57,15 +67,7 @@ protected:
             scheduler.advance();
         }
     }
-    // Found through the visual tree: stack views and loaders don't own their items.
-    static QQuickItem* find(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name) return from;
-        for (QQuickItem* child : from->childItems())
-            if (QQuickItem* found = find(child, name)) return found;
-        return nullptr;
-    }
-    QQuickItem* item(const char* name) const { return find(window->contentItem(), QString::fromUtf8(name)); }
+    QQuickItem* item(const char* name) const { return findItem(window->contentItem(), QString::fromUtf8(name)); }
     bool shows(const char* name) const
     {
         QQuickItem* found = item(name);
@@ -264,6 +266,43 @@ TEST_F(ShellWindow, Screenshots)
     ASSERT_NE(viewMenu, nullptr);
     QMetaObject::invokeMethod(viewMenu, "open");
     shoot(QStringLiteral("menu-view"));
+}
+
+}
+
+namespace {
+
+// The lesson toolbar's step control, on its own.
+TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Nalo\n"
+                      "Window { width: 500; height: 80; visible: true\n"
+                      "  property var picks: []\n"
+                      "  StepSegments { objectName: \"steps\"; current: 1; reached: 1\n"
+                      "    onSelect: (step) => picks = picks.concat([step]) } }\n",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const auto clickSegment = [&](const char* title) {
+        QQuickItem* segment = findItem(window->contentItem(), QStringLiteral("segment.") + QString::fromUtf8(title));
+        ASSERT_NE(segment, nullptr) << title;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+    };
+    clickSegment("Make it yours");   // not reached yet
+    clickSegment("Listen");
+    clickSegment("Say it");          // the current one: reported, the lesson ignores it
+    EXPECT_EQ(root->property("picks").toList(), (QVariantList{0, 1}));
+    QQuickItem* steps = findItem(window->contentItem(), QStringLiteral("steps"));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->property("accessibleName").toString(), QStringLiteral("Lesson steps"));
 }
 
 }
