@@ -129,5 +129,6 @@ Item {
         }
     }
 
-    Component.onCompleted: content.appeared()
+    // Each time the home comes on screen, a return from a unit page included.
+    StackView.onActivated: content.appeared()
 }

@@ -123,6 +123,7 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
 {
     auto app = start();
     ASSERT_NE(show(*app), nullptr);
+    EXPECT_TRUE(shows("speakHome"));
     click("home.unit.0");
     EXPECT_EQ(app->speakPath(), QList<Route>{Route::unit(0)});
     EXPECT_TRUE(shows("unitPage"));
@@ -136,7 +137,13 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
     EXPECT_TRUE(shows("lessonScreen"));
     click("toolbar.back");
     EXPECT_TRUE(shows("unitPage"));
+    // A unit that opened meanwhile is recorded when the home shows again.
+    LearnerProgress progress = app->progress();
+    progress.completedLessons.unite({QStringLiteral("l1a"), QStringLiteral("l1b"), QStringLiteral("l1c")});
+    app->setProgress(progress);
+    EXPECT_FALSE(app->progress().openedUnits.contains(QStringLiteral("u-cafe")));
     click("toolbar.back");
+    EXPECT_TRUE(app->progress().openedUnits.contains(QStringLiteral("u-cafe")));
     EXPECT_TRUE(shows("speakHome"));
     EXPECT_FALSE(shows("toolbar.back"));
     // An unknown lesson shows an empty screen that the back control leaves.
