@@ -76,6 +76,9 @@ class AppModel : public QObject {
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
     // Absent (null) in a build without update checks; never replaced.
     Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
+    // A sheet or a menu of the window is open: keys held for talking count the window
+    // as not the learner's then. Set by the window's sheet host and menus.
+    Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
 
 public:
     using Clock = std::function<Date()>;
@@ -210,6 +213,14 @@ public:
     Q_INVOKABLE void agreeToSpeechChecks() { answerSpeechConsent(DataConsent::Answer::agreed); }
     Q_INVOKABLE void declineSpeechChecks() { answerSpeechConsent(DataConsent::Answer::declined); }
     bool shouldShowMicSheet() const;
+    // The Talk answer: agreeing goes on to the scene that waited for it, if any;
+    // both close the Talk consent sheet and forget the waiting scene.
+    Q_INVOKABLE void agreeToTalk();
+    Q_INVOKABLE void declineTalk();
+    // Closing the Talk consent sheet without an answer forgets the waiting scene.
+    Q_INVOKABLE void closeTalkConsent();
+    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
+    void setSheetOrMenuOpen(bool open);
     Q_INVOKABLE void markMicSheetSeen();
 
     // Review.
@@ -279,6 +290,7 @@ signals:
     void showConsentSheetChanged();
     void showMicSheetChanged();
     void firstWordsChanged();
+    void sheetOrMenuOpenChanged();
 
 private:
     void setProgressSaveFailed(bool failed);
@@ -335,5 +347,6 @@ private:
     bool m_showConsentSheet = false;
     bool m_showMicSheet = false;
     bool m_micSheetShownOnce = false;
+    bool m_sheetOrMenuOpen = false;
     QHash<QString, QList<float>> m_peakCache;
 };
