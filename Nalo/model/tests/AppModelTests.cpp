@@ -4,6 +4,7 @@
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
 #include "LiveTalkClient.h"
+#include "LoopbackRelay.h"
 #include "MemoryUserDefaults.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
@@ -19,8 +20,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include "SignalCounter.h"
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -691,36 +690,11 @@ TEST(AppModelUpdates, NoAutomaticCheckUnderTestSwitchesOrATestRunner)
     EXPECT_FALSE(AppModel::mayCheckForUpdates(heard, plain));
 }
 
-// A relay on 127.0.0.1 that answers every request with one status and closes.
-class HealthRelay {
-public:
-    explicit HealthRelay(int status) : m_status(status)
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n")) return;
-                    socket->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                                      .arg(m_status)
-                                      .toLatin1());
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(m_server.serverPort())); }
-
-private:
-    int m_status;
-    QTcpServer m_server;
-};
-
 TEST_F(Start, ChecksAreDownUntilTheHealthProbeAnswers)
 {
     for (const auto& [status, down] : {std::pair{200, false}, std::pair{503, true}}) {
         SCOPED_TRACE(status);
-        HealthRelay relay(status);
+        LoopbackRelay relay({.status = status});
         options.backend = relay.base();
         const auto model = start();
         model->setChecksDown(!down);

@@ -1,4 +1,5 @@
 #include "DeviceReader.h"
+#include "LoopbackRelay.h"
 #include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
@@ -11,11 +12,6 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -26,77 +22,6 @@ T run(TestScheduler& clock, Async<T> body)
     EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
     return task.result().value_or(T{});
 }
-
-// A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
-// what it was sent. Requests to "/stall/..." get no answer until the test ends.
-class Relay {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-        httplib::Headers headers;
-    };
-    struct Request {
-        std::string method, path, body;
-        httplib::Headers headers;
-        size_t queryCount = 0;
-    };
-
-    Relay()
-    {
-        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
-            std::unique_lock lock(m_mutex);
-            m_requests.push_back({request.method, request.path, request.body, request.headers, request.params.size()});
-            // Wakes a test that waits in the event loop for this request to arrive.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-            if (request.path.starts_with("/stall/")) {
-                m_released.wait(lock, [this] { return m_release; });
-                return;
-            }
-            response.status = m_reply.status;
-            for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
-            response.set_content(m_reply.body, "application/json");
-        };
-        m_server.Get(".*", answer);
-        m_server.Post(".*", answer);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // stop() only reaches a server that is already running.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~Relay()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_release = true;
-        }
-        m_released.notify_all();
-        m_server.stop();
-        m_thread.join();
-    }
-
-    QUrl base(const char* path = "/amvi/api") const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path))); }
-    void reply(Reply reply)
-    {
-        std::lock_guard lock(m_mutex);
-        m_reply = std::move(reply);
-    }
-    std::vector<Request> requests() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
-    }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
-    Reply m_reply;
-    std::vector<Request> m_requests;
-};
 
 RecordedTake speechTake()
 {
@@ -110,7 +35,7 @@ protected:
     Heard transcribe(const QUrl& base, double timeout = 5) { return run(clock, recognizer(base, timeout).transcribe(speechTake())); }
 
     TestScheduler clock;
-    Relay relay;
+    LoopbackRelay relay;
     // Goes before the relay, closing its kept-alive connections, so the relay stops at once.
     QNetworkAccessManager session;
 };
@@ -124,7 +49,7 @@ TEST_F(ServerRecognizerTest, PostsTheTakeWithTheInstallHeader)
 
     const auto requests = relay.requests();
     ASSERT_EQ(requests.size(), 1u);
-    const Relay::Request& sent = requests.front();
+    const LoopbackRelay::Request& sent = requests.front();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, "/amvi/api/v1/speech/transcribe");
     EXPECT_EQ(sent.queryCount, 0u);
@@ -144,7 +69,7 @@ TEST_F(ServerRecognizerTest, ATakeWithoutSpeechIsNotSent)
 
 struct ReplyCase {
     const char* name;
-    Relay::Reply reply;
+    LoopbackRelay::Reply reply;
     Heard expected;
 };
 
