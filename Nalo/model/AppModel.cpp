@@ -6,6 +6,7 @@
 #include "HomeModel.h"
 #include "InstallID.h"
 #include "LiveTalkClient.h"
+#include "Logging.h"
 #include "PlaceLookups.h"
 #include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
@@ -17,14 +18,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcProgress, "com.brindlewick.nalo.progress")
 
 namespace {
 
