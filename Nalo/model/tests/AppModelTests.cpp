@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "AppServices.h"
 #include "AudioMix.h"
 #include "FakeAudioSink.h"
 #include "FakeMicrophone.h"
@@ -83,6 +84,29 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     EXPECT_EQ(model->store().unitIDs,
               (QStringList{QStringLiteral("u-greet"), QStringLiteral("u-cafe"), QStringLiteral("u-shop"), QStringLiteral("u-empty")}));
     EXPECT_EQ(model->firstWordsFolder(), firstWordsFolder());
+}
+
+TEST_F(Start, TakesTheServicesItIsGiven)
+{
+    // A normal run's services with a recognizer and a microphone of the test's own: the
+    // model uses those, and plays and records through the others it was given.
+    options = LaunchOptions{};
+    AppServices services = makeAppServices(options, defaults, TakeStore(takeFolder()),
+                                           AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
+    auto recognizer = std::make_unique<FakeRecognizer>(QStringLiteral("expected"), Duration{}, scheduler);
+    const Recognizer* ownRecognizer = recognizer.get();
+    services.recognizer = std::move(recognizer);
+    services.microphone = std::make_unique<FakeMicrophone>(MicStatus::denied);
+    const Player* player = services.player.get();
+    const Recorder* recorder = services.recorder.get();
+    const auto model = std::make_unique<AppModel>(options, testCourse(), defaults, ProgressStore{progressPath, {}},
+                                                  Calendar{}, [this] { return clock; }, std::move(services));
+    EXPECT_EQ(&model->recognizer(), ownRecognizer);
+    EXPECT_EQ(model->micStatus(), MicStatus::denied);
+    EXPECT_EQ(&model->player(), player);
+    EXPECT_EQ(&model->recorder(), recorder);
+    EXPECT_EQ(model->player().parent(), model.get());
+    EXPECT_EQ(model->recorder().parent(), model.get());
 }
 
 TEST_F(Start, LaunchSwitchesPickScriptedServices)
