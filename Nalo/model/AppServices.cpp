@@ -15,7 +15,7 @@
 AppServices makeAppServices(const LaunchOptions& options, UserDefaults& defaults, TakeStore takes,
                             AppModel::Platform platform)
 {
-    AppServices services{std::move(platform), std::make_shared<TakeStore>(std::move(takes))};
+    AppServices services{std::move(platform), std::make_shared<TakeStore>(std::move(takes)), {}, {}, {}, {}, {}, {}};
     Scheduler& scheduler = services.platform.scheduler;
 
     services.network = std::make_unique<QNetworkAccessManager>();

@@ -718,7 +718,7 @@ TEST_F(Start, ChecksAreDownUntilTheHealthProbeAnswers)
 {
     for (const auto& [status, down] : {std::pair{200, false}, std::pair{503, true}}) {
         SCOPED_TRACE(status);
-        LoopbackRelay relay({.status = status});
+        LoopbackRelay relay({.status = status, .body = {}, .headers = {}});
         options.backend = relay.base();
         const auto model = start();
         model->setChecksDown(!down);
