@@ -1,15 +1,11 @@
 #include "AppModel.h"
 
-#include "FakeMicrophone.h"
-#include "FakeRecognizer.h"
+#include "AppServices.h"
 #include "FirstWords.h"
 #include "HomeModel.h"
-#include "InstallID.h"
-#include "LiveTalkClient.h"
+#include "Logging.h"
 #include "PlaceLookups.h"
-#include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
-#include "SystemMicrophone.h"
 #include "Task.h"
 #include "Waveform.h"
 
@@ -17,14 +13,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcProgress, "com.brindlewick.nalo.progress")
 
 namespace {
 
@@ -44,6 +37,15 @@ void assign(AppModel* model, T& field, T value, Signal changed)
     emit(model->*changed)();
 }
 
+// The model owns a service object from here on, as one of its children.
+template <class T>
+T* adopt(std::unique_ptr<T> object, QObject* owner)
+{
+    T* adopted = object.release();
+    if (adopted) adopted->setParent(owner);
+    return adopted;
+}
+
 QString parentFolder(const QString& path)
 {
     return QFileInfo(path).absolutePath();
@@ -61,10 +63,17 @@ const QStringList& AppModel::persistedKeys()
 
 AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
                    TakeStore takes, Calendar calendar, Clock clock, Platform platform, QObject* parent)
+    : AppModel(options, std::move(course), defaults, std::move(store), std::move(calendar), std::move(clock),
+               makeAppServices(options, defaults, std::move(takes), std::move(platform)), parent)
+{
+}
+
+AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
+                   Calendar calendar, Clock clock, AppServices services, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_calendar(std::move(calendar)), m_clock(std::move(clock)),
-      m_defaults(defaults), m_scheduler(platform.scheduler), m_audio(platform.audio),
-      m_output(std::move(platform.output)), m_courseAudio(std::move(platform.courseAudio)),
-      m_takes(std::make_shared<TakeStore>(std::move(takes)))
+      m_defaults(defaults), m_scheduler(services.platform.scheduler), m_audio(services.platform.audio),
+      m_output(std::move(services.platform.output)), m_courseAudio(std::move(services.platform.courseAudio)),
+      m_takes(std::move(services.takes))
 {
     // Every value goes straight into its field: no setter runs, nothing is written back.
     m_persists = !m_options.screen.has_value();
@@ -119,11 +128,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_talkDone = QSet<QString>(done.begin(), done.end());
     }
 
-    m_network = new QNetworkAccessManager(this);
-    const QUrl relay = m_options.backend.value_or(relayBaseURL());
-    // This program has no scripted Talk client: runs whose switches ask for one get the
-    // live client too.
-    m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15);
+    m_network = adopt(std::move(services.network), this);
+    m_talkClient = std::move(services.talkClient);
 
     m_restingUntil = m_defaults.date(restingUntilKey);
     // A rest of more than a day can only come from a bad reply: it would silence the
@@ -139,34 +145,10 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_firstCoffeeSkipped = m_defaults.boolValue(firstCoffeeSkippedKey);
     }
 
-    m_player = new Player(m_courseAudio, m_options.mute, m_scheduler, m_audio, m_output, this);
-
-    Recorder::Source source = Recorder::Source::microphone();
-    if (m_options.mic && *m_options.mic == QLatin1String("none"))
-        source = Recorder::Source::unavailable();
-    else if (m_options.injectTake)
-        source = Recorder::Source::file(m_options.injectTake->toLocalFile());
-    else if (m_options.fakeHeard)
-        source = Recorder::Source::synthetic(1.4, true);
-    m_recorder = new Recorder(m_takes, source, 15, m_scheduler, m_audio, nullptr, this);
-
-    if (m_options.fakeHeard)
-        m_recognizer = std::make_unique<FakeRecognizer>(
-            *m_options.fakeHeard, std::chrono::round<Duration>(std::chrono::duration<double>(0.45)), m_scheduler);
-    else
-        m_recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(m_defaults), m_network, 8, m_scheduler);
-
-    m_player->setBlocksPlayback([recorder = QPointer<Recorder>(m_recorder)] { return recorder && recorder->isRecording(); });
-
-    const auto scripted = m_options.mic ? MicStatuses::fromRawValue(*m_options.mic) : std::nullopt;
-    if (m_options.mic && *m_options.mic == QLatin1String("none"))
-        m_microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
-    else if (scripted)
-        m_microphone = std::make_unique<FakeMicrophone>(*scripted);
-    else if (!m_options.fakeHeard && !m_options.injectTake)
-        m_microphone = std::make_unique<SystemMicrophone>();
-    else
-        m_microphone = std::make_unique<FakeMicrophone>(MicStatus::undetermined);
+    m_player = adopt(std::move(services.player), this);
+    m_recorder = adopt(std::move(services.recorder), this);
+    m_recognizer = std::move(services.recognizer);
+    m_microphone = std::move(services.microphone);
     m_micStatus = m_microphone->status();
 
     m_updates = UpdatesModel::live(m_defaults);

@@ -46,6 +46,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+struct AppServices;
 
 // The one model of the application: the course, the learner's progress and its store,
 // the settings and the other lasting state, the speech services, the Talk client, the
@@ -91,7 +92,10 @@ public:
         CourseAudio courseAudio;              // where the course's recordings are
     };
 
-    // `defaults` must outlive the model.
+    // `defaults` must outlive the model. The model takes over the services (AppServices.h).
+    AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, Calendar calendar,
+             Clock clock, AppServices services, QObject* parent = nullptr);
+    // With the services the launch options choose (makeAppServices).
     AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, TakeStore takes,
              Calendar calendar, Clock clock, Platform platform, QObject* parent = nullptr);
     ~AppModel() override;

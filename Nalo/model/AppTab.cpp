@@ -7,25 +7,18 @@ namespace AppTabs {
 
 const QList<AppTab>& allCases()
 {
-    static const QList<AppTab> cases{AppTab::speak, AppTab::talk, AppTab::review};
+    static const QList<AppTab> cases = appTabNames.values();
     return cases;
 }
 
 QString rawValue(AppTab tab)
 {
-    switch (tab) {
-    case AppTab::speak: return QStringLiteral("speak");
-    case AppTab::talk: return QStringLiteral("talk");
-    case AppTab::review: return QStringLiteral("review");
-    }
-    return {};
+    return appTabNames.name(tab);
 }
 
 std::optional<AppTab> fromRawValue(const QString& raw)
 {
-    for (const AppTab tab : allCases())
-        if (rawValue(tab) == raw) return tab;
-    return std::nullopt;
+    return appTabNames.value(raw);
 }
 
 std::optional<QString> badge(AppTab tab, qint64 count)

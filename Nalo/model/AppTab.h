@@ -1,4 +1,6 @@
 #pragma once
+#include "EnumNames.h"
+
 #include <QList>
 #include <QString>
 
@@ -6,6 +8,9 @@
 
 // The three sections of the main window, in the order the section switcher shows them.
 enum class AppTab { speak, talk, review };
+
+inline constexpr auto appTabNames =
+    makeEnumNames<AppTab>("a section", {{AppTab::speak, u"speak"}, {AppTab::talk, u"talk"}, {AppTab::review, u"review"}});
 
 namespace AppTabs {
 

@@ -5,26 +5,12 @@
 
 QString DataConsent::rawValue(Answer answer)
 {
-    switch (answer) {
-    case Answer::unasked: return QStringLiteral("unasked");
-    case Answer::agreed: return QStringLiteral("agreed");
-    case Answer::declined: return QStringLiteral("declined");
-    }
-    return {};
+    return answerNames.name(answer);
 }
 
 std::optional<DataConsent::Answer> DataConsent::answerFromRawValue(const QString& raw)
 {
-    for (const Answer answer : {Answer::unasked, Answer::agreed, Answer::declined})
-        if (rawValue(answer) == raw) return answer;
-    return std::nullopt;
-}
-
-JsonResult<DataConsent::Answer> JsonCodec<DataConsent::Answer>::decode(const QJsonValue& v)
-{
-    if (!v.isString()) return std::unexpected(Json::typeMismatch("string", v));
-    if (const auto answer = DataConsent::answerFromRawValue(v.toString())) return *answer;
-    return std::unexpected(JsonError{QStringLiteral("not a consent answer: ") + v.toString()});
+    return answerNames.value(raw);
 }
 
 JsonResult<DataConsent> DataConsent::fromJson(const QJsonValue& value)

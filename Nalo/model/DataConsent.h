@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 #include "UserDefaults.h"
 
@@ -27,6 +28,8 @@ struct DataConsent {
     // "unasked"; anything else is no override.
     static std::optional<DataConsent> fromOverride(const QString& value);
 
+    static constexpr auto answerNames = makeEnumNames<Answer>(
+        "a consent answer", {{Answer::unasked, u"unasked"}, {Answer::agreed, u"agreed"}, {Answer::declined, u"declined"}});
     static QString rawValue(Answer answer);
     static std::optional<Answer> answerFromRawValue(const QString& raw);
 
@@ -46,7 +49,4 @@ struct DataConsent {
 };
 
 template <>
-struct JsonCodec<DataConsent::Answer> {
-    static JsonResult<DataConsent::Answer> decode(const QJsonValue& v);
-    static QJsonValue encode(DataConsent::Answer answer) { return DataConsent::rawValue(answer); }
-};
+struct JsonCodec<DataConsent::Answer> : EnumJsonCodec<DataConsent::answerNames> {};

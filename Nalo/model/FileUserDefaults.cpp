@@ -1,6 +1,7 @@
 #include "FileUserDefaults.h"
 
 #include "Json.h"
+#include "Logging.h"
 #include "PrivateFolder.h"
 
 #include <QDateTime>
@@ -60,6 +61,8 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     // consent, settings and places in lessons: it is never written over. It is set aside
     // under a name of its own, and while that can't be done nothing is written this run.
     if (!file.open(QIODevice::ReadOnly)) {
+        qCCritical(lcModel, "defaults file %s can't be read (%s): nothing is saved this run", qUtf8Printable(m_path),
+                   qUtf8Printable(file.errorString()));
         m_writable = false;
         return;
     }
@@ -74,6 +77,12 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
         + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
         + QStringLiteral(".") + info.suffix();
     m_writable = QFile::rename(m_path, aside);
+    if (m_writable)
+        qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
+                  qUtf8Printable(aside));
+    else
+        qCCritical(lcModel, "defaults file unreadable (%s) and could not be set aside: nothing is saved this run",
+                   qUtf8Printable(parsed.error().message));
 }
 
 QString FileUserDefaults::defaultPath(const QProcessEnvironment& environment)

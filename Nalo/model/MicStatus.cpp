@@ -4,19 +4,12 @@ namespace MicStatuses {
 
 QString rawValue(MicStatus status)
 {
-    switch (status) {
-    case MicStatus::undetermined: return QStringLiteral("undetermined");
-    case MicStatus::granted: return QStringLiteral("granted");
-    case MicStatus::denied: return QStringLiteral("denied");
-    }
-    return {};
+    return micStatusNames.name(status);
 }
 
 std::optional<MicStatus> fromRawValue(const QString& raw)
 {
-    for (const MicStatus status : {MicStatus::undetermined, MicStatus::granted, MicStatus::denied})
-        if (rawValue(status) == raw) return status;
-    return std::nullopt;
+    return micStatusNames.value(raw);
 }
 
 }

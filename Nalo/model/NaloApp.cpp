@@ -1,5 +1,6 @@
 #include "NaloApp.h"
 
+#include "AppServices.h"
 #include "FileUserDefaults.h"
 #include "NaloCourse.h"
 #include "OutputSilence.h"
@@ -32,9 +33,10 @@ NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle
     m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
     TakeStore takes(places.takes);
-    m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), std::move(takes),
-                                         Calendar::system(), &Date::now,
-                                         AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
+    AppServices services = makeAppServices(options, *m_defaults, std::move(takes),
+                                           AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
+    m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), Calendar::system(),
+                                         &Date::now, std::move(services));
 }
 
 NaloApp::~NaloApp() = default;

@@ -1,6 +1,7 @@
 #include "ProgressStore.h"
 
 #include "Json.h"
+#include "Logging.h"
 #include "PrivateFolder.h"
 
 #include <QDir>
@@ -34,7 +35,14 @@ ProgressStore::Loaded ProgressStore::load() const
                         : JsonResult<LearnerProgress>(std::unexpected(json.error()));
     if (decoded) return {std::move(*decoded), true};
 
-    if (!quarantine(url)) return {emptyProgress(), false};
+    const QString reason = decoded.error().message;
+    const auto aside = quarantine(url);
+    if (!aside) {
+        qCCritical(lcProgress, "progress file unreadable (%s) and could not be set aside: nothing is saved this run",
+                   qUtf8Printable(reason));
+        return {emptyProgress(), false};
+    }
+    qCWarning(lcProgress, "progress file unreadable (%s): set aside as %s", qUtf8Printable(reason), qUtf8Printable(*aside));
     return {emptyProgress(), true};
 }
 

@@ -4,28 +4,18 @@ namespace SettingsTabs {
 
 const QList<SettingsTab>& allCases()
 {
-    static const QList<SettingsTab> cases{SettingsTab::general, SettingsTab::microphone, SettingsTab::talk,
-                                          SettingsTab::privacy, SettingsTab::updates};
+    static const QList<SettingsTab> cases = settingsTabNames.values();
     return cases;
 }
 
 QString rawValue(SettingsTab tab)
 {
-    switch (tab) {
-    case SettingsTab::general: return QStringLiteral("general");
-    case SettingsTab::microphone: return QStringLiteral("microphone");
-    case SettingsTab::talk: return QStringLiteral("talk");
-    case SettingsTab::privacy: return QStringLiteral("privacy");
-    case SettingsTab::updates: return QStringLiteral("updates");
-    }
-    return {};
+    return settingsTabNames.name(tab);
 }
 
 std::optional<SettingsTab> fromRawValue(const QString& raw)
 {
-    for (const SettingsTab tab : allCases())
-        if (rawValue(tab) == raw) return tab;
-    return std::nullopt;
+    return settingsTabNames.value(raw);
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "EnumNames.h"
+
 #include <QList>
 #include <QString>
 
@@ -6,6 +8,13 @@
 
 // The tabs of the settings sheet, in the order of its segments. Never stored.
 enum class SettingsTab { general, microphone, talk, privacy, updates };
+
+inline constexpr auto settingsTabNames = makeEnumNames<SettingsTab>(
+    "a settings tab", {{SettingsTab::general, u"general"},
+                       {SettingsTab::microphone, u"microphone"},
+                       {SettingsTab::talk, u"talk"},
+                       {SettingsTab::privacy, u"privacy"},
+                       {SettingsTab::updates, u"updates"}});
 
 namespace SettingsTabs {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 
 #include <QList>
@@ -10,6 +11,10 @@
 // only when the learner asks.
 enum class TextMode { show, afterFirstListen, earOnly };
 
+inline constexpr auto textModeNames = makeEnumNames<TextMode>(
+    "a text mode",
+    {{TextMode::show, u"show"}, {TextMode::afterFirstListen, u"afterFirstListen"}, {TextMode::earOnly, u"earOnly"}});
+
 namespace TextModes {
 
 const QList<TextMode>& allCases();
@@ -19,7 +24,4 @@ std::optional<TextMode> fromRawValue(const QString& raw);
 }
 
 template <>
-struct JsonCodec<TextMode> {
-    static JsonResult<TextMode> decode(const QJsonValue& v);
-    static QJsonValue encode(TextMode mode) { return TextModes::rawValue(mode); }
-};
+struct JsonCodec<TextMode> : EnumJsonCodec<textModeNames> {};

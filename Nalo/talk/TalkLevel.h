@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 
 #include <QList>
@@ -8,6 +9,9 @@
 
 // The Talk partner's level: at beginner the session offers suggested lines.
 enum class TalkLevel { beginner, open };
+
+inline constexpr auto talkLevelNames =
+    makeEnumNames<TalkLevel>("a Talk level", {{TalkLevel::beginner, u"beginner"}, {TalkLevel::open, u"open"}});
 
 namespace TalkLevels {
 
@@ -19,7 +23,4 @@ std::optional<TalkLevel> fromRawValue(const QString& raw);
 }
 
 template <>
-struct JsonCodec<TalkLevel> {
-    static JsonResult<TalkLevel> decode(const QJsonValue& v);
-    static QJsonValue encode(TalkLevel level) { return TalkLevels::rawValue(level); }
-};
+struct JsonCodec<TalkLevel> : EnumJsonCodec<talkLevelNames> {};

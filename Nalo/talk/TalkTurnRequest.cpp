@@ -5,16 +5,7 @@
 
 QString TalkTurnRequest::Said::rawValue(Role role)
 {
-    return role == Role::partner ? QStringLiteral("partner") : QStringLiteral("learner");
-}
-
-JsonResult<TalkTurnRequest::Said::Role> JsonCodec<TalkTurnRequest::Said::Role>::decode(const QJsonValue& v)
-{
-    using Role = TalkTurnRequest::Said::Role;
-    if (!v.isString()) return std::unexpected(Json::typeMismatch("string", v));
-    for (const Role role : {Role::partner, Role::learner})
-        if (TalkTurnRequest::Said::rawValue(role) == v.toString()) return role;
-    return std::unexpected(JsonError{QStringLiteral("not a role: ") + v.toString()});
+    return roleNames.name(role);
 }
 
 JsonResult<TalkTurnRequest::Said> TalkTurnRequest::Said::fromJson(const QJsonValue& value)

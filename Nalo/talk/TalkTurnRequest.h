@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 #include "TalkLevel.h"
 
@@ -15,6 +16,8 @@ struct TalkTurnRequest {
         Role role = Role::partner;
         QString japanese;   // partner lines in markup, learner lines as transcribed
 
+        static constexpr auto roleNames =
+            makeEnumNames<Role>("a role", {{Role::partner, u"partner"}, {Role::learner, u"learner"}});
         static QString rawValue(Role role);
         static JsonResult<Said> fromJson(const QJsonValue& value);
         QJsonValue toJson() const;
@@ -35,7 +38,4 @@ struct TalkTurnRequest {
 };
 
 template <>
-struct JsonCodec<TalkTurnRequest::Said::Role> {
-    static JsonResult<TalkTurnRequest::Said::Role> decode(const QJsonValue& v);
-    static QJsonValue encode(TalkTurnRequest::Said::Role role) { return TalkTurnRequest::Said::rawValue(role); }
-};
+struct JsonCodec<TalkTurnRequest::Said::Role> : EnumJsonCodec<TalkTurnRequest::Said::roleNames> {};

@@ -3,13 +3,13 @@
 #include "Fonts.h"
 #include "ItemFrameWatcher.h"
 #include "LayoutProbe.h"
+#include "Logging.h"
 #include "RevealFrameStore.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
-#include <QLoggingCategory>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
@@ -20,8 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcJapaneseText, "nalo.text.japanese")
 
 using JapaneseTextLayout::Placement;
 using JapaneseTextLayout::WordState;
@@ -395,7 +393,7 @@ QQmlComponent* JapaneseText::component(const QByteArray& kind)
     const QByteArray& source = kind == "mark" ? markSource : kind == "romaji" ? romajiSource : glyphSource;
     made->setData(source, QUrl(QStringLiteral("qrc:/nalo/JapaneseText/") + QString::fromLatin1(kind) + u".qml"));
     if (made->isError())
-        qCWarning(lcJapaneseText) << made->errorString();
+        qCWarning(lcTextView) << made->errorString();
     return made;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "HorizontalAlignment.h"
-#include "JapaneseLines.h"
+#include "JapaneseLinePlacement.h"
 #include "JapaneseMetrics.h"
 #include "JapaneseRun.h"
 #include "JapaneseRunGeometry.h"

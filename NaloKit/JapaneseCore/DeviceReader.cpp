@@ -2,17 +2,15 @@
 
 #include "HeardNormalizing.h"
 #include "Kana.h"
+#include "Logging.h"
 #include "Markup.h"
 #include "Unicode.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <mecab.h>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcDeviceReader, "nalo.heardSpeech.deviceReader")
 
 namespace DeviceReader {
 

@@ -195,38 +195,38 @@ const QStringList& counters()
     return list;
 }
 
-const QHash<QString, Spec>& counterTable()
+const QHash<QString, CounterRule>& counterTable()
 {
-    static const QHash<QString, Spec> table = [] {
-        QHash<QString, Spec> t;
-        const auto add = [&t](const QString& counter, const QString& base) -> Spec& {
-            Spec& s = t[counter];
+    static const QHash<QString, CounterRule> table = [] {
+        QHash<QString, CounterRule> t;
+        const auto add = [&t](const QString& counter, const QString& base) -> CounterRule& {
+            CounterRule& s = t[counter];
             s.base = base;
             s.gemHundreds = true;
             return s;
         };
-        const auto geminates = [](Spec& s, const QString& gem, std::initializer_list<qint64> digits) {
+        const auto geminates = [](CounterRule& s, const QString& gem, std::initializer_list<qint64> digits) {
             s.gem = gem;
             s.gemDigits = QSet<qint64>(digits);
         };
         const QMap<qint64, QStringList> hourStems{
             {4, {u"よ"_s}}, {7, {u"しち"_s, u"なな"_s}}, {9, {u"く"_s}}};
 
-        Spec& tsu = add(u"つ"_s, QString());
+        CounterRule& tsu = add(u"つ"_s, QString());
         tsu.exact = {{1, {u"ひとつ"_s}}, {2, {u"ふたつ"_s}}, {3, {u"みっつ"_s}}, {4, {u"よっつ"_s}},
                      {5, {u"いつつ"_s}}, {6, {u"むっつ"_s}}, {7, {u"ななつ"_s}}, {8, {u"やっつ"_s}},
                      {9, {u"ここのつ"_s}}, {10, {u"とお"_s}}};
         tsu.range = ClosedRange{1, 10};
 
-        Spec& nin = add(u"人"_s, u"にん"_s);
+        CounterRule& nin = add(u"人"_s, u"にん"_s);
         nin.stems = {{4, {u"よ"_s, u"よん"_s}}, {9, {u"きゅう"_s, u"く"_s}}};
         nin.exact = {{1, {u"ひとり"_s}}, {2, {u"ふたり"_s}}};
 
-        Spec& hon = add(u"本"_s, u"ほん"_s);
+        CounterRule& hon = add(u"本"_s, u"ほん"_s);
         geminates(hon, u"ぽん"_s, {1, 6, 8});
         hon.voiced = {{3, {u"ぼん"_s}}};
 
-        Spec& hai = add(u"杯"_s, u"はい"_s);
+        CounterRule& hai = add(u"杯"_s, u"はい"_s);
         geminates(hai, u"ぱい"_s, {1, 6, 8});
         hai.voiced = {{3, {u"ばい"_s}}};
 
@@ -239,23 +239,23 @@ const QHash<QString, Spec>& counterTable()
         add(u"時"_s, u"じ"_s).stems = hourStems;
         add(u"時間"_s, u"じかん"_s).stems = hourStems;
 
-        Spec& fun = add(u"分"_s, u"ふん"_s);
+        CounterRule& fun = add(u"分"_s, u"ふん"_s);
         geminates(fun, u"ぷん"_s, {1, 6, 8});
         fun.voiced = {{3, {u"ぷん"_s}}, {4, {u"ぷん"_s}}};
 
-        Spec& kai = add(u"階"_s, u"かい"_s);
+        CounterRule& kai = add(u"階"_s, u"かい"_s);
         geminates(kai, u"かい"_s, {1, 6, 8});
         kai.voiced = {{3, {u"がい"_s, u"かい"_s}}};
 
         add(u"番"_s, u"ばん"_s);
         add(u"番線"_s, u"ばんせん"_s);
 
-        Spec& sai = add(u"歳"_s, u"さい"_s);
+        CounterRule& sai = add(u"歳"_s, u"さい"_s);
         geminates(sai, u"さい"_s, {1, 8});
         sai.gemHundreds = false;
         sai.extra = {{20, {u"はたち"_s, u"にじゅうさい"_s}}};
 
-        Spec& nichi = add(u"日"_s, u"にち"_s);
+        CounterRule& nichi = add(u"日"_s, u"にち"_s);
         nichi.stems = {{4, {u"よん"_s}}, {7, {u"しち"_s, u"なな"_s}}, {9, {u"く"_s, u"きゅう"_s}}};
         nichi.exact = {
             {1, {u"ついたち"_s, u"いちにち"_s}},
@@ -277,7 +277,7 @@ const QHash<QString, Spec>& counterTable()
         geminates(add(u"回"_s, u"かい"_s), u"かい"_s, {1, 6, 8});
         add(u"錠"_s, u"じょう"_s);
 
-        Spec& haku = add(u"泊"_s, u"はく"_s);
+        CounterRule& haku = add(u"泊"_s, u"はく"_s);
         geminates(haku, u"ぱく"_s, {1, 6, 8});
         haku.voiced = {{3, {u"ぱく"_s}}};
 
@@ -378,19 +378,19 @@ QStringList counterReadings(qint64 n, QStringView counter)
     }
     if (n < 0 || n > largest)
         return {};
-    const QHash<QString, Spec>& table = counterTable();
+    const QHash<QString, CounterRule>& table = counterTable();
     const auto found = table.constFind(key);
     if (found == table.constEnd())
         return {};
-    const Spec& spec = *found;
-    if (spec.range && !spec.range->contains(n))
+    const CounterRule& rule = *found;
+    if (rule.range && !rule.range->contains(n))
         return {};
-    if (const auto exact = spec.exact.constFind(n); exact != spec.exact.constEnd())
+    if (const auto exact = rule.exact.constFind(n); exact != rule.exact.constEnd())
         return *exact;
 
-    QStringList list = composedReadings(n, spec);
-    list += spec.extra.value(n);
-    if (spec.digitwise) {
+    QStringList list = composedReadings(n, rule);
+    list += rule.extra.value(n);
+    if (rule.digitwise) {
         const QString digits = QString::number(n);
         for (const QString& zero : {u"まる"_s, u"ぜろ"_s, u"れい"_s}) {
             QList<QStringList> perDigit;
@@ -399,7 +399,7 @@ QStringList counterReadings(qint64 n, QStringView counter)
                 perDigit.append(one(d == 0 ? zero : digitNames().value(d)));
             }
             for (const QString& r : joinAll(perDigit))
-                list.append(r + spec.base);
+                list.append(r + rule.base);
         }
     }
     return uniqued(list);
@@ -414,50 +414,50 @@ QString normalizedCounter(QStringView counter)
     return counter.toString();
 }
 
-QStringList composedReadings(qint64 n, const Spec& spec)
+QStringList composedReadings(qint64 n, const CounterRule& rule)
 {
     if (n < 0)
         return {};
     if (n == 0)
-        return {u"ぜろ"_s + spec.base, u"れい"_s + spec.base};
+        return {u"ぜろ"_s + rule.base, u"れい"_s + rule.base};
     const qint64 u = n % 10;
     if (u != 0)
-        return joinAll({n == u ? one(QString()) : plainReadings(n - u), digitWithCounter(u, spec)});
-    if (spec.gem) {
+        return joinAll({n == u ? one(QString()) : plainReadings(n - u), digitWithCounter(u, rule)});
+    if (rule.gem) {
         const qint64 tens = (n / 10) % 10;
         if (tens != 0) {
             const qint64 f = n - 10 * tens;
             return joinAll({f != 0 ? plainReadings(f) : one(QString()),
-                            tens == 1 ? one(QString()) : stem(tens, Spec{}),
+                            tens == 1 ? one(QString()) : stem(tens, CounterRule{}),
                             {u"じゅっ"_s, u"じっ"_s},
-                            one(*spec.gem)});
+                            one(*rule.gem)});
         }
         const qint64 hundreds = (n / 100) % 10;
-        if (hundreds != 0 && spec.gemHundreds) {
+        if (hundreds != 0 && rule.gemHundreds) {
             const qint64 f = n - 100 * hundreds;
-            return joinAll({f != 0 ? plainReadings(f) : one(QString()), geminatedHundred(hundreds), one(*spec.gem)});
+            return joinAll({f != 0 ? plainReadings(f) : one(QString()), geminatedHundred(hundreds), one(*rule.gem)});
         }
     }
-    const bool roundThousand = n % 1'000 == 0 && spec.voiced.contains(3);
-    return joinAll({plainReadings(n), roundThousand ? spec.voiced.value(3) : one(spec.base)});
+    const bool roundThousand = n % 1'000 == 0 && rule.voiced.contains(3);
+    return joinAll({plainReadings(n), roundThousand ? rule.voiced.value(3) : one(rule.base)});
 }
 
-QStringList digitWithCounter(qint64 d, const Spec& spec)
+QStringList digitWithCounter(qint64 d, const CounterRule& rule)
 {
     if (d < 1 || d > 9)
         return {};
-    if (const auto gemStem = geminationStem(d); gemStem && spec.gem && spec.gemDigits.contains(d)) {
-        QStringList r{*gemStem + *spec.gem};
+    if (const auto gemStem = geminationStem(d); gemStem && rule.gem && rule.gemDigits.contains(d)) {
+        QStringList r{*gemStem + *rule.gem};
         if (d == 8)
-            r += joinAll({stem(8, spec), spec.voiced.value(8, one(spec.base))});
+            r += joinAll({stem(8, rule), rule.voiced.value(8, one(rule.base))});
         return r;
     }
-    return joinAll({stem(d, spec), spec.voiced.value(d, one(spec.base))});
+    return joinAll({stem(d, rule), rule.voiced.value(d, one(rule.base))});
 }
 
-QStringList stem(qint64 d, const Spec& spec)
+QStringList stem(qint64 d, const CounterRule& rule)
 {
-    if (const auto own = spec.stems.constFind(d); own != spec.stems.constEnd())
+    if (const auto own = rule.stems.constFind(d); own != rule.stems.constEnd())
         return *own;
     if (d == 7)
         return {u"なな"_s, u"しち"_s};

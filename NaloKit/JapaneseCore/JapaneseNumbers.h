@@ -21,7 +21,7 @@ struct ClosedRange {
 };
 
 // How numbers read before one counter.
-struct Spec {
+struct CounterRule {
     QString base;                      // the counter's usual form (本 → ほん); may be empty (つ)
     std::optional<QString> gem;        // its form after a stem ending in っ (本 → ぽん)
     QSet<qint64> gemDigits;            // unit digits that geminate before it
@@ -44,7 +44,7 @@ QStringList readings(QStringView text);
 
 // The counter words readings() understands after a number.
 const QStringList& counters();
-const QHash<QString, Spec>& counterTable();
+const QHash<QString, CounterRule>& counterTable();
 
 // The steps of readings(), public for testing; nothing else should need them.
 QString normalized(QStringView text);
@@ -53,9 +53,9 @@ std::optional<QStringList> groupedDigitReadings(QStringView s);
 QString strippingThousandsSeparators(QStringView s);
 QStringList counterReadings(qint64 n, QStringView counter);
 QString normalizedCounter(QStringView counter);
-QStringList composedReadings(qint64 n, const Spec& spec);
-QStringList digitWithCounter(qint64 d, const Spec& spec);
-QStringList stem(qint64 d, const Spec& spec);
+QStringList composedReadings(qint64 n, const CounterRule& rule);
+QStringList digitWithCounter(qint64 d, const CounterRule& rule);
+QStringList stem(qint64 d, const CounterRule& rule);
 QStringList hourReadings(qint64 h, QStringView rest);
 
 // Plain numbers, without a counter.

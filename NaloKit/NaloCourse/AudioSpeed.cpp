@@ -2,25 +2,15 @@
 
 QString rawValue(AudioSpeed value)
 {
-    return value == AudioSpeed::natural ? QStringLiteral("natural") : QStringLiteral("slow");
+    return audioSpeedNames.name(value);
 }
 
 std::optional<AudioSpeed> audioSpeedFromRawValue(QStringView raw)
 {
-    if (raw == u"natural") return AudioSpeed::natural;
-    if (raw == u"slow") return AudioSpeed::slow;
-    return std::nullopt;
+    return audioSpeedNames.value(raw);
 }
 
 QString audioSpeedSlowSuffix()
 {
     return QStringLiteral(".slow");
-}
-
-JsonResult<AudioSpeed> JsonCodec<AudioSpeed>::decode(const QJsonValue& v)
-{
-    auto raw = JsonCodec<QString>::decode(v);
-    if (!raw) return std::unexpected(raw.error());
-    if (auto value = audioSpeedFromRawValue(*raw)) return *value;
-    return std::unexpected(JsonError{QStringLiteral("\"%1\" is not an audio speed").arg(*raw)});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 
 #include <QHashFunctions>
@@ -10,6 +11,9 @@
 // The speed of a course recording.
 enum class AudioSpeed : quint8 { natural, slow };
 
+inline constexpr auto audioSpeedNames =
+    makeEnumNames<AudioSpeed>("an audio speed", {{AudioSpeed::natural, u"natural"}, {AudioSpeed::slow, u"slow"}});
+
 QString rawValue(AudioSpeed value);
 // Only the exact strings "natural" and "slow" name a case.
 std::optional<AudioSpeed> audioSpeedFromRawValue(QStringView raw);
@@ -19,7 +23,4 @@ QString audioSpeedSlowSuffix();
 inline size_t qHash(AudioSpeed value, size_t seed = 0) noexcept { return qHash(rawValue(value), seed); }
 
 template <>
-struct JsonCodec<AudioSpeed> {
-    static JsonResult<AudioSpeed> decode(const QJsonValue& v);
-    static QJsonValue encode(AudioSpeed value) { return rawValue(value); }
-};
+struct JsonCodec<AudioSpeed> : EnumJsonCodec<audioSpeedNames> {};

@@ -45,9 +45,9 @@ std::expected<T, Error> readRecord(const QString& path)
 
 }
 
-QString rawValue(LoadError)
+QString rawValue(LoadError error)
 {
-    return QStringLiteral("missing");
+    return loadErrorNames.name(error);
 }
 
 QString message(const Error& error)

@@ -1,6 +1,7 @@
 #pragma once
 #include "Course.h"
 #include "CourseBundle.h"
+#include "EnumNames.h"
 #include "Json.h"
 #include "UnitFile.h"
 
@@ -17,6 +18,8 @@ namespace CourseLoader {
 
 // The bundle or folder has no "course.json". Shown as "missing".
 enum class LoadError { missing };
+
+inline constexpr auto loadErrorNames = makeEnumNames<LoadError>("a load error", {{LoadError::missing, u"missing"}});
 
 QString rawValue(LoadError error);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 
 #include <QHashFunctions>
@@ -10,6 +11,9 @@
 // The speech register of a lesson.
 enum class Register : quint8 { polite, casual };
 
+inline constexpr auto registerNames =
+    makeEnumNames<Register>("a register", {{Register::polite, u"polite"}, {Register::casual, u"casual"}});
+
 QString rawValue(Register value);
 // Only the exact lower-case strings name a case.
 std::optional<Register> registerFromRawValue(QStringView raw);
@@ -17,7 +21,4 @@ std::optional<Register> registerFromRawValue(QStringView raw);
 inline size_t qHash(Register value, size_t seed = 0) noexcept { return qHash(rawValue(value), seed); }
 
 template <>
-struct JsonCodec<Register> {
-    static JsonResult<Register> decode(const QJsonValue& v);
-    static QJsonValue encode(Register value) { return rawValue(value); }
-};
+struct JsonCodec<Register> : EnumJsonCodec<registerNames> {};

@@ -23,14 +23,12 @@ ReviewItemID ReviewItemID::phrase(const QString& phraseID) { return {QStringLite
 
 QString ReviewItemID::rawValue(PhraseDirection direction)
 {
-    return direction == PhraseDirection::understand ? QStringLiteral("understand") : QStringLiteral("say");
+    return phraseDirectionNames.name(direction);
 }
 
 std::optional<ReviewItemID::PhraseDirection> ReviewItemID::phraseDirection(QStringView raw)
 {
-    if (raw == u"understand") return PhraseDirection::understand;
-    if (raw == u"say") return PhraseDirection::say;
-    return std::nullopt;
+    return phraseDirectionNames.value(raw);
 }
 
 QString ReviewItemID::prefix(PhraseDirection direction)
@@ -40,7 +38,7 @@ QString ReviewItemID::prefix(PhraseDirection direction)
 
 std::optional<ReviewItemID::Phrase> ReviewItemID::parsePhrase(const ReviewItemID& id)
 {
-    for (const auto direction : {PhraseDirection::understand, PhraseDirection::say}) {
+    for (const auto direction : phraseDirectionNames.values()) {
         const QString p = prefix(direction);
         if (id.raw.size() > p.size() && startsWithCharacters(id.raw, p))
             return Phrase{direction, id.raw.mid(p.size())};

@@ -1,4 +1,5 @@
 #pragma once
+#include "EnumNames.h"
 #include "Json.h"
 
 #include <QHashFunctions>
@@ -34,6 +35,9 @@ struct ReviewItemID {
     // The direction and phrase id of a phrase item; nothing for any other id, and for
     // a bare prefix. The phrase id is all the rest and may itself hold colons.
     static std::optional<Phrase> parsePhrase(const ReviewItemID& id);
+
+    static constexpr auto phraseDirectionNames = makeEnumNames<PhraseDirection>(
+        "a phrase direction", {{PhraseDirection::understand, u"understand"}, {PhraseDirection::say, u"say"}});
 
     static JsonResult<ReviewItemID> fromJson(const QJsonValue& value);
     QJsonValue toJson() const { return raw; }

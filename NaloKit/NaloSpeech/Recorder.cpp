@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include "Logging.h"
 #include "MicrophoneCapture.h"
 #include "NaloSpeechInfo.h"
 #include "Resample.h"
@@ -73,9 +74,16 @@ std::expected<void, Recorder::StartError> Recorder::start()
         break;
     }
     case Source::Kind::microphone:
-        if (auto started = startMicrophone(); !started) return started;
+        if (auto started = startMicrophone(); !started) {
+            if (const auto* input = std::get_if<CaptureDevice::Error>(&started.error()))
+                qCWarning(lcSpeech, "the recorder would not start: %s", qUtf8Printable(input->message));
+            else
+                qCWarning(lcSpeech, "the recorder would not start: no input");
+            return started;
+        }
         break;
     case Source::Kind::unavailable:
+        qCWarning(lcSpeech, "the recorder would not start: no input");
         return std::unexpected(RecorderError::noInput);
     case Source::Kind::file:
         break;

@@ -2,6 +2,7 @@
 
 #include "DeviceReader.h"
 #include "Json.h"
+#include "Logging.h"
 #include "Tasks.h"
 #include "Unicode.h"
 
@@ -232,8 +233,14 @@ Heard ServerRecognizer::outcome(QNetworkReply& reply)
     // A 4xx or 5xx sets the reply's error too: the status decides whenever there is one.
     if (const auto status = httpStatus(reply)) {
         const QByteArray body = *status == 200 || *status == 429 ? reply.readAll() : QByteArray();
-        return outcome(*status, body, reply.rawHeader("Retry-After"));
+        Heard heard = outcome(*status, body, reply.rawHeader("Retry-After"));
+        if (heard.kind == Heard::Kind::resting)
+            qCWarning(lcSpeech, "transcription refused for %lld s (status %d)", heard.retryAfter, *status);
+        else if (heard.kind == Heard::Kind::unavailable)
+            qCWarning(lcSpeech, "transcription failed: status %d", *status);
+        return heard;
     }
+    qCWarning(lcSpeech, "transcription failed: %s", qUtf8Printable(reply.errorString()));
     return outcome(reply.error());
 }
 

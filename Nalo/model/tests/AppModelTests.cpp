@@ -1,9 +1,11 @@
 #include "AppModel.h"
+#include "AppServices.h"
 #include "AudioMix.h"
 #include "FakeAudioSink.h"
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
 #include "LiveTalkClient.h"
+#include "LoopbackRelay.h"
 #include "MemoryUserDefaults.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
@@ -19,8 +21,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include "SignalCounter.h"
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,6 +84,29 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     EXPECT_EQ(model->store().unitIDs,
               (QStringList{QStringLiteral("u-greet"), QStringLiteral("u-cafe"), QStringLiteral("u-shop"), QStringLiteral("u-empty")}));
     EXPECT_EQ(model->firstWordsFolder(), firstWordsFolder());
+}
+
+TEST_F(Start, TakesTheServicesItIsGiven)
+{
+    // A normal run's services with a recognizer and a microphone of the test's own: the
+    // model uses those, and plays and records through the others it was given.
+    options = LaunchOptions{};
+    AppServices services = makeAppServices(options, defaults, TakeStore(takeFolder()),
+                                           AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
+    auto recognizer = std::make_unique<FakeRecognizer>(QStringLiteral("expected"), Duration{}, scheduler);
+    const Recognizer* ownRecognizer = recognizer.get();
+    services.recognizer = std::move(recognizer);
+    services.microphone = std::make_unique<FakeMicrophone>(MicStatus::denied);
+    const Player* player = services.player.get();
+    const Recorder* recorder = services.recorder.get();
+    const auto model = std::make_unique<AppModel>(options, testCourse(), defaults, ProgressStore{progressPath, {}},
+                                                  Calendar{}, [this] { return clock; }, std::move(services));
+    EXPECT_EQ(&model->recognizer(), ownRecognizer);
+    EXPECT_EQ(model->micStatus(), MicStatus::denied);
+    EXPECT_EQ(&model->player(), player);
+    EXPECT_EQ(&model->recorder(), recorder);
+    EXPECT_EQ(model->player().parent(), model.get());
+    EXPECT_EQ(model->recorder().parent(), model.get());
 }
 
 TEST_F(Start, LaunchSwitchesPickScriptedServices)
@@ -691,36 +714,11 @@ TEST(AppModelUpdates, NoAutomaticCheckUnderTestSwitchesOrATestRunner)
     EXPECT_FALSE(AppModel::mayCheckForUpdates(heard, plain));
 }
 
-// A relay on 127.0.0.1 that answers every request with one status and closes.
-class HealthRelay {
-public:
-    explicit HealthRelay(int status) : m_status(status)
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n")) return;
-                    socket->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                                      .arg(m_status)
-                                      .toLatin1());
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(m_server.serverPort())); }
-
-private:
-    int m_status;
-    QTcpServer m_server;
-};
-
 TEST_F(Start, ChecksAreDownUntilTheHealthProbeAnswers)
 {
     for (const auto& [status, down] : {std::pair{200, false}, std::pair{503, true}}) {
         SCOPED_TRACE(status);
-        HealthRelay relay(status);
+        LoopbackRelay relay({.status = status, .body = {}, .headers = {}});
         options.backend = relay.base();
         const auto model = start();
         model->setChecksDown(!down);

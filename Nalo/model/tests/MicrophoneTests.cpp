@@ -4,6 +4,9 @@
 #include "TestApplication.h"
 #include "TestTasks.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,14 +62,32 @@ TEST(OutputSilence, MuteOrAVeryLowVolume)
     }
 }
 
+// The threads of this process, the sound server's client threads among them.
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 TEST(OutputSilence, MonitorsComeAndGoWithoutWaitingForTheServer)
 {
-    // With or without a sound server: made, asked and stopped without hanging.
+    // A sound server that isn't there: each monitor answers "sound on" at once, holds at
+    // most one thread of its own while it lives and takes it along when it goes.
+    QTemporaryDir nowhere;
+    ASSERT_TRUE(nowhere.isValid());
+    const QByteArray savedServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + nowhere.filePath(QStringLiteral("no-server")).toLocal8Bit());
+    const qsizetype before = threadCount();
     for (int i = 0; i < 2; ++i) {
         OutputSilence monitor;
-        (void)monitor.isSilent();
+        EXPECT_LE(threadCount(), before + 1);
+        EXPECT_FALSE(monitor.isSilent());
     }
-    (void)outputIsSilent();
+    EXPECT_LE(threadCount(), before);
+    EXPECT_FALSE(outputIsSilent());
+    if (savedServer.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", savedServer);
 }
 
 }

@@ -6,7 +6,7 @@
 #include "StepBarFill.h"
 #include "UnitPageModel.h"
 
-#include "../../model/tests/SignalCounter.h"
+#include "SignalCounter.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "ShareDelegate.h"
 
-#include "../../model/tests/TestFiles.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>

@@ -1,5 +1,5 @@
 #pragma once
-#include "../../model/tests/TestApplication.h"
+#include "TestApplication.h"
 
 #include "AppModel.h"
 #include "CourseLoader.h"

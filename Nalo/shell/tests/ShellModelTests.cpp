@@ -5,7 +5,7 @@
 #include "SectionStack.h"
 #include "SheetHost.h"
 
-#include "../../model/tests/SignalCounter.h"
+#include "SignalCounter.h"
 
 #include <QJsonValue>
 

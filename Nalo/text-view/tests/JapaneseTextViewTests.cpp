@@ -3,7 +3,7 @@
 #include "Markup.h"
 #include "RevealFrameStore.h"
 #include "Romaji.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
 

@@ -1,4 +1,5 @@
 #include "DeviceReader.h"
+#include "LoopbackRelay.h"
 #include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
@@ -11,10 +12,7 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,115 +24,6 @@ T run(TestScheduler& clock, Async<T> body)
     EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
     return task.result().value_or(T{});
 }
-
-// A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
-// what it was sent. Requests to "/stall/..." get no answer until the test ends; those
-// to "/trickle/..." get a body of one byte at a time, for ever.
-class Relay {
-public:
-    enum class Body {
-        whole,       // with its length declared
-        chunked,     // without a declared length
-        promised,    // a declared length of `declared` bytes, of which only the first byte comes
-    };
-    struct Reply {
-        int status = 200;
-        std::string body;
-        httplib::Headers headers;
-        Body kind = Body::whole;
-        size_t declared = 0;
-    };
-    struct Request {
-        std::string method, path, body;
-        httplib::Headers headers;
-        size_t queryCount = 0;
-    };
-
-    Relay()
-    {
-        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
-            std::unique_lock lock(m_mutex);
-            m_requests.push_back({request.method, request.path, request.body, request.headers, request.params.size()});
-            // Wakes a test that waits in the event loop for this request to arrive.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-            if (request.path.starts_with("/stall/")) {
-                m_released.wait(lock, [this] { return m_release; });
-                return;
-            }
-            response.status = m_reply.status;
-            for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
-            if (request.path.starts_with("/trickle/")) {
-                response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
-                    std::unique_lock held(m_mutex);
-                    if (m_released.wait_for(held, std::chrono::milliseconds(20), [this] { return m_release; })) return false;
-                    held.unlock();
-                    return sink.write(" ", 1);
-                });
-                return;
-            }
-            switch (m_reply.kind) {
-            case Body::whole:
-                response.set_content(m_reply.body, "application/json");
-                break;
-            case Body::chunked:
-                response.set_chunked_content_provider("application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
-                    if (offset >= body.size()) {
-                        sink.done();
-                        return true;
-                    }
-                    return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
-                });
-                break;
-            case Body::promised:
-                response.set_content_provider(m_reply.declared, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset == 0) return sink.write("{", 1);
-                    std::unique_lock held(m_mutex);
-                    m_released.wait(held, [this] { return m_release; });
-                    return false;
-                });
-                break;
-            }
-        };
-        m_server.Get(".*", answer);
-        m_server.Post(".*", answer);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // stop() only reaches a server that is already running.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~Relay()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_release = true;
-        }
-        m_released.notify_all();
-        m_server.stop();
-        m_thread.join();
-    }
-
-    QUrl base(const char* path = "/amvi/api") const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path))); }
-    void reply(Reply reply)
-    {
-        std::lock_guard lock(m_mutex);
-        m_reply = std::move(reply);
-    }
-    std::vector<Request> requests() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
-    }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
-    Reply m_reply;
-    std::vector<Request> m_requests;
-};
 
 RecordedTake speechTake()
 {
@@ -148,7 +37,7 @@ protected:
     Heard transcribe(const QUrl& base, double timeout = 5) { return run(clock, recognizer(base, timeout).transcribe(speechTake())); }
 
     TestScheduler clock;
-    Relay relay;
+    LoopbackRelay relay;
     // Goes before the relay, closing its kept-alive connections, so the relay stops at once.
     QNetworkAccessManager session;
 };
@@ -162,7 +51,7 @@ TEST_F(ServerRecognizerTest, PostsTheTakeWithTheInstallHeader)
 
     const auto requests = relay.requests();
     ASSERT_EQ(requests.size(), 1u);
-    const Relay::Request& sent = requests.front();
+    const LoopbackRelay::Request& sent = requests.front();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, "/amvi/api/v1/speech/transcribe");
     EXPECT_EQ(sent.queryCount, 0u);
@@ -182,7 +71,7 @@ TEST_F(ServerRecognizerTest, ATakeWithoutSpeechIsNotSent)
 
 struct ReplyCase {
     const char* name;
-    Relay::Reply reply;
+    LoopbackRelay::Reply reply;
     Heard expected;
 };
 
@@ -271,14 +160,14 @@ TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
     const size_t ceiling = size_t(ServerRecognizer::maxReplyBytes);
     const struct {
         const char* name;
-        Relay::Reply reply;
+        LoopbackRelay::Reply reply;
         bool read;
     } cases[] = {
-        {"an exact fit, declared", {200, padded(ceiling), {}, Relay::Body::whole, 0}, true},
-        {"an exact fit, chunked", {200, padded(ceiling), {}, Relay::Body::chunked, 0}, true},
-        {"one byte more, declared", {200, padded(ceiling + 1), {}, Relay::Body::whole, 0}, false},
-        {"one byte more, chunked", {200, padded(ceiling + 1), {}, Relay::Body::chunked, 0}, false},
-        {"a huge length declared, never sent", {200, "", {}, Relay::Body::promised, 200u << 20}, false},
+        {"an exact fit, declared", {200, padded(ceiling), {}, LoopbackRelay::Body::whole, 0}, true},
+        {"an exact fit, chunked", {200, padded(ceiling), {}, LoopbackRelay::Body::chunked, 0}, true},
+        {"one byte more, declared", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::whole, 0}, false},
+        {"one byte more, chunked", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::chunked, 0}, false},
+        {"a huge length declared, never sent", {200, "", {}, LoopbackRelay::Body::promised, 200u << 20}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

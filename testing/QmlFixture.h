@@ -1,6 +1,7 @@
 #pragma once
+#include "TestApplication.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -8,23 +9,12 @@
 
 #include <memory>
 
-// The application object the view tests need (fonts, Qt Quick), made once.
-inline void ensureTestApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "TextViewTests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-}
-
 // An engine that sees the Nalo module, and QML made from source with it.
 class QmlFixture {
 public:
     QmlFixture()
     {
-        ensureTestApp();
+        ensureTestApplication();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
@@ -34,7 +24,7 @@ public:
     T* create(const QByteArray& source)
     {
         QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport Nalo\n" + source, QUrl(QStringLiteral("qrc:/TextViewTest.qml")));
+        component.setData("import QtQuick\nimport Nalo\n" + source, QUrl(QStringLiteral("qrc:/QmlFixture.qml")));
         QObject* object = component.create();
         if (!object)
             qWarning("%s", qPrintable(component.errorString()));

@@ -1,12 +1,13 @@
 #pragma once
+#include "RevealFrameStore.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 class ItemFrameWatcher;
-class QQuickItem;
-class RevealFrameStore;
 
 // What the reveal registry's marks share: the item they are declared in, the store
 // found above it, and a call whenever the item's frame may have changed. A mark

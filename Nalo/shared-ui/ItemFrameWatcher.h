@@ -3,10 +3,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 
 #include <functional>
-
-class QQuickItem;
 
 // Tells when an item may have moved or changed size in its window: it listens to
 // the geometry of the item and of every ancestor, and calls back once after a batch

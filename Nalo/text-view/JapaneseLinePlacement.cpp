@@ -1,4 +1,4 @@
-#include "JapaneseLines.h"
+#include "JapaneseLinePlacement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb NALO_GALLERY_PNG=/tmp/gallery.png
 //       Nalo_text_view_Tests --gtest_filter='SharedUiGallery.*'   (one command)
 #include "ImageAssets.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -66,7 +66,7 @@ void paintPortrait(const QString& path)
 
 TEST(SharedUiGallery, LoadsAndRenders)
 {
-    ensureTestApp();
+    ensureTestApplication();
     QTemporaryDir pictures;
     paintScene(pictures.path() + u"/place-cafe-wide.png", QSize(800, 500));
     paintScene(pictures.path() + u"/place-cafe-cover.png", QSize(600, 450));

@@ -3,8 +3,8 @@
 // back to the plain backdrop). With NALO_PLACE_GALLERY set to a folder it also saves
 // the screens there; run it under Xvfb with the xcb platform to see the blur:
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb NALO_PLACE_GALLERY=/tmp/places
-//       Nalo_text_view_Tests --gtest_filter='PlaceGallery.*'   (one command)
-#include "TextViewTestApp.h"
+//       Nalo_shared_ui_Tests --gtest_filter='PlaceGallery.*'   (one command)
+#include "QmlFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,7 +61,7 @@ bool saveAfterFrames(QQuickView& view, const QString& path)
 
 TEST(PlaceGallery, EveryPictureShowsOnCardsAndBackdrops)
 {
-    ensureTestApp();
+    ensureTestApplication();
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QList<QQmlError> warnings;

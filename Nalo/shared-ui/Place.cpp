@@ -11,42 +11,18 @@ namespace Places {
 
 const QList<Place>& all()
 {
-    static const QList<Place> places{Place::hello,   Place::meet,     Place::cafe,    Place::market,   Place::konbini,
-                                     Place::station, Place::taxi,     Place::ramen,   Place::shopping, Place::yakitori,
-                                     Place::izakaya, Place::drugstore, Place::hotel};
+    static const QList<Place> places = placeNames.values();
     return places;
 }
 
 QString rawValue(Place place)
 {
-    switch (place) {
-    case Place::hello: return QStringLiteral("hello");
-    case Place::meet: return QStringLiteral("meet");
-    case Place::cafe: return QStringLiteral("cafe");
-    case Place::market: return QStringLiteral("market");
-    case Place::konbini: return QStringLiteral("konbini");
-    case Place::station: return QStringLiteral("station");
-    case Place::taxi: return QStringLiteral("taxi");
-    case Place::ramen: return QStringLiteral("ramen");
-    case Place::shopping: return QStringLiteral("shopping");
-    case Place::yakitori: return QStringLiteral("yakitori");
-    case Place::izakaya: return QStringLiteral("izakaya");
-    case Place::drugstore: return QStringLiteral("drugstore");
-    case Place::hotel: return QStringLiteral("hotel");
-    }
-    return {};
+    return placeNames.name(place);
 }
 
 std::optional<Place> parse(QStringView raw)
 {
-    static const QHash<QString, Place> byName = [] {
-        QHash<QString, Place> names;
-        for (const Place place : all()) names.insert(rawValue(place), place);
-        return names;
-    }();
-    const auto found = byName.constFind(raw.toString());
-    if (found == byName.constEnd()) return std::nullopt;
-    return *found;
+    return placeNames.value(raw);
 }
 
 std::optional<PlacePhotograph> photograph(Place place)

@@ -4,7 +4,7 @@
 #include "ImageAssets.h"
 #include "Place.h"
 #include "PlaceArt.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -32,7 +32,7 @@ QSize pictureSize(const QString& asset)
 
 TEST(PlacePictures, EveryPlaceHasBothPicturesAtTheirAspect)
 {
-    ensureTestApp();
+    ensureTestApplication();
     for (const Place place : Places::all()) {
         SCOPED_TRACE(Places::rawValue(place).toStdString());
         const struct {
@@ -116,7 +116,7 @@ CafeSource readCafeSource(const QString& path)
 
 TEST(PlacePictures, CafeSaucerIsWhereTheOnboardingCupStands)
 {
-    ensureTestApp();
+    ensureTestApplication();
     const CafeSource source = readCafeSource(QStringLiteral(NALO_TEST_DATA "/../../../images/source/svg/place-cafe-wide.svg"));
     ASSERT_FALSE(source.viewBox.isEmpty()) << "the café picture's source does not read";
     ASSERT_GT(source.saucerWidth, 0) << "no saucer in the café picture's source";

@@ -1,6 +1,6 @@
 #include "LayoutProbe.h"
 #include "ProbeMark.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
@@ -18,7 +18,7 @@ class ProbeReports : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureTestApp();
+        ensureTestApplication();
         QObject::connect(&probe, &LayoutProbe::report, [this](const QString& name, const QRectF& rect) {
             reports.append({name, rect});
         });

@@ -1,6 +1,6 @@
 #include "MixedText.h"
 
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(MixedText, AttributedWithAndWithoutRomaji)
 
 class MixedTextFonts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureTestApp(); }
+    static void SetUpTestSuite() { ensureTestApplication(); }
 };
 
 TEST_F(MixedTextFonts, InkExtentsOfCornerBrackets)

@@ -3,7 +3,7 @@
 #include "PillButtonStyle.h"
 #include "PrimaryButtonStyle.h"
 #include "TextStyles.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "Theme.h"
 
 #include <QFontInfo>
@@ -72,7 +72,7 @@ TEST(ButtonStyles, PrimaryCornersShadowsAndWidths)
 
 TEST(ButtonStyles, PrimaryLabelStopsGrowingAtTheThirdAccessibilitySize)
 {
-    ensureTestApp();
+    ensureTestApplication();
     PrimaryButtonStyle style;
     style.setTextScale(2.35);
     const int capped = style.labelFont().pixelSize();
@@ -84,7 +84,7 @@ TEST(ButtonStyles, PrimaryLabelStopsGrowingAtTheThirdAccessibilitySize)
 
 TEST(ButtonStyles, PillSizesAndColours)
 {
-    ensureTestApp();
+    ensureTestApplication();
     PillButtonStyle pill;
     EXPECT_EQ(pill.horizontalPadding(), 16);
     EXPECT_EQ(pill.minimumHeight(), 40);
@@ -112,7 +112,7 @@ TEST(ButtonStyles, PillSizesAndColours)
 
 TEST(TextStyles, SizesScaleAndFontsArePinned)
 {
-    ensureTestApp();
+    ensureTestApplication();
     EXPECT_EQ(TextStyles::size(TextStyles::Body, 1), 13);
     EXPECT_EQ(TextStyles::size(TextStyles::LargeTitle, 2), 52);
     EXPECT_FALSE(TextStyles::isAccessibilitySize(1.6));

@@ -1,6 +1,6 @@
 #include "LayoutProbe.h"
 #include "RevealFrameStore.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
@@ -13,7 +13,7 @@ class ViewEnvironmentTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureTestApp();
+        ensureTestApplication();
         middle.setParentItem(&root);
         leaf.setParentItem(&middle);
     }

@@ -1,7 +1,7 @@
 #include "RevealFrameStore.h"
 #include "RevealsResult.h"
 #include "TestScheduler.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "ViewEnvironment.h"
 
 #include <QQuickItem>

@@ -1,4 +1,6 @@
 #pragma once
+#include "EnumNames.h"
+
 #include <QList>
 #include <QPointF>
 #include <QSet>
@@ -9,6 +11,13 @@
 
 // The settings a unit, lesson or Talk scene can be pictured in. Stored by raw name.
 enum class Place { hello, meet, cafe, market, konbini, station, taxi, ramen, shopping, yakitori, izakaya, drugstore, hotel };
+
+inline constexpr auto placeNames = makeEnumNames<Place>(
+    "a place", {{Place::hello, u"hello"},     {Place::meet, u"meet"},         {Place::cafe, u"cafe"},
+                {Place::market, u"market"},   {Place::konbini, u"konbini"},   {Place::station, u"station"},
+                {Place::taxi, u"taxi"},       {Place::ramen, u"ramen"},       {Place::shopping, u"shopping"},
+                {Place::yakitori, u"yakitori"}, {Place::izakaya, u"izakaya"}, {Place::drugstore, u"drugstore"},
+                {Place::hotel, u"hotel"}});
 
 // The two photographs of a place: the points of each (unit coordinates, origin top
 // left) that stay in view when it is cropped.

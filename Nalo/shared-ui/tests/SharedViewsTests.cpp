@@ -1,6 +1,6 @@
 // The shared QML views, laid out offscreen in a window.
 #include "ImageAssets.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "Theme.h"
 
 #include <QImage>

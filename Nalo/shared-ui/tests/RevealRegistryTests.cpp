@@ -1,5 +1,5 @@
 #include "RevealFrameStore.h"
-#include "TextViewTestApp.h"
+#include "QmlFixture.h"
 #include "ViewEnvironment.h"
 
 
