@@ -61,6 +61,9 @@ class AppModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made once at start")
     Q_PROPERTY(bool showRomaji READ showRomaji WRITE setShowRomaji NOTIFY showRomajiChanged)
+    // The section and the microphone status as enumerations (AppTabs.AppTab.talk,
+    // MicStatuses.MicStatus.denied), and by name in the string properties beside them.
+    Q_PROPERTY(AppTabs::AppTab currentTab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY tabChanged)
     Q_PROPERTY(QString settingsTab READ settingsTabName WRITE setSettingsTabName NOTIFY settingsTabChanged)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
@@ -73,6 +76,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool cantTalkForNow READ cantTalkForNow WRITE setCantTalkForNow NOTIFY cantTalkForNowChanged)
     Q_PROPERTY(bool checksDown READ checksDown NOTIFY checksDownChanged)
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
+    Q_PROPERTY(MicStatuses::MicStatus currentMicStatus READ micStatus NOTIFY micStatusChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
 
