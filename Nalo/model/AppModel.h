@@ -1,7 +1,6 @@
 #pragma once
 #include "AppTab.h"
-#include "AudioSession.h"
-#include "AudioSink.h"
+#include "Async.h"
 #include "CourseAudio.h"
 #include "Calendar.h"
 #include "Course.h"
@@ -12,21 +11,13 @@
 #include "LearnerProgress.h"
 #include "LessonPosition.h"
 #include "MicStatus.h"
-#include "MicrophoneAccess.h"
 #include "Place.h"
-#include "Player.h"
 #include "ProgressStore.h"
-#include "Recognizer.h"
-#include "Recorder.h"
 #include "ReviewDue.h"
 #include "Route.h"
-#include "Scheduler.h"
 #include "Settings.h"
 #include "SettingsTab.h"
-#include "TakeStore.h"
-#include "TalkClient.h"
 #include "TalkSceneInfo.h"
-#include "UpdatesModel.h"
 #include "UserDefaults.h"
 
 #include <QHash>
@@ -45,7 +36,17 @@
 #include <optional>
 #include <vector>
 
+class AudioSession;
+class AudioSink;
+class MicrophoneAccess;
+class Player;
 class QNetworkAccessManager;
+class Recognizer;
+class Recorder;
+class Scheduler;
+class TakeStore;
+class TalkClient;
+class UpdatesModel;
 struct AppServices;
 
 // The one model of the application: the course, the learner's progress and its store,
