@@ -1,12 +1,14 @@
 #include "AppModel.h"
 
 #include "AppServices.h"
+#include "AudioSession.h"
 #include "FirstWords.h"
 #include "HomeModel.h"
 #include "Logging.h"
 #include "PlaceLookups.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
+#include "UpdatesModel.h"
 #include "Waveform.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 #pragma once
 #include "AppTab.h"
-#include "AudioSession.h"
-#include "AudioSink.h"
+#include "Async.h"
 #include "CourseAudio.h"
 #include "Calendar.h"
 #include "Course.h"
@@ -12,21 +11,13 @@
 #include "LearnerProgress.h"
 #include "LessonPosition.h"
 #include "MicStatus.h"
-#include "MicrophoneAccess.h"
 #include "Place.h"
-#include "Player.h"
 #include "ProgressStore.h"
-#include "Recognizer.h"
-#include "Recorder.h"
 #include "ReviewDue.h"
 #include "Route.h"
-#include "Scheduler.h"
 #include "Settings.h"
 #include "SettingsTab.h"
-#include "TakeStore.h"
-#include "TalkClient.h"
 #include "TalkSceneInfo.h"
-#include "UpdatesModel.h"
 #include "UserDefaults.h"
 
 #include <QHash>
@@ -45,7 +36,17 @@
 #include <optional>
 #include <vector>
 
+class AudioSession;
+class AudioSink;
+class MicrophoneAccess;
+class Player;
 class QNetworkAccessManager;
+class Recognizer;
+class Recorder;
+class Scheduler;
+class TakeStore;
+class TalkClient;
+class UpdatesModel;
 struct AppServices;
 
 // The one model of the application: the course, the learner's progress and its store,
@@ -61,6 +62,9 @@ class AppModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made once at start")
     Q_PROPERTY(bool showRomaji READ showRomaji WRITE setShowRomaji NOTIFY showRomajiChanged)
+    // The section and the microphone status as enumerations (AppTabs.AppTab.talk,
+    // MicStatuses.MicStatus.denied), and by name in the string properties beside them.
+    Q_PROPERTY(AppTabs::AppTab currentTab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY tabChanged)
     Q_PROPERTY(QString settingsTab READ settingsTabName WRITE setSettingsTabName NOTIFY settingsTabChanged)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
@@ -73,6 +77,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool cantTalkForNow READ cantTalkForNow WRITE setCantTalkForNow NOTIFY cantTalkForNowChanged)
     Q_PROPERTY(bool checksDown READ checksDown NOTIFY checksDownChanged)
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
+    Q_PROPERTY(MicStatuses::MicStatus currentMicStatus READ micStatus NOTIFY micStatusChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
     // Absent (null) in a build without update checks; never replaced.

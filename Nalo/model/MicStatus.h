@@ -1,12 +1,24 @@
 #pragma once
 #include "EnumNames.h"
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// The permission to record: not asked yet, allowed, or refused.
+namespace MicStatuses {
+Q_NAMESPACE
+QML_ELEMENT
+
+// The permission to record: not asked yet, allowed, or refused. QML reads a case as
+// MicStatuses.MicStatus.denied.
 enum class MicStatus { undetermined, granted, denied };
+Q_ENUM_NS(MicStatus)
+
+}
+
+using MicStatus = MicStatuses::MicStatus;
 
 inline constexpr auto micStatusNames = makeEnumNames<MicStatus>(
     "a microphone status",

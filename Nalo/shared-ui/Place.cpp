@@ -15,16 +15,6 @@ const QList<Place>& all()
     return places;
 }
 
-QString rawValue(Place place)
-{
-    return placeNames.name(place);
-}
-
-std::optional<Place> parse(QStringView raw)
-{
-    return placeNames.value(raw);
-}
-
 std::optional<PlacePhotograph> photograph(Place place)
 {
     static const QHash<Place, PlacePhotograph> table{

@@ -37,9 +37,9 @@ inline constexpr double wideAspect = 1.6;
 inline constexpr double coverAspect = 4.0 / 3.0;
 
 const QList<Place>& all();
-QString rawValue(Place place);
+inline QString rawValue(Place place) { return placeNames.name(place); }
 // Absent for any name that is not exactly one of the raw names.
-std::optional<Place> parse(QStringView raw);
+inline std::optional<Place> parse(QStringView raw) { return placeNames.value(raw); }
 std::optional<PlacePhotograph> photograph(Place place);
 // The place when it has a photograph.
 std::optional<Place> withPhotograph(Place place);

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include "SignalCounter.h"
 #include <QTemporaryDir>
 
@@ -84,6 +86,33 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     EXPECT_EQ(model->store().unitIDs,
               (QStringList{QStringLiteral("u-greet"), QStringLiteral("u-cafe"), QStringLiteral("u-shop"), QStringLiteral("u-empty")}));
     EXPECT_EQ(model->firstWordsFolder(), firstWordsFolder());
+}
+
+TEST_F(Start, QmlReadsTheSectionAndTheMicrophoneStatusAsEnumerations)
+{
+    options.mic = QStringLiteral("denied");
+    const auto model = start();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Nalo
+        QtObject {
+            required property AppModel model
+            readonly property bool onTalk: model.currentTab === AppTabs.AppTab.talk
+            readonly property bool denied: model.currentMicStatus === MicStatuses.MicStatus.denied
+            function showReview() { model.currentTab = AppTabs.AppTab.review }
+        })", QUrl(QStringLiteral("qrc:/Enumerations.qml")));
+    std::unique_ptr<QObject> view(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    EXPECT_TRUE(view->property("denied").toBool());
+    EXPECT_FALSE(view->property("onTalk").toBool());
+    model->setTab(AppTab::talk);
+    EXPECT_TRUE(view->property("onTalk").toBool());
+    EXPECT_EQ(model->property("tab").toString(), QStringLiteral("talk"));
+    QMetaObject::invokeMethod(view.get(), "showReview");
+    EXPECT_EQ(model->tab(), AppTab::review);
 }
 
 TEST_F(Start, TakesTheServicesItIsGiven)

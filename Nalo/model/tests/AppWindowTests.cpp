@@ -1,3 +1,4 @@
+#include "AudioSession.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "NaloApp.h"

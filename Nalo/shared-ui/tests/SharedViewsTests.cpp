@@ -149,12 +149,17 @@ TEST_F(SharedViewsTest, PlaceBackdropFallsBackToStudioLight)
             PlaceBackdrop { objectName: "reduced"; place: "taxi"; width: 200; height: 100; ViewEnvironment.reduceTransparency: true }
         })");
     ASSERT_TRUE(root);
+    const auto lightOf = [root](const char* name) -> QQuickItem* {
+        for (QQuickItem* child : find(root, name)->childItems())
+            if (child->inherits("StudioLight")) return child;
+        return nullptr;
+    };
+    // The photograph loads in the background: the light gives way once it is there.
+    for (int i = 0; i < 100 && lightOf("taxi") && lightOf("taxi")->isVisible(); ++i) settle();
     for (const char* name : {"taxi", "cafe", "none", "reduced"}) {
         SCOPED_TRACE(name);
         QQuickItem* backdrop = find(root, name);
-        QQuickItem* light = nullptr;
-        for (QQuickItem* child : backdrop->childItems())
-            if (child->inherits("StudioLight")) light = child;
+        QQuickItem* light = lightOf(name);
         ASSERT_TRUE(light);
         EXPECT_EQ(light->isVisible(), std::string(name) != "taxi");
         EXPECT_EQ(backdrop->property("photograph").toString(),

@@ -17,14 +17,14 @@ public:
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            writeBytes(path(QDir(from).relativeFilePath(file)), readBytes(file));
+            writeFile(path(QDir(from).relativeFilePath(file)), readBytes(file));
         }
     }
     QString path(const QString& relative = {}) const
     {
         return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
     }
-    void write(const QString& relative, const QByteArray& data) const { writeBytes(path(relative), data); }
+    void write(const QString& relative, const QByteArray& data) const { writeFile(path(relative), data); }
     void write(const QString& relative, const QJsonValue& value) const { write(relative, Json::write(value)); }
     QJsonValue read(const QString& relative) const { return readJson(path(relative)); }
 

@@ -8,7 +8,7 @@ namespace {
 QSet<QString> loadList(const QByteArray& content)
 {
     QTemporaryDir dir;
-    writeBytes(dir.filePath("joyo.txt"), content);
+    writeFile(dir.filePath("joyo.txt"), content);
     return Joyo::load(CourseBundle{dir.path()});
 }
 
