@@ -1,6 +1,8 @@
 // Switching sections: Ctrl+1 from Review to the Speak home's first frame on the full
 // course, fonts warm.
 #include "AppModel.h"
+#include "AudioSession.h"
+#include "TakeStore.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"

@@ -61,6 +61,7 @@ class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made once at start")
+    Q_MOC_INCLUDE("UpdatesModel.h")
     Q_PROPERTY(bool showRomaji READ showRomaji WRITE setShowRomaji NOTIFY showRomajiChanged)
     // The section and the microphone status as enumerations (AppTabs.AppTab.talk,
     // MicStatuses.MicStatus.denied), and by name in the string properties beside them.

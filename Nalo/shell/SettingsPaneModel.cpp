@@ -1,6 +1,7 @@
 #include "SettingsPaneModel.h"
 
 #include "AppModel.h"
+#include "MicrophoneAccess.h"
 #include "Tasks.h"
 
 #include <QFile>

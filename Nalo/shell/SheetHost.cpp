@@ -1,6 +1,7 @@
 #include "SheetHost.h"
 
 #include "AppModel.h"
+#include "MicrophoneAccess.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "TestApplication.h"
 
 #include "AppModel.h"
+#include "AudioSession.h"
+#include "TakeStore.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
