@@ -1,0 +1,77 @@
+#include "ReviewDue.h"
+#include "ReviewSession.h"
+
+#include "ReviewFixture.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Calendar london{QTimeZone("Europe/London")};
+
+Date at(int month, int day, int hour)
+{
+    return Date::fromDateTime(QDateTime(QDate(2026, month, day), QTime(hour, 0), london.timeZone));
+}
+
+struct NextCase {
+    const char* name;
+    Date now;
+    std::optional<Date> next;
+    const char* sentence;
+};
+
+TEST(ReviewTexts, NextReviewSentence)
+{
+    const std::vector<NextCase> cases{
+        {"no cards", at(2, 25, 21), std::nullopt, "Nothing due. Your first review comes after your first lesson."},
+        {"21:00 to 02:00", at(2, 25, 21), at(2, 26, 2), "Nothing due. Your next review is later today."},
+        {"already past", at(2, 25, 21), at(2, 20, 9), "Nothing due. Your next review is later today."},
+        {"next learner day", at(2, 25, 21), at(2, 26, 4), "Nothing due. Your next review is tomorrow."},
+        {"Wednesday to Friday 04:00", at(2, 25, 21), at(2, 27, 4), "Nothing due. Your next review is on Friday."},
+        {"six days", at(2, 25, 21), at(3, 3, 12), "Nothing due. Your next review is on Tuesday."},
+        {"nine days", at(2, 22, 21), at(3, 3, 12), "Nothing due. Your next review is on 3 March."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReviewSession::nextReviewText(c.next, c.now, london), QString::fromUtf8(c.sentence)) << c.name;
+}
+
+TEST(ReviewTexts, DueLines)
+{
+    const auto due = [](int count) {
+        ReviewDue made;
+        for (int i = 1; i <= count; ++i) made.phrases.append(reviewPhrase(phraseName(i), {}));
+        return made;
+    };
+    EXPECT_EQ(due(0).countLine(), QStringLiteral("0 phrases are due"));
+    EXPECT_EQ(due(1).countLine(), QStringLiteral("1 phrase is due"));
+    EXPECT_EQ(due(1).moreLine(), std::nullopt);
+    EXPECT_EQ(due(5).moreLine(), std::nullopt);
+    EXPECT_EQ(due(5).shown().size(), 5);
+    EXPECT_EQ(due(7).countLine(), QStringLiteral("7 phrases are due"));
+    EXPECT_EQ(due(7).moreLine(), QStringLiteral("and 2 more"));
+    ASSERT_EQ(due(7).shown().size(), 5);
+    EXPECT_EQ(due(7).shown().last().id, phraseName(5));
+}
+
+TEST(ReviewTexts, NextDueLooksOnlyAtCardsARunWouldTake)
+{
+    const Course course = reviewCourse(3);
+    const Date start{700000000};
+    LearnerProgress progress;
+    // Overdue, but its phrase left the course and a word item is no phrase: no review comes.
+    progress.recordUnderstand(QStringLiteral("gone"), false, start, Calendar{});
+    progress.deck.record(ReviewItemID::word(QStringLiteral("w")), Grade::again, start, Calendar{});
+    EXPECT_EQ(ReviewSession::nextDue(course, progress.deck), std::nullopt);
+    EXPECT_EQ(ReviewSession::nextReviewText(ReviewSession::nextDue(course, progress.deck), start.addingSeconds(86400), Calendar{}),
+              QStringLiteral("Nothing due. Your first review comes after your first lesson."));
+
+    progress.recordSay(phraseName(2), true, start, Calendar{});
+    progress.recordUnderstand(phraseName(3), false, start, Calendar{});
+    EXPECT_EQ(ReviewSession::nextDue(course, progress.deck), progress.deck.cards.value(ReviewItemID::understand(phraseName(3))).due);
+}
+
+}
