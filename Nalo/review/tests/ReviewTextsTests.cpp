@@ -1,4 +1,5 @@
 #include "ReviewDue.h"
+#include "ReviewHost.h"
 #include "ReviewSession.h"
 
 #include "ReviewFixture.h"
@@ -72,6 +73,48 @@ TEST(ReviewTexts, NextDueLooksOnlyAtCardsARunWouldTake)
     progress.recordSay(phraseName(2), true, start, Calendar{});
     progress.recordUnderstand(phraseName(3), false, start, Calendar{});
     EXPECT_EQ(ReviewSession::nextDue(course, progress.deck), progress.deck.cards.value(ReviewItemID::understand(phraseName(3))).due);
+}
+
+}
+
+namespace {
+
+class ReviewHostTexts : public ReviewFixture {};
+
+TEST_F(ReviewHostTexts, DoneAndKeptLines)
+{
+    EXPECT_EQ(ReviewHost::doneCountText(1), QStringLiteral("1 phrase, heard or said."));
+    EXPECT_EQ(ReviewHost::doneCountText(10), QStringLiteral("10 phrases, heard or said."));
+    EXPECT_EQ(ReviewHost::keptText(0), QString());
+    EXPECT_EQ(ReviewHost::keptText(1), QStringLiteral("1 phrase is kept for Review."));
+
+    // Both cards of one phrase count once; a phrase the course lost still counts, but
+    // offers no practice.
+    dueUnderstand(QStringLiteral("gone"));
+    dueSay(QStringLiteral("gone"));
+    ReviewHost host;
+    host.setApp(&app());
+    EXPECT_EQ(host.keptLine(), QStringLiteral("1 phrase is kept for Review."));
+    EXPECT_FALSE(host.practiceOffered());
+    EXPECT_FALSE(host.hasDue());
+    EXPECT_EQ(host.nextReviewLine(), QStringLiteral("Nothing due. Your first review comes after your first lesson."));
+}
+
+TEST_F(ReviewHostTexts, TheDoneScreenCountsWhatIsStillDue)
+{
+    course = reviewCourse(25);
+    for (int i = 1; i <= 25; ++i) dueUnderstand(phraseName(i));
+    ReviewHost host;
+    host.setApp(&app());
+    host.startSession(false);
+    ASSERT_EQ(host.session()->count(), 20);
+    for (int i = 0; i < 20; ++i) host.session()->advance();
+    EXPECT_EQ(host.screen(), QStringLiteral("done"));
+    EXPECT_EQ(host.doneCountLine(), QStringLiteral("20 phrases, heard or said."));
+    EXPECT_EQ(host.doneLine(), QStringLiteral("20 phrases are due."));
+    host.closeDone();
+    EXPECT_EQ(host.screen(), QStringLiteral("start"));
+    EXPECT_EQ(app().activeReview.data(), nullptr);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "ReviewFixture.h"
 
 #include "CourseLoader.h"
+#include "FakeRecognizer.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
 #include "ReviewHost.h"
@@ -200,6 +201,46 @@ TEST_F(ReviewWindow, SayCardsAndTheDoneScreen)
     click(QStringLiteral("review.done"));
     EXPECT_EQ(run(), nullptr);
     EXPECT_TRUE(shows(QStringLiteral("review.nextReview")));
+}
+
+TEST_F(ReviewWindow, ACloseAnswerShowsTheVerdictTheModelAnswerAndShowMe)
+{
+    dueSay(phraseIDs.at(3));
+    show();
+    click(QStringLiteral("review.start"));
+    ReviewSession* session = run();
+    ASSERT_NE(session, nullptr);
+    auto& recognizer = dynamic_cast<FakeRecognizer&>(app().recognizer());
+    recognizer.mode = FakeRecognizer::Mode::fixed(Heard::text(HeardTake::fromText(QStringLiteral("今日は暑いですね"))));
+    QTest::keyPress(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(session->speaking()->phaseName(), QStringLiteral("listening"));
+    scheduler.advance(1500ms);
+    QTest::keyRelease(window, Qt::Key_Space);
+    // The check runs on a worker: let real time in while virtual time stands still.
+    const auto result = [&] { return session->speaking()->phaseName() == QStringLiteral("result"); };
+    for (int i = 0; i < 2000 && !result(); ++i) {
+        if (scheduler.pendingCount() == 0)
+            scheduler.pumpUntil([&] { return result() || scheduler.pendingCount() > 0; }, 2s);
+        else
+            scheduler.advance(5ms);
+        QCoreApplication::processEvents();
+    }
+    settle();
+    const QString outcome = session->speaking()->outcomeName();
+    EXPECT_TRUE(outcome == QStringLiteral("close") || outcome == QStringLiteral("notQuite"))
+        << outcome.toStdString() << " " << session->speaking()->phaseName().toStdString();
+    EXPECT_TRUE(shows(QStringLiteral("review.result")));
+    EXPECT_TRUE(shows(QStringLiteral("review.answer")));
+    EXPECT_TRUE(shows(QStringLiteral("review.showMe")));
+    ASSERT_NE(card(QStringLiteral("say:") + phraseIDs.at(3)), nullptr);
+    EXPECT_EQ(card(QStringLiteral("say:") + phraseIDs.at(3))->reps, 2);
+    shoot(QStringLiteral("review-say-close"));
+
+    // "Show me" after a graded take grades nothing more.
+    click(QStringLiteral("review.showMe"));
+    EXPECT_EQ(card(QStringLiteral("say:") + phraseIDs.at(3))->reps, 2);
+    EXPECT_TRUE(shows(QStringLiteral("review.plainNext")));
 }
 
 TEST_F(ReviewWindow, NothingDueOffersPracticeFirstWordsAndTheCollection)
