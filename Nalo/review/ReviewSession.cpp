@@ -182,7 +182,6 @@ void ReviewSession::enterCard()
     setRevealed(false);
     setMarked(std::nullopt);
     m_sayGraded = false;
-    m_spaceDown = false;
     m_speaking->cancel();
 
     const auto phrase = currentPhrase();
@@ -224,24 +223,14 @@ bool ReviewSession::swallowsSpace() const
     return card && card->kind == Card::Kind::say;
 }
 
-bool ReviewSession::pressSpace()
+SpaceToTalk* ReviewSession::space()
 {
-    if (canTalk()) {
-        m_spaceDown = true;
-        m_speaking->startPress();
-        return true;
-    }
-    return swallowsSpace();
-}
-
-bool ReviewSession::releaseSpace()
-{
-    if (m_spaceDown) {
-        m_spaceDown = false;
-        m_speaking->startRelease();
-        return true;
-    }
-    return swallowsSpace();
+    if (m_space) return m_space;
+    const QPointer<ReviewSession> self(this);
+    m_space = new SpaceToTalk(
+        m_app.scheduler(), [self]() -> SpeakingSession* { return self ? self->m_speaking : nullptr; },
+        [self] { return self && self->canTalk(); }, [self] { return self && self->swallowsSpace(); }, this);
+    return m_space;
 }
 
 void ReviewSession::choose(qint64 option)
@@ -355,7 +344,6 @@ void ReviewSession::stop()
         m_advanceTask.reset();
     }
     setWillAdvance(false);
-    m_spaceDown = false;
     m_speaking->cancel();
     m_app.player().stop();
     m_app.takes().clear();

@@ -5,6 +5,7 @@
 #include "HeardResult.h"
 #include "LearnerProgress.h"
 #include "ReviewDue.h"
+#include "SpaceToTalk.h"
 #include "SpeakingSession.h"
 #include "SpeechOutcome.h"
 #include "SplitMix64.h"
@@ -45,6 +46,8 @@ class ReviewSession : public QObject {
     Q_PROPERTY(bool willAdvance READ willAdvance NOTIFY willAdvanceChanged)
     Q_PROPERTY(bool switchedToHead READ switchedToHead NOTIFY switchedToHeadChanged)
     Q_PROPERTY(double beat READ beatSeconds CONSTANT)
+    // Space and the talk button reach the current card's speaking session through it.
+    Q_PROPERTY(SpaceToTalk* space READ space CONSTANT)
     // The current card, for the views: "understand", "say", or empty once through.
     Q_PROPERTY(QString kind READ kindName NOTIFY indexChanged)
     Q_PROPERTY(QString phraseID READ phraseID NOTIFY indexChanged)
@@ -124,11 +127,11 @@ public:
     Q_INVOKABLE void stop();
     void handleSayOutcome(const SpeechOutcome& outcome);
 
-    // Space on a say card. Stand-in until the shared hold-Space component is wired in:
-    // a press goes to the card's speaking session only when canTalk() allows it; the
-    // release follows any press that reached it. True when the key is taken.
-    Q_INVOKABLE bool pressSpace();
-    Q_INVOKABLE bool releaseSpace();
+    // Made on first use; its questions go to the session weakly.
+    SpaceToTalk* space();
+    // The talk button: the same road as Space. True when the press or release is taken.
+    Q_INVOKABLE bool pressSpace() { return space()->press(); }
+    Q_INVOKABLE bool releaseSpace() { return space()->keyUp(); }
 
     qint64 chosenIndex() const { return m_chosen.value_or(-1); }
     QVariant markedValue() const { return m_marked ? QVariant(*m_marked) : QVariant(); }
@@ -176,6 +179,6 @@ private:
     // A spoken review of the current card is in the progress: "Show me" then gives up
     // without grading it again, whatever the speaking phase shows now.
     bool m_sayGraded = false;
-    bool m_spaceDown = false;
+    SpaceToTalk* m_space = nullptr;
     std::optional<Task<>> m_advanceTask;
 };

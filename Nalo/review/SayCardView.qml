@@ -15,17 +15,14 @@ CardColumn {
     readonly property bool inHead: root.host.saysInHead || root.session.switchedToHead
 
     focus: true
-    // Stand-in for the shared Space handling of the speaking screens: key repeats are
-    // ignored, a press goes to the card's speaking session when the run allows it.
-    Keys.onPressed: (event) => {
-        if (event.key !== Qt.Key_Space || event.isAutoRepeat) return
-        event.accepted = root.session.pressSpace()
+    activeFocusOnTab: true
+
+    SpaceKeys {
+        content: root
+        space: root.session.space
+        token: root.session.index
+        sheetOrMenuOpen: root.host.app ? root.host.app.sheetOrMenuOpen : false
     }
-    Keys.onReleased: (event) => {
-        if (event.key !== Qt.Key_Space || event.isAutoRepeat) return
-        event.accepted = root.session.releaseSpace()
-    }
-    Component.onCompleted: forceActiveFocus()
 
     Column {
         width: root.width
