@@ -118,3 +118,70 @@ TEST_F(ReviewHostTexts, TheDoneScreenCountsWhatIsStillDue)
 }
 
 }
+
+namespace {
+
+class ReviewHostRuns : public ReviewFixture {};
+
+TEST_F(ReviewHostRuns, AnUnderstandCardPlaysAfterThePauseUnlessItWentFirst)
+{
+    dueUnderstand(phraseName(1));
+    dueUnderstand(phraseName(2));
+    ReviewHost host;
+    host.setApp(&app());
+    host.startSession(false);
+    host.startAutoplay(0);
+    scheduler.advance(400ms);
+    EXPECT_FALSE(app().player().playingID());
+    scheduler.advance(100ms);
+    EXPECT_EQ(app().player().playingID(), phraseName(1));
+
+    host.session()->advance();
+    host.startAutoplay(1);
+    host.cancelAutoplay(0);   // the old card's view goes after the new one came
+    scheduler.advance(200ms);
+    host.session()->advance();
+    host.cancelAutoplay(1);
+    scheduler.advance(1s);
+    EXPECT_FALSE(app().player().playingID());
+}
+
+struct SwitchCase {
+    const char* name;
+    std::optional<QString> screen;
+    std::optional<QString> demo;
+    bool walk;
+    bool due;
+    bool starts;
+};
+
+TEST_F(ReviewHostRuns, TestSwitchesStartARunOnAppearance)
+{
+    const std::vector<SwitchCase> cases{
+        {"defaults", std::nullopt, std::nullopt, false, true, false},
+        {"review scenario", QStringLiteral("review"), QStringLiteral("review-cards"), false, true, true},
+        {"other demo", QStringLiteral("review"), QStringLiteral("talk-mid"), false, true, false},
+        {"walk with due", std::nullopt, std::nullopt, true, true, true},
+        {"walk, nothing due", std::nullopt, std::nullopt, true, false, false},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        model.reset();
+        const QString folder = dir.path() + QStringLiteral("/case%1").arg(++number);
+        LaunchOptions options;
+        options.screen = c.screen;
+        options.demo = c.demo;
+        options.walk = c.walk;
+        model = std::make_unique<AppModel>(
+            options, course, defaults, ProgressStore{folder + QStringLiteral("/progress.json"), {}},
+            TakeStore(folder + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
+            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(folder + QStringLiteral("/audio")))});
+        if (c.due) dueSay(phraseName(1));
+        ReviewHost host;
+        host.setApp(&app());
+        host.appeared();
+        EXPECT_EQ(host.session() != nullptr, c.starts) << c.name;
+    }
+}
+
+}
