@@ -78,6 +78,7 @@ Column {
                                 weight: 600
                                 color: Theme.ink
                                 probe: "review.collection." + row.modelData.id
+                                ViewEnvironment.rubyMargin: 12
                             }
                             CourseText {
                                 width: parent.width

@@ -66,6 +66,7 @@ Column {
                                 weight: 600
                                 color: Theme.ink
                                 probe: "review.first." + row.modelData.id
+                                ViewEnvironment.rubyMargin: 12
                             }
                             CourseText {
                                 width: parent.width
