@@ -130,6 +130,8 @@ public:
     MicrophoneAccess& microphone() const { return *m_microphone; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
+    // The hold on the audio devices that the player and the recorder share.
+    AudioSession& audio() const { return m_audio; }
 
     // The learner's progress; every assignment saves it.
     const LearnerProgress& progress() const { return m_progress; }
@@ -180,6 +182,9 @@ public:
     void setSettingsTab(SettingsTab tab);
     bool replayingOnboarding() const { return m_replayingOnboarding; }
     void setReplayingOnboarding(bool replaying);
+    // A sheet or a menu has the keyboard: the window's content does not.
+    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
+    void setSheetOrMenuOpen(bool open);
 
     // Goes to the Speak section and pushes the route, unless it is already on top.
     void open(const Route& route);
@@ -229,8 +234,6 @@ public:
     Q_INVOKABLE void declineTalk();
     // Closing the Talk consent sheet without an answer forgets the waiting scene.
     Q_INVOKABLE void closeTalkConsent();
-    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
-    void setSheetOrMenuOpen(bool open);
     Q_INVOKABLE void markMicSheetSeen();
 
     // Review.
@@ -351,12 +354,12 @@ private:
     bool m_showSettings = false;
     SettingsTab m_settingsTab = SettingsTab::general;
     bool m_replayingOnboarding = false;
+    bool m_sheetOrMenuOpen = false;
     bool m_cantTalkForNow = false;
     bool m_checksDown = false;
     bool m_noMicrophone = false;
     bool m_showConsentSheet = false;
     bool m_showMicSheet = false;
     bool m_micSheetShownOnce = false;
-    bool m_sheetOrMenuOpen = false;
     QHash<QString, QList<float>> m_peakCache;
 };

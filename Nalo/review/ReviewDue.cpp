@@ -1,5 +1,7 @@
 #include "ReviewDue.h"
 
+#include "PhraseIndex.h"
+
 #include <QSet>
 
 QList<ReviewItemID::Phrase> ReviewDue::items(const Course& course, const ReviewDeck& deck, Date now,
@@ -8,9 +10,10 @@ QList<ReviewItemID::Phrase> ReviewDue::items(const Course& course, const ReviewD
     using Direction = ReviewItemID::PhraseDirection;
     QStringList understand;
     QStringList say;
+    const PhraseIndex index(course);
     for (const ReviewItemID& id : deck.dueItems(now, calendar, 100000)) {
         const auto phrase = ReviewItemID::parsePhrase(id);
-        if (!phrase || !course.phrase(phrase->phraseID)) continue;
+        if (!phrase || !index.contains(phrase->phraseID)) continue;
         (phrase->direction == Direction::understand ? understand : say).append(phrase->phraseID);
     }
     QList<ReviewItemID::Phrase> result;
@@ -31,10 +34,23 @@ ReviewDue ReviewDue::of(const Course& course, const ReviewDeck& deck, Date now, 
 {
     ReviewDue due;
     QSet<QString> seen;
+    const PhraseIndex index(course);
     for (const auto& item : items(course, deck, now, calendar, limit)) {
         if (seen.contains(item.phraseID)) continue;
         seen.insert(item.phraseID);
-        if (const auto phrase = course.phrase(item.phraseID)) due.phrases.append(*phrase);
+        if (const Phrase* phrase = index.find(item.phraseID)) due.phrases.append(*phrase);
     }
     return due;
+}
+
+QString ReviewDue::countLine() const
+{
+    if (phrases.size() == 1) return QStringLiteral("1 phrase is due");
+    return QString::number(phrases.size()) + QStringLiteral(" phrases are due");
+}
+
+std::optional<QString> ReviewDue::moreLine() const
+{
+    if (phrases.size() <= shownCount) return std::nullopt;
+    return QStringLiteral("and ") + QString::number(phrases.size() - shownCount) + QStringLiteral(" more");
 }

@@ -6,6 +6,9 @@
 #include "ReviewItemID.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 // The phrases due for review now: what the Review badge counts and a normal review run
 // starts from.
@@ -22,6 +25,12 @@ struct ReviewDue {
     // shorter runs out; items whose phrase the course lacks are left out; at most `limit`.
     static QList<ReviewItemID::Phrase> items(const Course& course, const ReviewDeck& deck, Date now,
                                              const Calendar& calendar, qint64 limit);
+
+    // What the start screen shows of it: the first five, "7 phrases are due", "and 2 more".
+    static constexpr qint64 shownCount = 5;
+    QList<Phrase> shown() const { return phrases.mid(0, shownCount); }
+    QString countLine() const;
+    std::optional<QString> moreLine() const;
 
     friend bool operator==(const ReviewDue&, const ReviewDue&) = default;
 };

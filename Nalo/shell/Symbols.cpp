@@ -23,6 +23,10 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("arrow.up.forward"), 0xe89e},              // open_in_new
         {QStringLiteral("chevron.left"), 0xe5cb},                  // chevron_left
         {QStringLiteral("checkmark"), 0xe5ca},                     // check
+        {QStringLiteral("play.fill"), 0xe037},                     // play_arrow
+        {QStringLiteral("stop.fill"), 0xe047},                     // stop
+        {QStringLiteral("trash"), 0xe872},                         // delete
+        {QStringLiteral("speaker.wave.2.fill"), 0xe050},           // volume_up
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));
