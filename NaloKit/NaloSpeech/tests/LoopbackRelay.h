@@ -1,0 +1,136 @@
+#pragma once
+// A relay server of the tests' own on 127.0.0.1 (cpp-httplib on a thread of its own).
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
+// what it was sent. Requests to "/stall/..." get no answer until the test ends; those
+// to "/trickle/..." get a body of one byte at a time, for ever.
+class Relay {
+public:
+    enum class Body {
+        whole,       // with its length declared
+        chunked,     // without a declared length
+        promised,    // a declared length of `declared` bytes, of which only the first byte comes
+    };
+    struct Reply {
+        int status = 200;
+        std::string body;
+        httplib::Headers headers;
+        Body kind = Body::whole;
+        size_t declared = 0;
+    };
+    struct Request {
+        std::string method, path, body;
+        httplib::Headers headers;
+        size_t queryCount = 0;
+    };
+
+    Relay()
+    {
+        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+            std::unique_lock lock(m_mutex);
+            m_requests.push_back({request.method, request.path, request.body, request.headers, request.params.size()});
+            // Wakes a test that waits in the event loop for this request to arrive.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            if (request.path.starts_with("/stall/")) {
+                m_released.wait(lock, [this] { return m_release; });
+                return;
+            }
+            response.status = m_reply.status;
+            for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
+            if (request.path.starts_with("/trickle/")) {
+                response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                    std::unique_lock held(m_mutex);
+                    if (m_released.wait_for(held, std::chrono::milliseconds(20), [this] { return m_release; })) return false;
+                    held.unlock();
+                    return sink.write(" ", 1);
+                });
+                return;
+            }
+            switch (m_reply.kind) {
+            case Body::whole:
+                response.set_content(m_reply.body, "application/json");
+                break;
+            case Body::chunked:
+                response.set_chunked_content_provider("application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+                });
+                break;
+            case Body::promised:
+                response.set_content_provider(m_reply.declared, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset == 0) return sink.write("{", 1);
+                    std::unique_lock held(m_mutex);
+                    m_released.wait(held, [this] { return m_release; });
+                    return false;
+                });
+                break;
+            }
+        };
+        m_server.Get(".*", answer);
+        m_server.Post(".*", answer);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // stop() only reaches a server that is already running.
+        while (!m_server.is_running()) std::this_thread::yield();
+    }
+    ~Relay()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    QUrl base(const char* path = "/amvi/api") const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path))); }
+    void reply(Reply reply)
+    {
+        std::lock_guard lock(m_mutex);
+        m_reply = std::move(reply);
+    }
+    std::vector<Request> requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    Reply m_reply;
+    std::vector<Request> m_requests;
+};
+
+// A port that was just given up: nothing listens there.
+inline quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
