@@ -123,7 +123,7 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     const QUrl relay = m_options.backend.value_or(relayBaseURL());
     // This program has no scripted Talk client: runs whose switches ask for one get the
     // live client too.
-    m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15);
+    m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15, m_scheduler);
 
     m_restingUntil = m_defaults.date(restingUntilKey);
     // A rest of more than a day can only come from a bad reply: it would silence the
