@@ -121,9 +121,10 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
 
     m_network = new QNetworkAccessManager(this);
     const QUrl relay = m_options.backend.value_or(relayBaseURL());
-    // This program has no scripted Talk client: runs whose switches ask for one get the
-    // live client too.
-    m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15, m_scheduler);
+    if (m_options.screen || m_options.fakeTalk || m_options.fakeHeard)
+        m_talkClient = fakeTalkClient(m_talkScenes);
+    else
+        m_talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(m_defaults), m_network, 30, 15, m_scheduler);
 
     m_restingUntil = m_defaults.date(restingUntilKey);
     // A rest of more than a day can only come from a bad reply: it would silence the
@@ -359,7 +360,10 @@ void AppModel::setTalkDone(QSet<QString> done)
 
 void AppModel::setTalkScenes(QList<TalkSceneInfo> scenes)
 {
-    // A scripted Talk client would take the new list here; the live client needs nothing.
+    if (const auto fake = std::dynamic_pointer_cast<FakeTalkClient>(m_talkClient)) {
+        std::lock_guard lock(fake->mutex);
+        fake->scenes = scenes;
+    }
     assign(this, m_talkScenes, std::move(scenes), &AppModel::talkScenesChanged);
 }
 

@@ -24,7 +24,10 @@
 #include "Settings.h"
 #include "SettingsTab.h"
 #include "TakeStore.h"
+#include "FakeTalkClient.h"
+#include "TalkBlock.h"
 #include "TalkClient.h"
+#include "TalkRow.h"
 #include "TalkSceneInfo.h"
 #include "UpdatesModel.h"
 #include "UserDefaults.h"
@@ -46,6 +49,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class TalkSession;
 
 // The one model of the application: the course, the learner's progress and its store,
 // the settings and the other lasting state, the speech services, the Talk client, the
@@ -158,6 +162,39 @@ public:
     bool showTalkConsent() const { return m_showTalkConsent; }
     void setShowTalkConsent(bool show);
     std::optional<QString> pendingTalkScene;
+
+    // Talk services (main thread).
+    // Why Talk can't run now, the first reason that applies; none when it can.
+    std::optional<TalkBlock> talkBlock() const;
+    // The sentence of a block, with the end of a speech rest worded from the real end.
+    QString talkBlockMessage(TalkBlock block, const std::optional<QString>& partnerName) const;
+    // The notice at the top of the Talk list; none when Talk can run.
+    std::optional<TalkNotice> talkNotice() const;
+    // One row per Talk scene, in catalog order.
+    QList<TalkRow> talkRows() const;
+    bool isTalkSceneOpen(const QString& id) const;
+    std::optional<TalkSceneInfo> talkScene(const QString& id) const;
+    // The partner's name as the course's cast gives it, else the scene's own.
+    QString talkPartnerName(const TalkSceneInfo& scene) const;
+    // Opens an open scene on the Talk tab, or asks for Talk consent first.
+    Q_INVOKABLE void openTalkScene(const QString& id);
+    // The Talk consent sheet's two answers.
+    Q_INVOKABLE void agreeToTalk();
+    Q_INVOKABLE void declineTalk();
+    // A new session of the scene with this model's Talk client and the learner's level;
+    // none for an unknown scene. The caller owns it.
+    std::unique_ptr<TalkSession> makeTalkSession(const QString& id);
+    // A "say" card for each phrase that has none, saving after each.
+    void addKeptToReview(const QList<Phrase>& phrases);
+    void markTalkSceneDone(const QString& id);
+    // "until tomorrow" or "until" and the time the speech checks' rest ends.
+    QString restingUntilWords() const;
+    // The scripted Talk client of test runs, which knows these scenes and answers turns
+    // with scriptedTurn.
+    static std::shared_ptr<FakeTalkClient> fakeTalkClient(QList<TalkSceneInfo> scenes);
+    // Each turn meets the scene's next goal; the turn meeting the last one ends the
+    // conversation. An unknown scene is a bug (404).
+    static FakeTalkClient::TurnResult scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request);
 
     // Navigation.
     AppTab tab() const { return m_tab; }
