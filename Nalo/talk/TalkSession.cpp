@@ -105,6 +105,7 @@ TalkSession::TalkSession(AppModel& app, TalkSceneInfo scene, TalkClient& client,
                               &AppModel::restingUntilChanged})
         connect(&m_app, signal, this, &TalkSession::canSpeakChanged);
 
+    m_stage = Stage::prep;
     if (m_phrases.isEmpty())
         beginScene();
     else
@@ -239,6 +240,8 @@ void TalkSession::startPlayPrepPhrase(bool slow)
 
 void TalkSession::beginScene()
 {
+    // Once: a second call would open the conversation twice.
+    if (m_stage != Stage::prep) return;
     cancelPrepSpeaking();
     m_app.player().stop();
     setStage(Stage::scene);

@@ -274,8 +274,8 @@ private:
     static Async<std::optional<QByteArray>> fetchVoice(QPointer<TalkSession> self, QString japanese);
     static Async<> helpIn(QPointer<TalkSession> self, QString english);
     static Async<> hearSlowlyIn(QPointer<TalkSession> self);
-    static Async<> keep(QPointer<TalkSession> self, QList<Phrase> phrases, QStringList lines, Lexicon lexicon, bool done,
-                        QString sceneID, QPointer<AppModel> app);
+    static Async<> keep(QPointer<TalkSession> self, QList<Phrase> phrases, QStringList lines, Lexicon lexicon,
+                        QPointer<AppModel> app);
     // Clears a rest's problem once its end has passed.
     void scheduleRestLift(Duration after);
     void liftRest();

@@ -132,11 +132,12 @@ void TalkSession::finish(bool endedByLearner)
         if (entry.role == Entry::Role::learner) lines.append(entry.japanese);
     // The answer checks take a while: they run on a worker, and the phrases go to Review
     // when they are done, whether or not the screen is still there.
-    m_keepTask = startTask(m_app.scheduler(), keep(this, m_phrases, lines, m_app.course().lexicon(), m_done, m_scene.id, &m_app));
+    m_keepTask = startTask(m_app.scheduler(), keep(this, m_phrases, lines, m_app.course().lexicon(), &m_app));
+    if (m_done) m_app.markTalkSceneDone(m_scene.id);
 }
 
-Async<> TalkSession::keep(QPointer<TalkSession> self, QList<Phrase> phrases, QStringList lines, Lexicon lexicon, bool done,
-                          QString sceneID, QPointer<AppModel> app)
+Async<> TalkSession::keep(QPointer<TalkSession> self, QList<Phrase> phrases, QStringList lines, Lexicon lexicon,
+                          QPointer<AppModel> app)
 {
     const auto work = [phrases, lines, lexicon] { return keptPhrases(phrases, lines, lexicon); };
     const QList<Phrase> kept = co_await Tasks::offMain(work);
@@ -146,7 +147,6 @@ Async<> TalkSession::keep(QPointer<TalkSession> self, QList<Phrase> phrases, QSt
     }
     if (!app) co_return;
     app->addKeptToReview(kept);
-    if (done) app->markTalkSceneDone(sceneID);
 }
 
 QList<Phrase> TalkSession::keptPhrases(const QList<Phrase>& phrases, const QStringList& lines, const Lexicon& lexicon)
