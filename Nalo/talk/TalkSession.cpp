@@ -5,6 +5,7 @@
 #include "RelayRequest.h"
 #include "Markup.h"
 #include "RestingEnd.h"
+#include "SpaceToTalk.h"
 #include "SpeakingSession.h"
 #include "SpeechOutcome.h"
 #include "Tasks.h"
@@ -504,6 +505,17 @@ bool TalkSession::spaceAccepts() const
 bool TalkSession::spaceSwallows() const
 {
     return m_stage == Stage::scene;
+}
+
+SpaceToTalk* TalkSession::space()
+{
+    if (!m_space) {
+        const QPointer<TalkSession> self(this);
+        m_space = new SpaceToTalk(
+            m_app.scheduler(), [self] { return self ? self->spaceSession() : nullptr; },
+            [self] { return self && self->spaceAccepts(); }, [self] { return self && self->spaceSwallows(); }, this);
+    }
+    return m_space;
 }
 
 // Names and maps for the views.

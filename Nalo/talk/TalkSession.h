@@ -8,6 +8,8 @@
 #include "MarkupWord.h"
 #include "Phrase.h"
 #include "Scheduler.h"
+#include "SpaceToTalk.h"
+#include "SpeakingSession.h"
 #include "Task.h"
 #include "TalkClient.h"
 #include "TalkCorrection.h"
@@ -32,7 +34,6 @@
 #include <optional>
 
 class AppModel;
-class SpeakingSession;
 struct SpeechOutcome;
 
 // One run of one Talk scene: the preparation (the scene's phrases said one by one), the
@@ -78,6 +79,7 @@ class TalkSession : public QObject {
     Q_PROPERTY(QVariantList kept READ keptList NOTIFY keptChanged)
     Q_PROPERTY(bool canSpeak READ canSpeak NOTIFY canSpeakChanged)
     Q_PROPERTY(QString partnerName READ partnerName CONSTANT)
+    Q_PROPERTY(SpaceToTalk* space READ space CONSTANT)
 
 public:
     enum class Stage { prep, scene, end };
@@ -198,6 +200,8 @@ public:
     SpeakingSession* spaceSession() const;
     bool spaceAccepts() const;
     bool spaceSwallows() const;
+    // The screen's hold-Space-to-talk, made on first use with those three hooks.
+    SpaceToTalk* space();
     // A heard take trimmed and cut to 200 Unicode scalars, its tokens cut with it.
     static HeardTake shapeHeardLine(const QString& text, const QList<HeardToken>& tokens);
     static constexpr qint64 maxLineScalars = 200;
@@ -318,4 +322,5 @@ private:
     Task<> m_sendTask;
     Task<> m_keepTask;
     Scheduler::TimerId m_restLift = 0;
+    SpaceToTalk* m_space = nullptr;
 };

@@ -245,7 +245,23 @@ TEST_F(Talk, UnderABlockSpaceRecordsNothing)
     EXPECT_NE(kind(*s->speaking()), SpeakingSession::PhaseKind::listening);
     ASSERT_TRUE(run(s->speaking()->release()));
     EXPECT_EQ(s->entries().size(), 1);
+    // Space is kept from the window but starts nothing.
+    EXPECT_TRUE(s->space()->press());
+    EXPECT_FALSE(s->space()->held());
+    EXPECT_TRUE(s->space()->keyUp());
+    settleTurn(*s);
+    EXPECT_EQ(kind(*s->speaking()), SpeakingSession::PhaseKind::idle);
+    EXPECT_EQ(s->entries().size(), 1);
     EXPECT_TRUE(requests().isEmpty());
+
+    // Without the block Space talks, and the line goes out.
+    app().setMicStatus(MicStatus::granted);
+    ASSERT_TRUE(s->space()->press());
+    EXPECT_TRUE(s->space()->held());
+    s->space()->keyUp();
+    settle([&] { return s->learnerLineCount() == 1; });
+    settleTurn(*s);
+    EXPECT_EQ(requests().size(), 1);
 }
 
 TEST_F(Talk, WithoutTalkConsentNothingIsSentUntilTheLearnerAgrees)
