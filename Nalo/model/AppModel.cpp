@@ -172,9 +172,14 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
 
     m_updates = UpdatesModel::live(m_defaults);
     setTalkScenes(m_talkScenes);
+    connect(this, &AppModel::restingUntilChanged, this, &AppModel::watchRestingEnd);
+    watchRestingEnd();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    if (m_restingEndTimer) m_scheduler.cancel(m_restingEndTimer);
+}
 
 // Progress.
 

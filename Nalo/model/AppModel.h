@@ -196,6 +196,13 @@ public:
     // conversation. An unknown scene is a bug (404).
     static FakeTalkClient::TurnResult scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request);
 
+private:
+    // Keeps a timer on the end of the speaking checks' rest, which emits restingEnded.
+    void watchRestingEnd();
+    Scheduler::TimerId m_restingEndTimer = 0;
+
+public:
+
     // Navigation.
     AppTab tab() const { return m_tab; }
     void setTab(AppTab tab);
@@ -303,6 +310,8 @@ signals:
     void showRomajiChanged();
     void positionsChanged();
     void restingUntilChanged();
+    // The speaking checks' rest has ended with the passing of time (isResting turned false).
+    void restingEnded();
     void onboardedChanged();
     void firstCoffeeSkippedChanged();
     void consentChanged();

@@ -4,9 +4,11 @@
 
 #include "HomeModel.h"
 #include "RestingEnd.h"
+#include "ServerRecognizer.h"
 #include "TalkSession.h"
 
 #include <algorithm>
+#include <utility>
 
 std::optional<TalkBlock> AppModel::talkBlock() const
 {
@@ -17,6 +19,24 @@ std::optional<TalkBlock> AppModel::talkBlock() const
     if (m_settings.cantTalk) return TalkBlock::cantTalk;
     if (isResting()) return TalkBlock::speechResting;
     return std::nullopt;
+}
+
+void AppModel::watchRestingEnd()
+{
+    if (m_restingEndTimer) m_scheduler.cancel(std::exchange(m_restingEndTimer, 0));
+    if (!isResting()) return;
+    const double seconds = std::clamp(m_restingUntil->secondsSince(now()), 0.0, double(ServerRecognizer::maxRetryAfter));
+    // The wall clock may have been set back meanwhile: the end is checked again when due.
+    const Duration wait = std::chrono::round<Duration>(std::chrono::duration<double>(seconds)) + std::chrono::milliseconds(1);
+    const QPointer<AppModel> self(this);
+    m_restingEndTimer = m_scheduler.schedule(m_scheduler.now() + wait, [self] {
+        if (!self) return;
+        self->m_restingEndTimer = 0;
+        if (self->isResting())
+            self->watchRestingEnd();
+        else
+            emit self->restingEnded();
+    });
 }
 
 QString AppModel::restingUntilWords() const
@@ -113,7 +133,9 @@ std::unique_ptr<TalkSession> AppModel::makeTalkSession(const QString& id)
 {
     const std::optional<TalkSceneInfo> scene = talkScene(id);
     if (!scene) return nullptr;
-    return std::make_unique<TalkSession>(*this, *scene, *m_talkClient, m_settings.talkLevel);
+    auto session = std::make_unique<TalkSession>(*this, *scene, *m_talkClient, m_settings.talkLevel);
+    activeTalk = session.get();
+    return session;
 }
 
 void AppModel::addKeptToReview(const QList<Phrase>& phrases)

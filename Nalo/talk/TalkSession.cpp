@@ -37,13 +37,6 @@ QList<TalkLine> firstThree(QList<TalkLine> lines)
     return lines;
 }
 
-// Seconds from a wall-clock reading to a later one, as a wait on the monotonic clock.
-Duration untilEnd(Date now, Date until)
-{
-    const double seconds = std::max(0.0, until.secondsSince(now));
-    return std::chrono::round<Duration>(std::chrono::duration<double>(std::min(seconds, 366.0 * 24 * 3600)));
-}
-
 }
 
 QString TalkSession::Problem::message(Date now, const Calendar& calendar) const
@@ -103,8 +96,11 @@ TalkSession::TalkSession(AppModel& app, TalkSceneInfo scene, TalkClient& client,
     connect(&m_app.player(), &Player::playingIDChanged, this, &TalkSession::canSpeakChanged);
     connect(&m_app.player(), &Player::startedByLearnerChanged, this, &TalkSession::canSpeakChanged);
     for (const auto signal : {&AppModel::consentChanged, &AppModel::noMicrophoneChanged, &AppModel::micStatusChanged,
-                              &AppModel::restingUntilChanged})
+                              &AppModel::restingUntilChanged, &AppModel::restingEnded})
         connect(&m_app, signal, this, &TalkSession::canSpeakChanged);
+    connect(&m_app, &AppModel::restingEnded, this, [this] {
+        if (m_problem && m_problem->kind == Problem::Kind::speechResting) setProblem(std::nullopt);
+    });
 
     m_stage = Stage::prep;
     if (m_phrases.isEmpty())
@@ -283,11 +279,11 @@ void TalkSession::transcribed(const Transcript& transcript)
     case Transcript::Kind::text:
         heard(transcript.take.text, transcript.take.tokens);
         return;
-    case Transcript::Kind::resting: {
+    case Transcript::Kind::resting:
+        // Lifted when the app model says the speaking checks' rest has ended.
         setProblem(Problem{Problem::Kind::speechResting, transcript.until});
-        scheduleRestLift(untilEnd(m_app.now(), transcript.until));
+        if (!m_app.isResting()) setProblem(std::nullopt);
         return;
-    }
     case Transcript::Kind::noSpeech: setProblem(Problem::of(Problem::Kind::noSpeech)); return;
     case Transcript::Kind::offline: setProblem(Problem::of(Problem::Kind::offline)); return;
     case Transcript::Kind::unavailable: setProblem(Problem::of(Problem::Kind::notHeard)); return;
@@ -421,19 +417,7 @@ void TalkSession::scheduleRestLift(Duration after)
 
 void TalkSession::liftRest()
 {
-    if (!m_problem) return;
-    if (m_problem->kind == Problem::Kind::speechResting) {
-        // The speech checks' rest may have been made longer meanwhile.
-        if (m_app.isResting() && m_app.restingUntil()) {
-            m_problem->until = *m_app.restingUntil();
-            emit problemChanged();
-            scheduleRestLift(untilEnd(m_app.now(), *m_app.restingUntil()));
-            return;
-        }
-        setProblem(std::nullopt);
-    } else if (m_problem->kind == Problem::Kind::resting) {
-        setProblem(std::nullopt);
-    }
+    if (m_problem && m_problem->kind == Problem::Kind::resting) setProblem(std::nullopt);
 }
 
 bool TalkSession::canRetry() const

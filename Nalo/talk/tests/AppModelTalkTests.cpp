@@ -47,7 +47,9 @@ TEST_F(Talk, TheFirstBlockThatAppliesWinsAndWordsTheNotice)
         c.make(app());
         EXPECT_EQ(app().talkBlock(), c.block);
         EXPECT_EQ(app().talkNotice(), c.notice);
-        if (c.withName) EXPECT_EQ(app().talkBlockMessage(*c.block, QStringLiteral("Mika")), QString::fromUtf8(c.withName));
+        if (c.withName) {
+            EXPECT_EQ(app().talkBlockMessage(*c.block, QStringLiteral("Mika")), QString::fromUtf8(c.withName));
+        }
     }
 }
 

@@ -55,7 +55,9 @@ TEST_F(TalkDemoStates, EachNameGivesItsState)
             EXPECT_TRUE(s->entries()[3].corrections.isEmpty());
             EXPECT_FALSE(s->entries()[3].heard.isEmpty());
         }
-        if (c.pending) EXPECT_EQ(s->pendingLine(), s->entries()[3].japanese);
+        if (c.pending) {
+            EXPECT_EQ(s->pendingLine(), s->entries()[3].japanese);
+        }
     }
 }
 

@@ -83,6 +83,7 @@ TEST_F(Talk, TranscriptsBecomeLinesOrProblems)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = inScene();
+        if (c.transcript.kind == Transcript::Kind::resting) app().setRestingUntil(until);
         s->transcribed(c.transcript);
         settleTurn(*s);
         EXPECT_EQ(s->problem() ? std::optional(s->problem()->kind) : std::nullopt, c.problem);
@@ -323,8 +324,9 @@ TEST_F(Talk, ARestLiftsWhenItEndsWithItsEndWorded)
     scheduler.advance(std::chrono::seconds(59));
     EXPECT_TRUE(t->problem());
     clock = clock.addingSeconds(60);
-    scheduler.advance(std::chrono::seconds(1));
+    scheduler.advance(std::chrono::seconds(2));
     EXPECT_FALSE(t->problem());
+    EXPECT_TRUE(t->canSpeak());
 }
 
 TEST_F(Talk, HelpSendsTrimmedCutTextAndWordsItsFailures)
