@@ -37,8 +37,6 @@ Async<RelayRequest::Answer> LiveTalkClient::post(QStringView path, QByteArray bo
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArray(RelayRequest::installHeader.data(), RelayRequest::installHeader.size()),
                          installID.toUtf8());
-    // Only what the answer says counts: a redirect is not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::optional<QByteArray> sent = std::move(body);
     return RelayRequest::send(session, *clock, std::move(request), std::move(sent), timeout, maxBytes);
 }

@@ -21,14 +21,6 @@
 
 namespace {
 
-QString trimmed(const QString& text)
-{
-    const Unicode::Scalars s = Unicode::scalars(text);
-    auto begin = std::find_if_not(s.begin(), s.end(), Unicode::isWhiteSpace);
-    auto end = std::find_if_not(s.rbegin(), std::make_reverse_iterator(begin), Unicode::isWhiteSpace).base();
-    return Unicode::fromScalars(begin, end);
-}
-
 qint64 scalarCount(const QString& text) { return qint64(Unicode::scalars(text).size()); }
 
 QList<TalkLine> firstThree(QList<TalkLine> lines)
@@ -288,6 +280,14 @@ void TalkSession::transcribed(const Transcript& transcript)
     case Transcript::Kind::offline: setProblem(Problem::of(Problem::Kind::offline)); return;
     case Transcript::Kind::unavailable: setProblem(Problem::of(Problem::Kind::notHeard)); return;
     }
+}
+
+QString TalkSession::trimmed(const QString& text)
+{
+    const Unicode::Scalars s = Unicode::scalars(text);
+    auto begin = std::find_if_not(s.begin(), s.end(), Unicode::isWhiteSpace);
+    auto end = std::find_if_not(s.rbegin(), std::make_reverse_iterator(begin), Unicode::isWhiteSpace).base();
+    return Unicode::fromScalars(begin, end);
 }
 
 HeardTake TalkSession::shapeHeardLine(const QString& text, const QList<HeardToken>& tokens)

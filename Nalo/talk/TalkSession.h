@@ -205,6 +205,8 @@ public:
     // A heard take trimmed and cut to 200 Unicode scalars, its tokens cut with it.
     static HeardTake shapeHeardLine(const QString& text, const QList<HeardToken>& tokens);
     static constexpr qint64 maxLineScalars = 200;
+    // White space and line breaks taken off both ends.
+    static QString trimmed(const QString& text);
 
     // Voices.
     static Async<> voice(QPointer<TalkSession> self, Entry entry, bool slow, bool startedByLearner);

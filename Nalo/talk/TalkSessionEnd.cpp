@@ -16,18 +16,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString trimmedText(const QString& text)
-{
-    const Unicode::Scalars s = Unicode::scalars(text);
-    auto begin = std::find_if_not(s.begin(), s.end(), Unicode::isWhiteSpace);
-    auto end = std::find_if_not(s.rbegin(), std::make_reverse_iterator(begin), Unicode::isWhiteSpace).base();
-    return Unicode::fromScalars(begin, end);
-}
-
-}
-
 // Help.
 
 Async<> TalkSession::askHelp(QString english)
@@ -43,7 +31,7 @@ void TalkSession::startHelp(const QString& english)
 Async<> TalkSession::helpIn(QPointer<TalkSession> self, QString english)
 {
     if (!self) co_return;
-    const QString text = trimmedText(english);
+    const QString text = trimmed(english);
     if (text.isEmpty() || self->m_helpWorking) co_return;
     if (self->m_app.consent().talk != DataConsent::Answer::agreed) {
         self->setHelpLine(std::nullopt);
