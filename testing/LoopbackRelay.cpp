@@ -1,6 +1,8 @@
 #include "LoopbackRelay.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -86,4 +88,13 @@ std::vector<LoopbackRelay::Request> LoopbackRelay::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests;
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
 }

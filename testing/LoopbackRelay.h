@@ -52,3 +52,6 @@ private:
     Reply m_reply;
     std::vector<Request> m_requests;
 };
+
+// A port on 127.0.0.1 that was just given up: nothing listens there.
+quint16 closedPort();

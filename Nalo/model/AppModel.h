@@ -1,5 +1,6 @@
 #pragma once
 #include "AppTab.h"
+#include "Scheduler.h"
 #include "Async.h"
 #include "CourseAudio.h"
 #include "Calendar.h"
@@ -17,6 +18,9 @@
 #include "Route.h"
 #include "Settings.h"
 #include "SettingsTab.h"
+#include "FakeTalkClient.h"
+#include "TalkBlock.h"
+#include "TalkRow.h"
 #include "TalkSceneInfo.h"
 #include "UserDefaults.h"
 
@@ -38,6 +42,8 @@
 
 class AudioSession;
 class AudioSink;
+class InputDeviceWatch;
+class InputDevices;
 class MicrophoneAccess;
 class Player;
 class QNetworkAccessManager;
@@ -46,6 +52,7 @@ class Recorder;
 class Scheduler;
 class TakeStore;
 class TalkClient;
+class TalkSession;
 class UpdatesModel;
 struct AppServices;
 
@@ -128,6 +135,10 @@ public:
     // The one recorder: 15 seconds at most, into the take folder.
     Recorder& recorder() const { return *m_recorder; }
     MicrophoneAccess& microphone() const { return *m_microphone; }
+    // Interrupts a take when the audio inputs change; the live device list unless a
+    // test gives its own. None while the recorder doesn't use the microphone.
+    void watchInputDevices(std::unique_ptr<InputDevices> devices);
+    InputDeviceWatch* inputDeviceWatch() const { return m_inputWatch; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
     // The hold on the audio devices that the player and the recorder share.
@@ -170,6 +181,43 @@ public:
     bool showTalkConsent() const { return m_showTalkConsent; }
     void setShowTalkConsent(bool show);
     std::optional<QString> pendingTalkScene;
+
+    // Talk services (main thread).
+    // Why Talk can't run now, the first reason that applies; none when it can.
+    std::optional<TalkBlock> talkBlock() const;
+    // The sentence of a block, with the end of a speech rest worded from the real end.
+    QString talkBlockMessage(TalkBlock block, const std::optional<QString>& partnerName) const;
+    // The notice at the top of the Talk list; none when Talk can run.
+    std::optional<TalkNotice> talkNotice() const;
+    // One row per Talk scene, in catalog order.
+    QList<TalkRow> talkRows() const;
+    bool isTalkSceneOpen(const QString& id) const;
+    std::optional<TalkSceneInfo> talkScene(const QString& id) const;
+    // The partner's name as the course's cast gives it, else the scene's own.
+    QString talkPartnerName(const TalkSceneInfo& scene) const;
+    // Opens an open scene on the Talk tab, or asks for Talk consent first.
+    Q_INVOKABLE void openTalkScene(const QString& id);
+    // A new session of the scene with this model's Talk client and the learner's level;
+    // none for an unknown scene. The caller owns it.
+    std::unique_ptr<TalkSession> makeTalkSession(const QString& id);
+    // A "say" card for each phrase that has none, saving after each.
+    void addKeptToReview(const QList<Phrase>& phrases);
+    void markTalkSceneDone(const QString& id);
+    // "until tomorrow" or "until" and the time the speech checks' rest ends.
+    QString restingUntilWords() const;
+    // The scripted Talk client of test runs, which knows these scenes and answers turns
+    // with scriptedTurn.
+    static std::shared_ptr<FakeTalkClient> fakeTalkClient(QList<TalkSceneInfo> scenes);
+    // Each turn meets the scene's next goal; the turn meeting the last one ends the
+    // conversation. An unknown scene is a bug (404).
+    static FakeTalkClient::TurnResult scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request);
+
+private:
+    // Keeps a timer on the end of the speaking checks' rest, which emits restingEnded.
+    void watchRestingEnd();
+    Scheduler::TimerId m_restingEndTimer = 0;
+
+public:
 
     // Navigation.
     AppTab tab() const { return m_tab; }
@@ -284,6 +332,8 @@ signals:
     void showRomajiChanged();
     void positionsChanged();
     void restingUntilChanged();
+    // The speaking checks' rest has ended with the passing of time (isResting turned false).
+    void restingEnded();
     void onboardedChanged();
     void firstCoffeeSkippedChanged();
     void consentChanged();
@@ -344,6 +394,7 @@ private:
     Recorder* m_recorder = nullptr;
     std::unique_ptr<Recognizer> m_recognizer;
     std::unique_ptr<MicrophoneAccess> m_microphone;
+    InputDeviceWatch* m_inputWatch = nullptr;
     MicStatus m_micStatus = MicStatus::undetermined;
     std::unique_ptr<UpdatesModel> m_updates;
 

@@ -22,7 +22,7 @@ AppServices makeAppServices(const LaunchOptions& options, UserDefaults& defaults
     const QUrl relay = options.backend.value_or(relayBaseURL());
     // This program has no scripted Talk client: runs whose switches ask for one get the
     // live client too.
-    services.talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(defaults), services.network.get(), 30, 15);
+    services.talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(defaults), services.network.get(), 30, 15, scheduler);
 
     services.player = std::make_unique<Player>(services.platform.courseAudio, options.mute, scheduler,
                                                services.platform.audio, services.platform.output);

@@ -27,6 +27,10 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("stop.fill"), 0xe047},                     // stop
         {QStringLiteral("trash"), 0xe872},                         // delete
         {QStringLiteral("speaker.wave.2.fill"), 0xe050},           // volume_up
+        {QStringLiteral("mic.fill"), 0xe029},                      // mic
+        {QStringLiteral("ear"), 0xe023},                           // hearing
+        {QStringLiteral("moon"), 0xe3a8},                          // brightness_3
+        {QStringLiteral("wifi.slash"), 0xe648},                    // signal_wifi_off
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));

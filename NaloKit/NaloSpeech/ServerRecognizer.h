@@ -1,6 +1,7 @@
 #pragma once
 #include "HeardTake.h"
 #include "Recognizer.h"
+#include "RelayRequest.h"
 #include "Scheduler.h"
 
 #include <QByteArray>
@@ -18,11 +19,11 @@ class QNetworkAccessManager;
 // shared network session (main thread). TLS verification stays on.
 class ServerRecognizer final : public Recognizer {
 public:
-    static constexpr QLatin1String installHeader{"X-Nalo-Install"};
+    static constexpr QLatin1String installHeader = RelayRequest::installHeader;
     static constexpr qint64 maxTokens = 200;
     static constexpr qint64 maxCharacters = 400;   // Unicode scalars
     // One rate-limit reply can't silence speech checks for longer than a day.
-    static constexpr qint64 maxRetryAfter = 24 * 60 * 60;
+    static constexpr qint64 maxRetryAfter = RelayRequest::maxRetryAfter;
     // The most reply body read; far above any honest transcript of maxTokens tokens.
     // A reply declaring more is refused before its body is read, one sending more is
     // dropped at the first byte past it.

@@ -1,4 +1,4 @@
-#include "LiveTalkClient.h"
+#include "TalkFailure.h"
 #include "TalkLevel.h"
 #include "TalkLine.h"
 #include "TalkTurnReply.h"
@@ -89,19 +89,6 @@ TEST(TalkFailure, EqualOnCaseAndPayload)
     EXPECT_NE(TalkFailure::resting(30), TalkFailure::resting(31));
     EXPECT_NE(TalkFailure::bug(404), TalkFailure::bug(400));
     EXPECT_NE(TalkFailure::offline(), TalkFailure::unavailable());
-}
-
-TEST(LiveTalkClient, AnswersUnavailableWithoutTheProtocol)
-{
-    LiveTalkClient client(QUrl(QStringLiteral("https://relay.invalid/amvi/api")), QStringLiteral("id"), nullptr, 30, 15);
-    TestScheduler clock;
-    auto turn = startTask(clock, client.turn(TalkTurnRequest{}));
-    auto voice = startTask(clock, client.voice(QStringLiteral("cafe"), QStringLiteral("はい")));
-    clock.advance();
-    ASSERT_TRUE(turn.isFinished());
-    EXPECT_EQ(*turn.result(), (std::expected<TalkTurnReply, TalkFailure>(std::unexpected(TalkFailure::unavailable()))));
-    ASSERT_TRUE(voice.isFinished());
-    EXPECT_EQ(*voice.result(), std::nullopt);
 }
 
 }

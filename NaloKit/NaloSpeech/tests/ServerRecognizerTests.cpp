@@ -187,16 +187,6 @@ TEST_F(ServerRecognizerTest, CancellingTheTaskGivesUnavailable)
     EXPECT_EQ(task.result(), Heard::unavailable());
 }
 
-// A port that was just given up: nothing listens there.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
 TEST_F(ServerRecognizerTest, ARefusedConnectionIsUnavailableAndAnAbruptCloseIsOffline)
 {
     const QUrl refused(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()));

@@ -1,0 +1,64 @@
+#pragma once
+#include "Async.h"
+#include "Scheduler.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringView>
+#include <QUrl>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+// What the relay's clients (speech checks, Talk) share: the address of an endpoint, one
+// request held to a total time-out and a body ceiling, and the reading of its answer.
+namespace RelayRequest {
+
+// The install header sent with every request.
+inline constexpr QLatin1String installHeader{"X-Nalo-Install"};
+// One rate-limit reply can't silence a service for longer than a day.
+inline constexpr qint64 maxRetryAfter = 24 * 60 * 60;
+
+// The base URL with `path` appended after its own path, joined as text.
+QUrl endpoint(const QUrl& base, QStringView path);
+
+// A request with Qt's transfer (idle) time-out set from seconds that may be anything.
+QNetworkRequest request(const QUrl& url, double timeout);
+
+// How a request ended.
+struct Answer {
+    std::optional<int> status;   // none: no HTTP answer (transport error, time-out, ceiling, cancel)
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;             // read only when there is a status
+    QByteArray retryAfter;       // the "Retry-After" header, empty when absent
+};
+
+// Sends `request` through `session` (a POST when `body` is given, a GET otherwise) and
+// waits for its answer. The request is aborted once `timeout` seconds have passed on
+// `clock` since it was sent (Qt's own time-out only notices silence, and a relay
+// trickling a byte at a time would never end), and once its body is known to pass
+// `maxBytes` (a declared length, or the bytes received); either gives no status and
+// OperationCanceledError, as does cancelling the waiting task or a missing session.
+Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QNetworkRequest request,
+                   std::optional<QByteArray> body, double timeout, qint64 maxBytes);
+
+// The HTTP status of a finished reply; absent when none arrived or the connection
+// failed after it. A 4xx or 5xx sets the reply's error too: the status decides.
+std::optional<int> httpStatus(const QNetworkReply& reply);
+
+// The transport errors that mean there is no usable network: no connection, the
+// connection lost, the host not found.
+bool isOfflineError(QNetworkReply::NetworkError error);
+
+// A "Retry-After" header as a decimal integer with an optional sign and nothing else;
+// absent when it doesn't read so or doesn't fit in 64 bits.
+std::optional<qint64> headerNumber(const QByteArray& header);
+
+// Seconds to rest after a 429: the body's number when there is one, else the header's,
+// else an hour; then within 1 ... maxRetryAfter.
+qint64 retryAfter(std::optional<qint64> fromBody, const QByteArray& header);
+
+}
