@@ -119,7 +119,8 @@ void BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser(benchmark::State& stat
         const auto connection = QObject::connect(rig.session.get(), &SpeakingSession::takeChanged, [&] { asked = rig.session->hasTake(); });
         state.ResumeTiming();
         rig.key(QEvent::KeyRelease);
-        while (!asked) rig.scheduler.advance();
+        // The release first waits a moment (on virtual time here) for a repeat press.
+        while (!asked) rig.scheduler.advance(std::chrono::milliseconds(1));
         state.PauseTiming();
         QObject::disconnect(connection);
         rig.reset();
