@@ -1,7 +1,8 @@
 // Space into a window with SpaceKeys, through the ordered queue, to the speaking
 // session: the press must reach a recording recorder within 5 ms, and the release of a
 // 5-second take must reach the recogniser within 30 ms (the synthetic source has no
-// last buffer to wait for). The microphone figures need an input device.
+// last buffer to wait for). Virtual time stands still while a figure is taken, so the
+// release's wait for a key-repeat press (15 ms in the program) is not in it.
 #include "AppModel.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
@@ -11,11 +12,9 @@
 #include "Task.h"
 #include "TestScheduler.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMediaDevices>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -130,15 +129,5 @@ void BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser(benchmark::State& stat
 }
 BENCHMARK(BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_SpacePressWithTheMicrophone(benchmark::State& state)
-{
-    ensureGuiApp();
-    if (QMediaDevices::audioInputs().isEmpty()) {
-        state.SkipWithError("no audio input");
-        return;
-    }
-    for (auto _ : state) state.SkipWithError("the microphone figures are taken in the program");
-}
-BENCHMARK(BM_SpacePressWithTheMicrophone);
 
 }

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 // How long a Space release waits for the press that would make it half of a repeat
 // pair, and how far apart (in event time, milliseconds) the two may be.
-constexpr auto repeatPairWait = 30ms;
+constexpr auto repeatPairWait = 15ms;
 constexpr quint64 repeatPairSlack = 2;
 
 bool isTextInput(const QQuickItem* item)
