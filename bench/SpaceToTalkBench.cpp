@@ -4,6 +4,9 @@
 // last buffer to wait for). Virtual time stands still while a figure is taken, so the
 // release's wait for a key-repeat press (15 ms in the program) is not in it.
 #include "AppModel.h"
+#include "TakeStore.h"
+#include "Recorder.h"
+#include "AudioSession.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "SpaceKeys.h"

@@ -2,6 +2,7 @@
 #include "SpaceToTalk.h"
 #include "SpeakingFixture.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
