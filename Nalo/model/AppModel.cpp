@@ -505,6 +505,11 @@ void AppModel::setMicStatus(MicStatus status)
     assign(this, m_micStatus, status, &AppModel::micStatusChanged);
 }
 
+void AppModel::setSheetOrMenuOpen(bool open)
+{
+    assign(this, m_sheetOrMenuOpen, open, &AppModel::sheetOrMenuOpenChanged);
+}
+
 void AppModel::setCantTalkForNow(bool on)
 {
     assign(this, m_cantTalkForNow, on, &AppModel::cantTalkForNowChanged);

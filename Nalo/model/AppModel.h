@@ -74,6 +74,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
+    Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
 
 public:
     using Clock = std::function<Date()>;
@@ -115,6 +116,8 @@ public:
     MicrophoneAccess& microphone() const { return *m_microphone; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
+    // The hold on the audio devices that the player and the recorder share.
+    AudioSession& audio() const { return m_audio; }
 
     // The learner's progress; every assignment saves it.
     const LearnerProgress& progress() const { return m_progress; }
@@ -165,6 +168,9 @@ public:
     void setSettingsTab(SettingsTab tab);
     bool replayingOnboarding() const { return m_replayingOnboarding; }
     void setReplayingOnboarding(bool replaying);
+    // A sheet or a menu has the keyboard: the window's content does not.
+    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
+    void setSheetOrMenuOpen(bool open);
 
     // Goes to the Speak section and pushes the route, unless it is already on top.
     void open(const Route& route);
@@ -274,6 +280,7 @@ signals:
     void showConsentSheetChanged();
     void showMicSheetChanged();
     void firstWordsChanged();
+    void sheetOrMenuOpenChanged();
 
 private:
     void setProgressSaveFailed(bool failed);
@@ -324,6 +331,7 @@ private:
     bool m_showSettings = false;
     SettingsTab m_settingsTab = SettingsTab::general;
     bool m_replayingOnboarding = false;
+    bool m_sheetOrMenuOpen = false;
     bool m_cantTalkForNow = false;
     bool m_checksDown = false;
     bool m_noMicrophone = false;
