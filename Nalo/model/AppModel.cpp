@@ -481,6 +481,11 @@ void AppModel::scenePhaseChanged(Qt::ApplicationState state)
         return;
     }
     setMicStatus(m_microphone->status());
+    evaluateUpdatesIfAllowed();
+}
+
+void AppModel::evaluateUpdatesIfAllowed()
+{
     if (m_updates && mayCheckForUpdates(m_options, QProcessEnvironment::systemEnvironment()))
         startTask(m_scheduler, evaluateUpdates(this));
 }

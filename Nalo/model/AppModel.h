@@ -75,6 +75,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
     Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
+    // Absent (null) in a build without update checks; never replaced.
+    Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
 
 public:
     using Clock = std::function<Date()>;
@@ -253,6 +255,9 @@ public:
     void setSettingsTabName(const QString& name);
     QString micStatusName() const { return MicStatuses::rawValue(m_micStatus); }
     Q_INVOKABLE void openSettingsTab(const QString& name);
+    // The automatic once-a-day update evaluation, when this run allows it: on becoming
+    // active and when the root view comes on screen.
+    Q_INVOKABLE void evaluateUpdatesIfAllowed();
 
 signals:
     void progressChanged();

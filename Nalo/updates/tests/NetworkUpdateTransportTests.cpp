@@ -1,0 +1,98 @@
+#include "NetworkUpdateTransport.h"
+#include "Task.h"
+#include "TestApplication.h"
+#include "TestHttpsServer.h"
+#include "TestScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Result = UpdateTransport::Result;
+
+class UpdateTransportTest : public ::testing::Test {
+protected:
+    Result run(Async<Result> body)
+    {
+        const Task<Result> task = startTask(clock, std::move(body));
+        EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::seconds(20)));
+        return task.result().value_or(std::unexpected(UpdateTransportError::sessionError));
+    }
+    Result fetch(const QString& path) { return run(transport.fetch(server.url(path))); }
+    Result download(const QString& path, qint64 cap) { return run(transport.download(server.url(path), cap)); }
+
+    TestScheduler clock;
+    TestHttpsServer server;
+    NetworkUpdateTransport transport{UpdateSite(server.origin()), server.trusting()};
+};
+
+TEST_F(UpdateTransportTest, SendsTheUserAgentOnBothRequests)
+{
+    server.reply("/amvi/appcast.xml", {.body = "feed"});
+    server.reply("/amvi/downloads/a.deb", {.body = "package"});
+    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), QByteArray("feed"));
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/a.deb"), 100), QByteArray("package"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) EXPECT_EQ(request.userAgent, "Amvi");
+}
+
+TEST_F(UpdateTransportTest, AcceptsOnlySuccessStatuses)
+{
+    server.reply("/no-content", {.status = 204, .body = "ignored"});
+    server.reply("/not-modified", {.status = 304});
+    server.reply("/gone", {.status = 410, .body = "gone"});
+    EXPECT_TRUE(fetch(QStringLiteral("/no-content")));
+    EXPECT_EQ(fetch(QStringLiteral("/not-modified")), std::unexpected(UpdateTransportError::badServerResponse));
+    EXPECT_EQ(fetch(QStringLiteral("/gone")), std::unexpected(UpdateTransportError::badServerResponse));
+}
+
+TEST_F(UpdateTransportTest, FollowsRedirectsOnlyIntoTheDownloadsFolder)
+{
+    server.reply("/amvi/appcast.xml", {.status = 301, .headers = {{"Location", "/amvi/feed-moved.xml"}}});
+    server.reply("/amvi/feed-moved.xml", {.body = "moved feed"});
+    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), std::unexpected(UpdateTransportError::badServerResponse));
+
+    server.reply("/amvi/downloads/old.deb", {.status = 302, .headers = {{"Location", "new.deb"}}});
+    server.reply("/amvi/downloads/new.deb", {.body = "package"});
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/old.deb"), 100), QByteArray("package"));
+
+    server.reply("/amvi/downloads/away.deb", {.status = 302, .headers = {{"Location", "https://localhost:1/amvi/downloads/new.deb"}}});
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/away.deb"), 100), std::unexpected(UpdateTransportError::badServerResponse));
+
+    const auto paths = server.requests();
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const auto& r) { return r.path == "/amvi/feed-moved.xml"; }), 0);
+}
+
+TEST_F(UpdateTransportTest, GivesUpAfterTooManyRedirects)
+{
+    server.reply("/amvi/downloads/loop.deb", {.status = 302, .headers = {{"Location", "/amvi/downloads/loop.deb"}}});
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/loop.deb"), 100), std::unexpected(UpdateTransportError::sessionError));
+    EXPECT_EQ(server.requests().size(), std::size_t(NetworkUpdateTransport::maximumRedirects + 1));
+}
+
+TEST_F(UpdateTransportTest, KeepsTheLengthCap)
+{
+    const std::string body(100'000, 'p');
+    server.reply("/plain", {.body = body});
+    server.reply("/chunked", {.body = body, .chunked = true});
+    server.reply("/declared-huge", {.body = body, .declaredLength = size_t(1) << 40});
+    server.reply("/empty", {.body = ""});
+
+    EXPECT_EQ(download(QStringLiteral("/plain"), 100'000), QByteArray::fromStdString(body));   // an exact fit passes
+    EXPECT_EQ(download(QStringLiteral("/chunked"), 100'000), QByteArray::fromStdString(body));
+    EXPECT_EQ(download(QStringLiteral("/plain"), 99'999), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/chunked"), 99'999), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/declared-huge"), 1'000'000), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/empty"), 0), QByteArray());
+    EXPECT_EQ(download(QStringLiteral("/chunked"), 0), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+}
+
+TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
+{
+    server.reply("/amvi/appcast.xml", {.body = "feed"});
+    NetworkUpdateTransport strict{UpdateSite(server.origin())};
+    EXPECT_EQ(run(strict.fetch(server.url(QStringLiteral("/amvi/appcast.xml")))), std::unexpected(UpdateTransportError::sessionError));
+}
+
+}
