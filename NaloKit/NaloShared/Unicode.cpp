@@ -66,9 +66,16 @@ QStringList graphemes(QStringView text)
     QStringList out;
     if (text.isEmpty())
         return out;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) {
+    // Making a break iterator costs far more than using one: each thread keeps its own
+    // (an iterator is not thread-safe) and hands it new text.
+    thread_local const std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    if (!it) {
         // Without ICU's break data fall back to one scalar per character.
         for (char32_t s : scalars(text))
             out.append(fromScalar(s));
@@ -79,6 +86,9 @@ QStringList graphemes(QStringView text)
     int32_t start = it->first();
     for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
         out.append(text.mid(start, end - start).toString());
+    // The iterator keeps a reference to its text: leave it one that outlives it.
+    static const icu::UnicodeString none;
+    it->setText(none);
     return out;
 }
 
@@ -135,6 +145,10 @@ bool isWhiteSpace(char32_t scalar) { return u_isUWhiteSpace(UChar32(scalar)); }
 bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC); }
 
 bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC); }
+
+bool isEmoji(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI); }
+
+bool isEmojiPresentation(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_PRESENTATION); }
 
 bool isNumeric(char32_t scalar)
 {

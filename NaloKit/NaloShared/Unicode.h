@@ -43,6 +43,10 @@ bool isIdeographic(char32_t scalar);
 // The Alphabetic property: letters of every script, letter numbers, and the marks and
 // symbols that act as letters.
 bool isAlphabetic(char32_t scalar);
+// The Emoji property (digits, # and * have it too) and Emoji_Presentation (shown as
+// an emoji without a variation selector).
+bool isEmoji(char32_t scalar);
+bool isEmojiPresentation(char32_t scalar);
 // Any numeric type: decimal digits, other digits and numerals (kanji numerals included).
 bool isNumeric(char32_t scalar);
 // General category Nd, any script.
