@@ -186,4 +186,25 @@ void BM_AnswerCheckWorstRepetition(benchmark::State& state)
 }
 BENCHMARK(BM_AnswerCheckWorstRepetition)->Unit(benchmark::kMillisecond);
 
+// Text at the caps as the relay may send it, without tokens: kana full of は and へ,
+// each of which the check also reads as the particle.
+void BM_AnswerCheckWorstParticleKana(benchmark::State& state)
+{
+    const Lexicon lexicon = courseLexicon();
+    QString text;
+    while (text.size() < 400) text += q("はへはへ");
+    const HeardTake take = ServerRecognizer::heardTake(text, std::nullopt);
+    const QList<QStringList> accepted{{q("{駅|えき} は どこ です か"), q("{駅|えき} は どちら です か"),
+                                       q("{駅|えき} は どこ に あります か")}};
+    AnswerCheck::Check last;
+    for (auto _ : state) {
+        last = AnswerCheck::check(take, accepted, true, lexicon, WorkBudget(WorkBudget::standardLimit));
+        benchmark::DoNotOptimize(last);
+    }
+    state.counters["tokens"] = double(take.tokens.size());
+    state.counters["readings"] = double(last.readings);
+    state.counters["work"] = double(last.work);
+}
+BENCHMARK(BM_AnswerCheckWorstParticleKana)->Unit(benchmark::kMillisecond);
+
 }

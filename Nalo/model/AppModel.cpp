@@ -154,7 +154,7 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_recognizer = std::make_unique<FakeRecognizer>(
             *m_options.fakeHeard, std::chrono::round<Duration>(std::chrono::duration<double>(0.45)), m_scheduler);
     else
-        m_recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(m_defaults), m_network, 8);
+        m_recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(m_defaults), m_network, 8, m_scheduler);
 
     m_player->setBlocksPlayback([recorder = QPointer<Recorder>(m_recorder)] { return recorder && recorder->isRecording(); });
 

@@ -22,8 +22,13 @@ NaloApp::Places NaloApp::standardPlaces(const QProcessEnvironment& environment)
 
 NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
                  AudioSession& audio, std::shared_ptr<AudioSink> output)
+    : NaloApp(options, loadBundledCourse(bundle), bundle, places, scheduler, audio, std::move(output))
 {
-    Course course = loadBundledCourse(bundle);
+}
+
+NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle& bundle, const Places& places,
+                 Scheduler& scheduler, AudioSession& audio, std::shared_ptr<AudioSink> output)
+{
     m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
     TakeStore takes(places.takes);
@@ -42,8 +47,13 @@ QString NaloApp::courseFailureMessage(const CourseLoader::Error& error)
 Course NaloApp::loadBundledCourse(const CourseBundle& bundle)
 {
     auto course = CourseLoader::load(bundle);
-    if (course) return std::move(*course);
-    std::fprintf(stderr, "%s\n", qUtf8Printable(courseFailureMessage(course.error())));
+    if (!course) stopForCourse(course.error());
+    return std::move(*course);
+}
+
+void NaloApp::stopForCourse(const CourseLoader::Error& error)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(courseFailureMessage(error)));
     std::fflush(stderr);
     // Nothing has been written yet, and nothing may be: stop without unwinding.
     std::_Exit(EXIT_FAILURE);
@@ -64,6 +74,13 @@ int NaloApp::run(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("amvi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("amvi"));
 
+    // The course before anything else: when it can't be read the program stops here,
+    // and nothing (lock, data folder, sound server connection) may have been made yet.
+    const LaunchOptions options = LaunchOptions::current();
+    const std::optional<CourseBundle> bundle = NaloCourse::findBundle(NaloCourse::bundleLocations());
+    if (!bundle) stopForCourse(CourseLoader::LoadError::missing);
+    Course course = loadBundledCourse(*bundle);
+
     SingleInstance instance(SingleInstance::standardFolder());
     // Without any lock at all the program still runs: better than not starting.
     if (instance.acquire() == SingleInstance::Outcome::heldByAnother) {
@@ -75,8 +92,8 @@ int NaloApp::run(int argc, char* argv[])
     // connects: start it now, so that the first lesson already gets a real answer.
     (void)OutputSilence::shared();
 
-    NaloApp app(LaunchOptions::current(), NaloCourse::bundle(), standardPlaces(), Scheduler::monotonic(),
-                AudioSession::shared(), AudioSink::system());
+    NaloApp app(options, std::move(course), *bundle, standardPlaces(), Scheduler::monotonic(), AudioSession::shared(),
+                AudioSink::system());
     QQmlApplicationEngine engine;
     QQuickWindow* window = showWindow(engine, app.model());
     if (!window) return EXIT_FAILURE;

@@ -33,6 +33,9 @@ public:
     // recordings in the same bundle. `scheduler` and `audio` must outlive it.
     NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
             AudioSession& audio, std::shared_ptr<AudioSink> output);
+    // The same with the course of `bundle` loaded already.
+    NaloApp(const LaunchOptions& options, Course course, const CourseBundle& bundle, const Places& places,
+            Scheduler& scheduler, AudioSession& audio, std::shared_ptr<AudioSink> output);
     ~NaloApp();
 
     AppModel& model() const { return *m_model; }
@@ -46,10 +49,15 @@ public:
     // window could not be made.
     static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);
 
-    // The process: one per user, then the window until the program quits.
+    // The process: the course, then one process per user, then the window until the
+    // program quits. Without a readable course it stops before anything touches the
+    // disk or the sound server.
     static int run(int argc, char* argv[]);
 
 private:
+    // Prints the fatal course message and ends the process at once.
+    [[noreturn]] static void stopForCourse(const CourseLoader::Error& error);
+
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<AppModel> m_model;
 };

@@ -49,6 +49,12 @@ std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress
     const QByteArray bytes = Json::write(progress.toJson());
     QSaveFile file(url);
     if (!file.open(QIODevice::WriteOnly)) return std::unexpected(file.errorString());
+    // The learner's history, whatever the process umask: readable by them alone.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return std::unexpected(reason);
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

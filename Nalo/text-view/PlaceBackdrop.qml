@@ -32,12 +32,20 @@ Item {
             photograph: root.photograph
             aspect: PlaceArt.wideAspect
             focusPoint: PlaceArt.wideFocus(root.place)
+        }
+        // The sharp picture is kept out of sight through the effect source rather than by
+        // hiding it: a hidden picture that finishes loading late never reaches the blur.
+        ShaderEffectSource {
+            id: sharp
+            anchors.fill: parent
+            sourceItem: fill
+            hideSource: true
             visible: false
         }
         FastBlur {
             id: blur
             anchors.fill: parent
-            source: fill
+            source: sharp
             radius: PlaceArt.blurRadius(root.place)
             // Opaque: the edges do not fade out.
             transparentBorder: false

@@ -126,6 +126,35 @@ QList<Piece> pieces(const Unicode::Scalars& text)
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A small kana or the prolonged sound mark: no word begins with one. The tokenizer
+// still starts an unknown word there inside a long kana run (いじ / ょうです), which
+// would leave a reading that begins halfway through a sound.
+bool continuesWord(QStringView surface)
+{
+    const Unicode::Scalars scalars = Unicode::scalars(surface);
+    if (scalars.empty()) return false;
+    const char32_t first = scalars.front();
+    return Markup::isWordStartMark(first) && !Unicode::isPunctuation(first) && !Unicode::isSymbol(first);
+}
+
+// Whether the text ends in kana (or ー), the only place a small kana or ー can go on from.
+bool endsInKana(QStringView surface)
+{
+    const Unicode::Scalars scalars = Unicode::scalars(surface);
+    if (scalars.empty()) return false;
+    return Markup::isHiraganaReading(Kana::hiragana(Unicode::fromScalar(scalars.back())));
+}
+
+// The reading of a piece: the dictionary's, else the piece itself when it is written
+// in kana (an unknown word of a kana run).
+std::optional<QString> readingOrKana(const std::optional<QString>& reading, const QString& surface)
+{
+    if (reading) return reading;
+    const QString kana = Kana::hiragana(surface);
+    if (Markup::isHiraganaReading(kana)) return kana;
+    return std::nullopt;
+}
+
 // The tokenizer cuts Latin words at hyphens and apostrophes (Wi / - / Fi); a run of
 // Latin pieces touching each other, joiners only between letters, is one word.
 QList<Piece> mergingLatinRuns(const QList<Piece>& in)
@@ -208,6 +237,19 @@ QList<HeardToken> read(const QString& text)
         if (e >= 1 && piece.start == e + 1 && sentence.at(e) == ':' && isAsciiDigit(sentence.at(e - 1))
             && isAsciiDigit(sentence.at(piece.start)))
             tokens.append(HeardToken{QStringLiteral(":"), std::nullopt, false});
+
+        // A piece that begins with a small kana or ー finishes the word before it.
+        if (piece.start == previousEnd && !tokens.isEmpty() && continuesWord(piece.surface)
+            && endsInKana(tokens.last().surface)) {
+            HeardToken& last = tokens.last();
+            const std::optional<QString> before = readingOrKana(last.reading, last.surface);
+            const std::optional<QString> more = readingOrKana(dictionaryReading(piece.feature), piece.surface);
+            last.reading = before && more ? std::optional(*before + *more) : std::nullopt;
+            last.surface += piece.surface;
+            last.particle = false;
+            previousEnd = piece.end;
+            continue;
+        }
 
         HeardToken token;
         token.surface = piece.surface;

@@ -53,6 +53,27 @@ QSet<QStringList> numberKeys(const QList<Lattice::Candidate>& candidates)
     return keys;
 }
 
+// The most kana は and へ of one token that are each also read as a particle.
+constexpr qsizetype particleAlternativesPerToken = 4;
+
+// Readings of a token written in kana with one of its は or へ read as the particle
+// (わ, え), or, for a token taken as the particle, its plain reading.
+QStringList particleAlternatives(const QString& kana, const QString& folded, bool particle)
+{
+    if (particle) return {kana};
+    if (Kana::hiragana(folded) != kana) return {};
+    const Unicode::Scalars written = Unicode::scalars(folded);
+    QStringList out;
+    for (size_t p = 0; p < written.size() && out.size() < particleAlternativesPerToken; ++p) {
+        const char32_t c = written[p];
+        if (c != U'は' && c != U'へ') continue;
+        Unicode::Scalars read = Unicode::scalars(kana);
+        read[p] = c == U'は' ? U'わ' : U'え';
+        out.append(Unicode::fromScalars(read));
+    }
+    return out;
+}
+
 // The edges in build order, with the index that finds an edge by start, end and keys.
 class Builder {
 public:
@@ -189,8 +210,17 @@ Lattice Lattice::build(const QList<HeardToken>& tokens, const Lexicon& lexicon, 
         if (!kana) continue;
         const bool particle = token.particle && DeviceReader::particleSurfaces().contains(folded.at(i));
         const QStringList keys = kanaKeys(*kana, particle);
-        if (builder.known(i, i + 1, keys)) continue;
-        builder.add(Edge{i, i + 1, token.surface, *kana, keys, Source::analyzer, particle, *kana, false, true});
+        if (!builder.known(i, i + 1, keys))
+            builder.add(Edge{i, i + 1, token.surface, *kana, keys, Source::analyzer, particle, *kana, false, true});
+
+        // Where the tokenizer cut the text is a guess: a は or へ it took for a
+        // particle may be part of a word (これ、はいて), and one it buried in a word
+        // may be the particle (さとう / はいりません). Both readings stay open.
+        for (const QString& other : particleAlternatives(*kana, folded.at(i), particle)) {
+            const QStringList otherKeys = kanaKeys(other);
+            if (builder.known(i, i + 1, otherKeys)) continue;
+            builder.add(Edge{i, i + 1, token.surface, other, otherKeys, Source::analyzer, false, *kana, false, true});
+        }
     }
 
     // The readings that the course, the several-readings table and the number

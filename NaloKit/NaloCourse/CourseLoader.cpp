@@ -32,10 +32,14 @@ std::expected<T, Error> readRecord(const QString& path)
 {
     const auto data = readFile(path);
     if (!data) return std::unexpected(data.error());
+    // The decoder's message says what is wrong, not where: the file goes in front.
+    const auto inFile = [&](const JsonError& e) {
+        return std::unexpected(Error(JsonError{QFileInfo(path).fileName() + QStringLiteral(": ") + e.message}));
+    };
     const auto json = Json::parse(*data);
-    if (!json) return std::unexpected(json.error());
+    if (!json) return inFile(json.error());
     auto record = T::fromJson(*json);
-    if (!record) return std::unexpected(record.error());
+    if (!record) return inFile(record.error());
     return std::move(*record);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -22,6 +23,59 @@ struct ReplyHolder {
     {
         if (reply) reply->deleteLater();
     }
+};
+
+// The total time a request may take, from a time-out in seconds that may be anything.
+Duration deadlineLength(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0) return std::chrono::milliseconds(1);
+    // Beyond a year is as good as never, and stays far from the clock's range.
+    return std::chrono::round<Duration>(std::chrono::duration<double>(std::min(seconds, 365.0 * 24 * 3600)));
+}
+
+// Holds one request to its limits while it runs: the time-out counted from the start
+// (Qt's own transfer time-out only notices silence, and a relay trickling a byte at a
+// time would never end) and the size of the body. Passing either aborts the request.
+// Made right after the request is sent; ends with the wait for it.
+class RequestLimits {
+public:
+    RequestLimits(QNetworkReply* reply, Scheduler& clock, double timeout) : m_clock(&clock)
+    {
+        if (!reply) return;
+        // Qt stops reading from the connection once this much waits unread, so even a
+        // body without a declared length is never held in full.
+        reply->setReadBufferSize(ServerRecognizer::maxReplyBytes + 1);
+        const QPointer<QNetworkReply> guarded(reply);
+        const std::shared_ptr<bool> broken = m_broken;
+        const auto stop = [guarded, broken] {
+            *broken = true;
+            if (guarded) guarded->abort();
+        };
+        m_timer = clock.schedule(clock.now() + deadlineLength(timeout), stop);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [guarded, stop] {
+            if (!guarded) return;
+            bool ok = false;
+            const qint64 declared = guarded->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+            if (ok && declared > ServerRecognizer::maxReplyBytes) stop();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [guarded, stop] {
+            if (guarded && guarded->bytesAvailable() > ServerRecognizer::maxReplyBytes) stop();
+        });
+    }
+    ~RequestLimits()
+    {
+        if (m_timer) m_clock->cancel(m_timer);
+    }
+    RequestLimits(const RequestLimits&) = delete;
+    RequestLimits& operator=(const RequestLimits&) = delete;
+
+    // The request was aborted for passing a limit.
+    bool broken() const { return *m_broken; }
+
+private:
+    Scheduler* m_clock;
+    Scheduler::TimerId m_timer = 0;
+    std::shared_ptr<bool> m_broken = std::make_shared<bool>(false);
 };
 
 int timeoutMilliseconds(double seconds)
@@ -99,30 +153,44 @@ std::optional<qint64> headerNumber(const QByteArray& header)
 
 Async<Heard> ready(Heard heard) { co_return heard; }
 
-Async<Heard> sendTake(QUrl url, QString installID, QPointer<QNetworkAccessManager> session, double timeout, QByteArray wav)
+Async<Heard> sendTake(QUrl url, QString installID, QPointer<QNetworkAccessManager> session, Scheduler& clock,
+                      double timeout, QByteArray wav)
 {
     if (!session) co_return Heard::unavailable();
     QNetworkRequest post = request(url, timeout);
     post.setRawHeader(QByteArray(ServerRecognizer::installHeader.data(), ServerRecognizer::installHeader.size()), installID.toUtf8());
     post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("audio/wav"));
     const ReplyHolder holder{session->post(post, wav)};
-    co_await Tasks::reply(holder.reply.data());
-    if (!holder.reply) co_return Heard::unavailable();
-    co_return ServerRecognizer::outcome(*holder.reply);
+    {
+        const RequestLimits limits(holder.reply.data(), clock, timeout);
+        co_await Tasks::reply(holder.reply.data());
+        if (!holder.reply || limits.broken()) co_return Heard::unavailable();
+    }
+
+    QNetworkReply& reply = *holder.reply;
+    const std::optional<int> status = ServerRecognizer::httpStatus(reply);
+    if (!status || (*status != 200 && *status != 429)) co_return ServerRecognizer::outcome(reply);
+    // A body near the ceiling takes longer than a frame to parse: not on the main thread.
+    const auto parse = [status = *status, body = reply.readAll(), retryAfter = reply.rawHeader("Retry-After")] {
+        return ServerRecognizer::outcome(status, body, retryAfter);
+    };
+    co_return co_await Tasks::offMain(parse);
 }
 
-Async<bool> probe(QUrl url, QPointer<QNetworkAccessManager> session, double timeout)
+Async<bool> probe(QUrl url, QPointer<QNetworkAccessManager> session, Scheduler& clock, double timeout)
 {
     if (!session) co_return false;
     const ReplyHolder holder{session->get(request(url, timeout))};
+    const RequestLimits limits(holder.reply.data(), clock, timeout);
     co_await Tasks::reply(holder.reply.data());
-    co_return holder.reply && ServerRecognizer::httpStatus(*holder.reply) == 200;
+    co_return holder.reply && !limits.broken() && ServerRecognizer::httpStatus(*holder.reply) == 200;
 }
 
 }
 
-ServerRecognizer::ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout)
-    : baseURL(std::move(baseURL)), installID(std::move(installID)), session(session), timeout(timeout)
+ServerRecognizer::ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout,
+                                   Scheduler& clock)
+    : baseURL(std::move(baseURL)), installID(std::move(installID)), session(session), timeout(timeout), clock(&clock)
 {
 }
 
@@ -138,7 +206,7 @@ QUrl ServerRecognizer::endpoint(const QUrl& base, QStringView path)
 Async<Heard> ServerRecognizer::transcribe(RecordedTake take) const
 {
     if (!take.hasSpeech) return ready(Heard::noSpeech());
-    return sendTake(endpoint(baseURL, u"v1/speech/transcribe"), installID, session, timeout, take.wav);
+    return sendTake(endpoint(baseURL, u"v1/speech/transcribe"), installID, session, *clock, timeout, take.wav);
 }
 
 Async<Heard> ServerRecognizer::transcribe(RecordedTake take, QStringList) const
@@ -148,7 +216,7 @@ Async<Heard> ServerRecognizer::transcribe(RecordedTake take, QStringList) const
 
 Async<bool> ServerRecognizer::isAvailable() const
 {
-    return probe(endpoint(baseURL, u"v1/health"), session, timeout);
+    return probe(endpoint(baseURL, u"v1/health"), session, *clock, timeout);
 }
 
 std::optional<int> ServerRecognizer::httpStatus(const QNetworkReply& reply)

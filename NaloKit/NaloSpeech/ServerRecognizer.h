@@ -1,6 +1,7 @@
 #pragma once
 #include "HeardTake.h"
 #include "Recognizer.h"
+#include "Scheduler.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -22,13 +23,21 @@ public:
     static constexpr qint64 maxCharacters = 400;   // Unicode scalars
     // One rate-limit reply can't silence speech checks for longer than a day.
     static constexpr qint64 maxRetryAfter = 24 * 60 * 60;
+    // The most reply body read; far above any honest transcript of maxTokens tokens.
+    // A reply declaring more is refused before its body is read, one sending more is
+    // dropped at the first byte past it.
+    static constexpr qint64 maxReplyBytes = 1 << 20;
 
-    ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout);
+    ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout,
+                     Scheduler& clock);
 
     QUrl baseURL;                              // the relay's API root
     QString installID;                         // sent with every request
     QPointer<QNetworkAccessManager> session;
-    double timeout = 8;                        // seconds without progress before a request fails
+    // Seconds a request may take in all, from its start on `clock`, and without any
+    // progress; after either it is aborted.
+    double timeout = 8;
+    Scheduler* clock = nullptr;
 
     Async<Heard> transcribe(RecordedTake take) const override;
     Async<bool> isAvailable() const override;

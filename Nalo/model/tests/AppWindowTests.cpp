@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
@@ -74,6 +78,86 @@ TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
         },
         ::testing::ExitedWithCode(1), "^The bundled course is missing or could not be read: missing\n$");
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+// Every file and folder under `folder`, hidden ones included.
+QStringList entriesIn(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) entries.append(it.next());
+    entries.sort();
+    return entries;
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to)) return false;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+    }
+    return true;
+}
+
+// The program itself, started on a first run in a fresh home with a damaged unit file
+// in its course: it stops with the message naming that file, and the home, the
+// runtime and the temporary folders stay as empty as they were.
+TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
+{
+    const QString built = QCoreApplication::applicationDirPath();
+    const QString program = built + QStringLiteral("/amvi");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
+
+    // The course is looked up beside the program: a link to it (same file system) in a
+    // folder of its own, with a damaged copy of the course.
+    QTemporaryDir place(built + QStringLiteral("/start-XXXXXX"));
+    ASSERT_TRUE(place.isValid());
+    const QString started = place.filePath(QStringLiteral("amvi"));
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(started).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(program, started));
+    const QString bundle = place.filePath(QStringLiteral("NaloKit_NaloCourse.bundle"));
+    ASSERT_TRUE(copyFolder(built + QStringLiteral("/NaloKit_NaloCourse.bundle"), bundle));
+    const QStringList units = QDir(bundle + QStringLiteral("/units")).entryList({QStringLiteral("unit-*.json")}, QDir::Files, QDir::Name);
+    ASSERT_GE(units.size(), 2);
+    const QString damaged = units.at(1);
+    {
+        QFile unit(bundle + QStringLiteral("/units/") + damaged);
+        ASSERT_TRUE(unit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        unit.write("{\"unit\": ");
+    }
+
+    QTemporaryDir fresh;
+    ASSERT_TRUE(fresh.isValid());
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto folder = [&](const char* variable, const char* name) {
+        const QString path = fresh.filePath(QString::fromLatin1(name));
+        QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QString::fromLatin1(variable), path);
+    };
+    folder("HOME", "home");
+    folder("XDG_CONFIG_HOME", "config");
+    folder("XDG_DATA_HOME", "data");
+    folder("XDG_CACHE_HOME", "cache");
+    folder("XDG_STATE_HOME", "state");
+    folder("XDG_RUNTIME_DIR", "run");
+    folder("TMPDIR", "tmp");
+    const QStringList before = entriesIn(fresh.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(fresh.filePath(QStringLiteral("home")));
+    process.start(started, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString message = QString::fromUtf8(process.readAllStandardError());
+    const QString expected = QStringLiteral("The bundled course is missing or could not be read: ") + damaged + QStringLiteral(": ");
+    EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
+    EXPECT_EQ(entriesIn(fresh.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
 TEST(AppStart, TheFatalMessageNamesTheError)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList corruptNames(const QString& folder)
@@ -65,6 +67,40 @@ TEST_F(ProgressStoreTest, TheFolderItMakesIsTheUsersAlone)
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(folder()).permissions() & others, QFileDevice::Permissions{});
+}
+
+// Under any umask, in a folder of ours that was left open to others.
+TEST_F(ProgressStoreTest, TheFileIsTheUsersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+        const mode_t previous = ::umask(mask);
+        const auto saved = store().save(someProgress());
+        ::umask(previous);
+        ASSERT_TRUE(saved);
+        struct stat file {};
+        struct stat directory {};
+        ASSERT_EQ(::stat(QFile::encodeName(store().url).constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &directory), 0);
+        EXPECT_EQ(file.st_mode & 07777, 0600u);
+        EXPECT_EQ(directory.st_mode & 07777, 0700u);
+        ASSERT_TRUE(QFile::remove(store().url));
+    }
+}
+
+// The folder of ours is closed up through no link: what a link points to is not ours.
+TEST_F(ProgressStoreTest, AFolderReachedThroughALinkIsNotChanged)
+{
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(elsewhere, folder()));
+    store().save(someProgress());
+    struct stat target {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &target), 0);
+    EXPECT_EQ(target.st_mode & 07777, 0755u);
 }
 
 TEST_F(ProgressStoreTest, AFolderInThePlaceOfTheFileIsUnreadableAndLeftAlone)

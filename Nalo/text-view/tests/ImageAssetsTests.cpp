@@ -42,12 +42,6 @@ TEST_F(ImageAssetsTest, FindsPicturesByName)
     EXPECT_EQ(ImageAssets().source(QStringLiteral("nothing")), QUrl());
 }
 
-TEST_F(ImageAssetsTest, TheApplicationsOwnFolderHasNoPicturesYet)
-{
-    ImageAssets::setFolders(m_saved);
-    EXPECT_FALSE(ImageAssets::contains(Places::wideAsset(Place::cafe)));
-}
-
 TEST_F(ImageAssetsTest, BackdropShowsAPhotographOnlyWhenThePictureIsThere)
 {
     add(QStringLiteral("place-taxi-wide.jpg"));

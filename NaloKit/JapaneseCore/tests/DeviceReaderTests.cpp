@@ -44,6 +44,14 @@ TEST(DeviceReaderRead, TokensOfTheSystemTokenizer)
         {"Hello World", "HelloWorld|-"},
         {"ABC-", "ABC|-"},
         {"★〜♪", ""},
+        // No token begins with a small kana or ー; the word before takes it, and an
+        // unknown kana run is read as written.
+        {"いじょうです", "いじょうです|いじょうです"},
+        {"ろっぴゃくえん", "ろっ|ろっ ぴゃくえん|-"},
+        {"こーひー", "こー|こー ひー|ひー"},
+        {"ちゅうしゃじょうは", "ちゅうしゃじょうは|ちゅうしゃじょうは"},
+        {"ょう", "ょう|-"},
+        {"090ー1234", "090|- ー|- 1234|-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -46,6 +46,23 @@ TEST(HeardWalk, FindsTheWordsThatCameOutDifferently)
         {"a word heard exactly is not blamed", "あい い", chain({q("あい")}), 1, {1}, {}, {}, "あい"},
         {"one of two equal words", "か か", chain({q("か")}), 1, {0}, {}, {}, "か"},
         {"nothing heard", student, graph({}, 0), 10, {0, 1, 2, 3}, {}, {}, ""},
+        // An extra key blames the word most of its step's aligned keys belong to.
+        {"an extra mora at the end of a step", "{水|みず} を ください",
+         graph({{0, 1, "みずね", "みずね"}, {1, 2, "を", "を", true}, {2, 3, "ください", "ください"}}, 3), 1, {0},
+         {{0, q("みずね")}}, {}, "みずね | ^を | ください"},
+        {"an extra mora between two words of its step blames the first", "か か", chain({q("かねか")}), 1, {0},
+         {{0, q("かねか")}}, {}, "かねか"},
+        // A whole extra step between keys of one word blames that word.
+        {"an extra step inside a word", student,
+         graph({{0, 1, "わたし", "わたし"}, {1, 2, "は", "は", true}, {2, 3, "がく", "がく"}, {3, 4, "ね", "ね"},
+                {4, 5, "せい", "せい"}, {5, 6, "です", "です"}},
+               6),
+         1, {2}, {{2, q("がくせい")}}, {q("ね")}, "わたし | ^は | がく | ね | せい | です"},
+        // Walks that blame as many words: the one whose steps stay within fewer words…
+        {"fewer split steps win", "か かさか か", chain({q("かか"), q("さか")}), 1, {2}, {}, {}, "かか | さか"},
+        // …then the one whose っ does not straddle two words.
+        {"a っ straddling two words loses", "か か か", chain({q("かさ"), q("っか")}), 2, {1, 2},
+         {{1, q("かさ")}, {2, q("っか")}}, {}, "かさっか"},
         {"a step read differently and not confirmed shows no ruby", student,
          studentHeard({"がっせい", "がくしょう"}, "です"), 1, {2}, {{2, q("学生")}}, {}, "わたし | ^は | [学生] | です"},
     };

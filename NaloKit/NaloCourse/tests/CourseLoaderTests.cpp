@@ -4,6 +4,7 @@
 #include "CourseLoader.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 namespace {
 
@@ -114,6 +115,9 @@ TEST_P(CourseFileChange, FailsTheWholeLoad)
     EXPECT_EQ(course.has_value(), c.loads) << (course ? "" : CourseLoader::message(course.error()).toStdString());
     if (!course) {
         EXPECT_TRUE(std::holds_alternative<JsonError>(course.error()));
+        // The message says which file is at fault.
+        const QString message = CourseLoader::message(course.error());
+        EXPECT_TRUE(message.startsWith(QFileInfo(q(c.file)).fileName() + QStringLiteral(": "))) << message.toStdString();
     }
 }
 

@@ -187,4 +187,46 @@ TEST(AnswerCheckThreads, ConcurrentChecksAgreeWithOneThread)
     }
 }
 
+// Text without tokens is cut by the system tokenizer, whose cuts in kana runs and
+// around は are often wrong; an answer said exactly must be understood however it
+// was cut, and a different sentence must not become right.
+TEST(AnswerCheckOfText, TheTokenizersCutsDoNotDecide)
+{
+    const struct {
+        const char* name;
+        const char* heard;
+        const char* answer;
+        HeardResult::Kind verdict;
+    } cases[] = {
+        // The particle glued to the verb after it (魚 / はいり / ませ / ん).
+        {"は glued to a verb, kanji", "魚はいりません。", "{魚|さかな} は いりません。", HeardResult::Kind::understood},
+        {"は glued to a verb, kana", "かさはいりません", "{傘|かさ} は いりません。", HeardResult::Kind::understood},
+        // A token that begins with a small kana or ー (り / ょこうです, こ / ー / ひ / ー).
+        {"small kana starts a token", "りょこうです。", "{旅行|りょこう} です。", HeardResult::Kind::understood},
+        {"small っ starts a token", "ろっぴゃくえんです", "{600円|ろっぴゃくえん} です。", HeardResult::Kind::understood},
+        {"ー starts a token", "こーひーです", "コーヒー です。", HeardResult::Kind::understood},
+        // The particle swallowed by an unknown word (げ / つよう / びはやすみです).
+        {"は inside an unknown word", "げつようびはやすみです", "{月曜日|げつようび} は {休|やす}み です。",
+         HeardResult::Kind::understood},
+        {"は inside a word after a small kana", "ちゅうしゃじょうはありますか", "{駐車場|ちゅうしゃじょう} は あります か？",
+         HeardResult::Kind::understood},
+        // A word cut where a particle could stand (これ / 、 / は / い / て).
+        {"a verb cut at は", "これ、はいてもいいですか", "これ、 {履|は}いて も いい です か？",
+         HeardResult::Kind::understood},
+        {"a noun starting with は", "はしをください", "{箸|はし} を ください。", HeardResult::Kind::understood},
+        // Reading は both ways opens no door to other words.
+        {"wa does not stand for hai", "わたしはいりません", "{私|わたし} は {入|はい}りません。",
+         HeardResult::Kind::close},
+        {"another particle stays wrong", "かさがいりません", "{傘|かさ} は いりません。", HeardResult::Kind::close},
+        {"another word stays wrong", "はしはいりません", "{袋|ふくろ} は いりません。", HeardResult::Kind::notUnderstood},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList answers{q(c.answer)};
+        const HeardTake heard = HeardTake::fromText(q(c.heard));
+        const AnswerCheck::AnswerResult result = AnswerCheck::check(heard, answers, true, Lexicon(answers));
+        EXPECT_EQ(result.details.result.kind, c.verdict);
+    }
+}
+
 }

@@ -28,13 +28,21 @@ T run(TestScheduler& clock, Async<T> body)
 }
 
 // A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
-// what it was sent. Requests to "/stall/..." get no answer until the test ends.
+// what it was sent. Requests to "/stall/..." get no answer until the test ends; those
+// to "/trickle/..." get a body of one byte at a time, for ever.
 class Relay {
 public:
+    enum class Body {
+        whole,       // with its length declared
+        chunked,     // without a declared length
+        promised,    // a declared length of `declared` bytes, of which only the first byte comes
+    };
     struct Reply {
         int status = 200;
         std::string body;
         httplib::Headers headers;
+        Body kind = Body::whole;
+        size_t declared = 0;
     };
     struct Request {
         std::string method, path, body;
@@ -55,7 +63,37 @@ public:
             }
             response.status = m_reply.status;
             for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
-            response.set_content(m_reply.body, "application/json");
+            if (request.path.starts_with("/trickle/")) {
+                response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                    std::unique_lock held(m_mutex);
+                    if (m_released.wait_for(held, std::chrono::milliseconds(20), [this] { return m_release; })) return false;
+                    held.unlock();
+                    return sink.write(" ", 1);
+                });
+                return;
+            }
+            switch (m_reply.kind) {
+            case Body::whole:
+                response.set_content(m_reply.body, "application/json");
+                break;
+            case Body::chunked:
+                response.set_chunked_content_provider("application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+                });
+                break;
+            case Body::promised:
+                response.set_content_provider(m_reply.declared, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset == 0) return sink.write("{", 1);
+                    std::unique_lock held(m_mutex);
+                    m_released.wait(held, [this] { return m_release; });
+                    return false;
+                });
+                break;
+            }
         };
         m_server.Get(".*", answer);
         m_server.Post(".*", answer);
@@ -106,7 +144,7 @@ RecordedTake speechTake()
 
 class ServerRecognizerTest : public ::testing::Test, WithTestApplication {
 protected:
-    ServerRecognizer recognizer(QUrl base, double timeout = 5) { return ServerRecognizer(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session, timeout); }
+    ServerRecognizer recognizer(QUrl base, double timeout = 5) { return ServerRecognizer(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session, timeout, clock); }
     Heard transcribe(const QUrl& base, double timeout = 5) { return run(clock, recognizer(base, timeout).transcribe(speechTake())); }
 
     TestScheduler clock;
@@ -202,6 +240,53 @@ TEST_F(ServerRecognizerTest, AStalledRelayTimesOutAsUnavailable)
 {
     EXPECT_EQ(transcribe(relay.base("/stall"), 0.2), Heard::unavailable());
     EXPECT_FALSE(run(clock, recognizer(relay.base("/stall"), 0.2).isAvailable()));
+}
+
+// A relay that keeps sending, a byte at a time, is cut off when the time-out has passed
+// since the request started, although it never falls silent.
+TEST_F(ServerRecognizerTest, ATricklingReplyEndsAtTheTimeOutFromTheStart)
+{
+    const Task<Heard> task = startTask(clock, recognizer(relay.base("/trickle"), 8).transcribe(speechTake()));
+    ASSERT_TRUE(clock.pumpUntil([&] { return !relay.requests().empty(); }));
+    clock.advance(std::chrono::milliseconds(7990));
+    EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::milliseconds(300)));
+    // Well before Qt's own time-out of 8 real seconds could end it.
+    const auto soon = std::chrono::seconds(2);
+    clock.advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, soon));
+    EXPECT_EQ(task.result(), Heard::unavailable());
+
+    const Task<bool> health = startTask(clock, recognizer(relay.base("/trickle"), 8).isAvailable());
+    clock.advance(std::chrono::seconds(8));
+    ASSERT_TRUE(clock.pumpUntil([&] { return health.isFinished(); }, soon));
+    EXPECT_EQ(health.result(), false);
+}
+
+// Only a body within the ceiling is read; the time-out is long, so only the ceiling
+// can end the requests that are refused.
+TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
+{
+    const std::string text = R"({"text":"はい"})";
+    const auto padded = [&](size_t size) { return text + std::string(size - text.size(), ' '); };
+    const size_t ceiling = size_t(ServerRecognizer::maxReplyBytes);
+    const struct {
+        const char* name;
+        Relay::Reply reply;
+        bool read;
+    } cases[] = {
+        {"an exact fit, declared", {200, padded(ceiling), {}, Relay::Body::whole, 0}, true},
+        {"an exact fit, chunked", {200, padded(ceiling), {}, Relay::Body::chunked, 0}, true},
+        {"one byte more, declared", {200, padded(ceiling + 1), {}, Relay::Body::whole, 0}, false},
+        {"one byte more, chunked", {200, padded(ceiling + 1), {}, Relay::Body::chunked, 0}, false},
+        {"a huge length declared, never sent", {200, "", {}, Relay::Body::promised, 200u << 20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.reply(c.reply);
+        const Task<Heard> task = startTask(clock, recognizer(relay.base(), 600).transcribe(speechTake()));
+        ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
+        EXPECT_EQ(task.result(), c.read ? Heard::text(HeardTake::fromText(QStringLiteral("はい"))) : Heard::unavailable());
+    }
 }
 
 TEST_F(ServerRecognizerTest, CancellingTheTaskGivesUnavailable)
