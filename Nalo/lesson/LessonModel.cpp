@@ -58,6 +58,7 @@ LessonModel::LessonModel(QObject* parent) : LessonMenuTarget(parent) {}
 
 LessonModel::~LessonModel()
 {
+    m_checksTask.cancel();
     m_advanceTask.cancel();
     m_playTask.cancel();
     if (m_speaking) m_speaking->cancel();
@@ -118,6 +119,11 @@ bool LessonModel::load()
     connect(m_app, &AppModel::consentChanged, this, refresh);
     connect(&m_app->player(), &Player::playingIDChanged, this, refresh);
     connect(&m_app->player(), &Player::startedByLearnerChanged, this, refresh);
+    connect(this, &LessonModel::positionChanged, this, &LessonModel::onStepChanged);
+    // The sheet takes the keyboard: a recording or a check under way is dropped.
+    connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
+        if (m_onScreen && m_app->showMicSheet()) m_speaking->cancel();
+    });
     for (auto signal : {&LessonModel::positionChanged, &LessonModel::questionAnswerChanged, &LessonModel::isFinishedChanged,
                         &LessonModel::willAdvanceChanged, &LessonModel::switchedToHeadChanged, &LessonModel::markedChanged,
                         &LessonModel::isPlayingExchangeChanged, &LessonModel::replyPlayingChanged})
@@ -437,10 +443,39 @@ void LessonModel::cancelAdvance()
     m_advanceTask = {};
 }
 
+void LessonModel::appear()
+{
+    if (!m_valid) return;
+    m_app->activeLesson = this;
+    m_onScreen = true;
+    m_left = false;
+    m_shownStep = m_position.step;
+    const LaunchOptions& options = m_app->options();
+    if (!(options.mute && !options.fakeHeard)) {
+        m_checksTask.cancel();
+        m_checksTask = startTask(m_app->scheduler(), m_app->refreshChecksDown());
+    }
+    raiseMicSheetIfNeeded();
+}
+
+void LessonModel::raiseMicSheetIfNeeded()
+{
+    if (m_position.step != LessonStep::listen && m_app->shouldShowMicSheet()) m_app->setShowMicSheet(true);
+}
+
+void LessonModel::onStepChanged()
+{
+    if (!m_onScreen || m_position.step == m_shownStep) return;
+    m_shownStep = m_position.step;
+    raiseMicSheetIfNeeded();
+}
+
 void LessonModel::leave()
 {
     if (!m_valid || m_left) return;
     m_left = true;
+    m_onScreen = false;
+    m_checksTask.cancel();
     cancelAdvance();
     stopPlayback();
     m_speaking->cancel();

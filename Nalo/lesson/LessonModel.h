@@ -158,6 +158,10 @@ public:
     // The lesson screen is going away: nothing timed, playing, recording or queued for
     // talking goes on, and the takes of this lesson are deleted.
     Q_INVOKABLE void leave();
+    // The lesson screen has come on screen: this is the active lesson, the speaking
+    // checks are asked whether they can be reached, and the microphone sheet comes up
+    // when speaking is about to be needed and the microphone is denied.
+    Q_INVOKABLE void appear();
 
     // Items and outcomes.
     void prepareItem();
@@ -280,6 +284,8 @@ private:
     void setChosenBranch(std::optional<qint64> branch);
     void setReplyPlaying(bool playing);
     void refreshDerived();
+    void raiseMicSheetIfNeeded();
+    void onStepChanged();
     std::optional<Line> listenLine(qint64 index) const;
 
     static Async<> exchangeIn(QPointer<LessonModel> self, bool slow);
@@ -354,6 +360,9 @@ private:
     // Counts prepared items: work begun for one item knows when it is no longer current.
     qint64 m_itemGeneration = 0;
     bool m_left = false;
+    bool m_onScreen = false;
+    LessonStep m_shownStep = LessonStep::listen;
+    Task<> m_checksTask;
     // Last published values of the derived properties.
     bool m_lastShowsPhrases = false;
     bool m_lastInHead = false;

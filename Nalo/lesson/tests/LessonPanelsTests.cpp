@@ -1,4 +1,5 @@
 #include "LessonFixture.h"
+#include "CantTalkSwitch.h"
 #include "LessonPanels.h"
 
 namespace {
@@ -93,6 +94,57 @@ TEST_F(LessonTest, DoneScreenListsFivePhrasesAndOffersTheNextLesson)
     app().setSpeakPath({Route::unit(0), Route::lesson(QStringLiteral("full"))});
     done.primary();
     EXPECT_EQ(app().speakPath().last(), Route::lesson(QStringLiteral("short")));
+}
+
+}
+
+namespace {
+
+TEST_F(LessonTest, CantTalkToggleClearsTheSettingBeforeTheForNowSwitch)
+{
+    struct Case {
+        bool setting;
+        bool forNow;
+        QStringList titles;   // before, after one click, after two
+    };
+    const QString speak = QStringLiteral("Speak out loud");
+    const QString cant = QStringLiteral("Can’t talk right now");
+    for (const Case& c : {Case{false, false, {cant, speak, cant}}, Case{true, false, {speak, cant, speak}},
+                          Case{true, true, {speak, speak, cant}}, Case{false, true, {speak, cant, speak}}}) {
+        Settings settings = app().settings();
+        settings.cantTalk = c.setting;
+        app().setSettings(settings);
+        app().setCantTalkForNow(c.forNow);
+        CantTalkSwitch toggle;
+        toggle.setApp(&app());
+        QStringList titles{toggle.title()};
+        toggle.toggle();
+        titles.append(toggle.title());
+        toggle.toggle();
+        titles.append(toggle.title());
+        EXPECT_EQ(titles, c.titles) << c.setting << c.forNow;
+    }
+}
+
+TEST_F(LessonTest, MicrophoneSheetComesUpOnceSpeakingIsNeeded)
+{
+    options.mic = QStringLiteral("denied");
+    app().setMicStatus(MicStatus::denied);
+    auto onListen = open("full");
+    onListen->appear();
+    EXPECT_FALSE(app().showMicSheet());
+    EXPECT_EQ(app().activeLesson.data(), onListen.get());
+    onListen->finishFirstListen();
+    onListen->answerQuestion(2);
+    onListen->next();
+    EXPECT_FALSE(app().showMicSheet());
+    onListen->next();
+    EXPECT_TRUE(app().showMicSheet());
+
+    app().setShowMicSheet(false);
+    auto onSayIt = openAt("seven", LessonStep::sayIt);
+    onSayIt->appear();
+    EXPECT_TRUE(app().showMicSheet());
 }
 
 }
