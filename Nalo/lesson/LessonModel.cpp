@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "CourseLookups.h"
 #include "HomeModel.h"
+#include "Place.h"
 #include "QuestionOrder.h"
 #include "Tasks.h"
 #include "TextKeys.h"
@@ -132,6 +133,13 @@ bool LessonModel::load()
     prepareItem();
     emit loaded();
     return true;
+}
+
+QString LessonModel::placeName() const
+{
+    if (!m_valid || !inside(m_unitIndex, m_app->course().units().size())) return {};
+    const auto place = m_app->place(m_lesson, m_app->course().units().at(m_unitIndex));
+    return place ? Places::rawValue(*place) : QString();
 }
 
 // The position.

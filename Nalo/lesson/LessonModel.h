@@ -47,6 +47,8 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     // "Unit 1, At the café"
     Q_PROPERTY(QString unitLine READ unitLine NOTIFY loaded)
     Q_PROPERTY(int unitIndex READ unitIndexInt NOTIFY loaded)
+    // The raw name of the place pictured behind the lesson; empty for none.
+    Q_PROPERTY(QString placeName READ placeName NOTIFY loaded)
     // Raw values of LessonStep.
     Q_PROPERTY(int step READ stepRaw NOTIFY positionChanged)
     Q_PROPERTY(int reached READ reachedRaw NOTIFY positionChanged)
@@ -121,6 +123,7 @@ public:
     qint64 unitIndex() const { return m_unitIndex; }
     QString title() const { return m_lesson.title; }
     QString unitLine() const { return m_unitLine; }
+    QString placeName() const;
 
     // The position.
     const LessonPosition& position() const { return m_position; }

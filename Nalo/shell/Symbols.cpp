@@ -23,6 +23,10 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("arrow.up.forward"), 0xe89e},              // open_in_new
         {QStringLiteral("chevron.left"), 0xe5cb},                  // chevron_left
         {QStringLiteral("checkmark"), 0xe5ca},                     // check
+        {QStringLiteral("speaker"), 0xe04e},                       // volume_mute
+        {QStringLiteral("speaker.wave.2"), 0xe050},                // volume_up
+        {QStringLiteral("mic"), 0xe029},                           // mic
+        {QStringLiteral("mic.slash.fill"), 0xe02b},                // mic_off
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));
