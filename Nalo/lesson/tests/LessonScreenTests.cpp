@@ -4,6 +4,7 @@
 #include "NaloCourse.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -160,6 +161,40 @@ TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
         EXPECT_TRUE(shows("done.next"));
         app().goBack();
         settleWindow();
+    }
+}
+
+TEST_F(LessonScreen, HeadingShowsOnlyThePartsItIsGiven)
+{
+    struct Case {
+        const char* properties;
+        bool title;
+        bool note;
+        bool symbol;
+    };
+    for (const Case& c : {Case{"label: \"Say it\"", false, false, false},
+                          Case{"label: \"Say it\"; title: \"Say *ありがとう*\"", true, false, false},
+                          Case{"label: \"Say it\"; note: \"A note\"", false, true, false},
+                          Case{"label: \"Say it\"; title: \"T\"; note: \"N\"; noteSymbol: \"speaker\"; alignment: Qt.AlignHCenter",
+                               true, true, true}}) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Nalo\nStepHeading { width: 400; ") + c.properties + " }",
+                          QUrl(QStringLiteral("qrc:/heading.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        auto* heading = qobject_cast<QQuickItem*>(object.get());
+        const auto visible = [&](const char* name) {
+            QQuickItem* found = find(heading, QString::fromLatin1(name));
+            return found && found->isVisible() && found->height() > 0;
+        };
+        EXPECT_TRUE(visible("heading.label")) << c.properties;
+        EXPECT_EQ(visible("heading.title"), c.title) << c.properties;
+        EXPECT_EQ(visible("heading.note"), c.note) << c.properties;
+        QQuickItem* text = find(heading, QStringLiteral("heading.note.text"));
+        ASSERT_NE(text, nullptr);
+        // The symbol and its 7-point gap come only with a symbol.
+        EXPECT_EQ(text->x() > 0, c.symbol) << c.properties;
     }
 }
 
