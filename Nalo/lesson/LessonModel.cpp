@@ -655,12 +655,15 @@ void LessonModel::playReply(qint64 branch, bool spoken)
 Async<> LessonModel::replyIn(QPointer<LessonModel> self, std::optional<Line> reply, bool spoken)
 {
     if (!self) co_return;
+    const qint64 generation = self->m_itemGeneration;
     if (reply) {
         self->setReplyPlaying(true);
         QPointer<AppModel> app = self->m_app;
         co_await app->player().playLine(reply->id, reply->text, AudioSpeed::natural, app->course(), false);
         if (!self) co_return;
-        self->setReplyPlaying(false);
+        // A later item has its own reply state and its own advance task.
+        if (self->m_itemGeneration == generation) self->setReplyPlaying(false);
+        if (Tasks::isCancelled()) co_return;
     }
     if (spoken) {
         self->m_advanceTask = {};
