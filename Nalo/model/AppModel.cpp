@@ -510,6 +510,11 @@ void AppModel::setMicStatus(MicStatus status)
     assign(this, m_micStatus, status, &AppModel::micStatusChanged);
 }
 
+void AppModel::setSheetOrMenuOpen(bool open)
+{
+    assign(this, m_sheetOrMenuOpen, open, &AppModel::sheetOrMenuOpenChanged);
+}
+
 void AppModel::setCantTalkForNow(bool on)
 {
     assign(this, m_cantTalkForNow, on, &AppModel::cantTalkForNowChanged);
@@ -606,11 +611,6 @@ void AppModel::closeTalkConsent()
 {
     setShowTalkConsent(false);
     pendingTalkScene.reset();
-}
-
-void AppModel::setSheetOrMenuOpen(bool open)
-{
-    assign(this, m_sheetOrMenuOpen, open, &AppModel::sheetOrMenuOpenChanged);
 }
 
 void AppModel::markMicSheetSeen()

@@ -2,7 +2,8 @@
 #include "MicrophoneAccess.h"
 
 // A microphone permission that answers as scripted: asking grants an undetermined one,
-// keeps a granted one and refuses a denied one.
+// keeps a granted one and refuses a denied one. Without an input device asking changes
+// nothing, as on the desktop.
 class FakeMicrophone final : public MicrophoneAccess {
 public:
     explicit FakeMicrophone(MicStatus status) : m_status(status) {}
@@ -12,9 +13,11 @@ public:
 
     Async<bool> request() override
     {
-        if (m_status == MicStatus::undetermined) m_status = MicStatus::granted;
+        if (m_status == MicStatus::undetermined && hasInputDevice) m_status = MicStatus::granted;
         co_return m_status == MicStatus::granted;
     }
+
+    bool hasInputDevice = true;
 
 private:
     MicStatus m_status;
