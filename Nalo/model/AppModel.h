@@ -74,11 +74,11 @@ class AppModel : public QObject {
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
-    // Absent (null) in a build without update checks; never replaced.
-    Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
     // A sheet or a menu of the window is open: keys held for talking count the window
     // as not the learner's then. Set by the window's sheet host and menus.
     Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
+    // Absent (null) in a build without update checks; never replaced.
+    Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
 
 public:
     using Clock = std::function<Date()>;
@@ -120,6 +120,8 @@ public:
     MicrophoneAccess& microphone() const { return *m_microphone; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
+    // The hold on the audio devices that the player and the recorder share.
+    AudioSession& audio() const { return m_audio; }
 
     // The learner's progress; every assignment saves it.
     const LearnerProgress& progress() const { return m_progress; }
@@ -170,6 +172,9 @@ public:
     void setSettingsTab(SettingsTab tab);
     bool replayingOnboarding() const { return m_replayingOnboarding; }
     void setReplayingOnboarding(bool replaying);
+    // A sheet or a menu has the keyboard: the window's content does not.
+    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
+    void setSheetOrMenuOpen(bool open);
 
     // Goes to the Speak section and pushes the route, unless it is already on top.
     void open(const Route& route);
@@ -219,8 +224,6 @@ public:
     Q_INVOKABLE void declineTalk();
     // Closing the Talk consent sheet without an answer forgets the waiting scene.
     Q_INVOKABLE void closeTalkConsent();
-    bool sheetOrMenuOpen() const { return m_sheetOrMenuOpen; }
-    void setSheetOrMenuOpen(bool open);
     Q_INVOKABLE void markMicSheetSeen();
 
     // Review.
@@ -341,12 +344,12 @@ private:
     bool m_showSettings = false;
     SettingsTab m_settingsTab = SettingsTab::general;
     bool m_replayingOnboarding = false;
+    bool m_sheetOrMenuOpen = false;
     bool m_cantTalkForNow = false;
     bool m_checksDown = false;
     bool m_noMicrophone = false;
     bool m_showConsentSheet = false;
     bool m_showMicSheet = false;
     bool m_micSheetShownOnce = false;
-    bool m_sheetOrMenuOpen = false;
     QHash<QString, QList<float>> m_peakCache;
 };
