@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "Async.h"
 #include "Course.h"
 #include "Lesson.h"
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 
-class AppModel;
 
 // The running state of one lesson: the step, the current item of the step, what has
 // been heard, said and revealed, and what happens when the learner goes on. One model
