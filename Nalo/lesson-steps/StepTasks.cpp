@@ -48,7 +48,7 @@ void StepTasks::connectLesson()
     if (!m_lesson) return;
     // A new item (cursor) is a new key; the same item keeps its task.
     m_positionConnection = connect(m_lesson, &LessonModel::positionChanged, this, [this] {
-        if (m_view == View::makeItYours || m_view == View::yourTurn) show();
+        if (m_view == View::MakeItYours || m_view == View::YourTurn) show();
     });
 }
 
@@ -66,18 +66,18 @@ void StepTasks::show()
     QPointer<LessonModel> lesson = m_lesson;
     const qint64 cursor = m_lesson->position().cursor;
     switch (m_view) {
-    case View::none: return;
-    case View::firstListen:
+    case View::None: return;
+    case View::FirstListen:
         if (!m_lesson->heardLines().isEmpty() || m_lesson->isPlayingExchange()) return;
         m_task->show({0, QString()}, [lesson] { return firstListenIn(lesson); });
         return;
-    case View::makeItYours: {
+    case View::MakeItYours: {
         if (!m_lesson->currentPrompt()) return;
         QPointer<StepTasks> self(this);
         m_task->show({cursor, QString()}, [self] { return openingIn(self); });
         return;
     }
-    case View::yourTurn: {
+    case View::YourTurn: {
         const auto exchange = m_lesson->currentExchange();
         if (!exchange) return;
         m_task->show({cursor, exchange->partner.id}, [lesson] { return partnerIn(lesson); });

@@ -34,7 +34,7 @@ class StepTasks : public QObject, public QQmlParserStatus {
     // The cursor of the prompt whose opening pause has passed; -1: none.
     Q_PROPERTY(int opened READ openedInt NOTIFY openedChanged)
 public:
-    enum class View { none, firstListen, makeItYours, yourTurn };
+    enum class View { None, FirstListen, MakeItYours, YourTurn };
     Q_ENUM(View)
 
     static constexpr std::chrono::milliseconds firstListenDelay{700};
@@ -75,7 +75,7 @@ private:
     static Async<> partnerIn(QPointer<LessonModel> lesson);
 
     QPointer<LessonModel> m_lesson;
-    View m_view = View::none;
+    View m_view = View::None;
     bool m_completed = false;
     std::optional<qint64> m_opened;
     std::unique_ptr<KeyedTask<ItemKey>> m_task;

@@ -1,39 +1,13 @@
 #include "StepTasks.h"
 
-#include "../../lesson/tests/LessonFixture.h"
+#include "StepsFixture.h"
 
 using View = StepTasks::View;
-
-namespace {
-
-// The fixture's course with two more lessons in unit 1: "again", whose your-turn step
-// meets the same partner line twice in a row, and "stray", whose question's answer
-// names no option (set per test).
-Course stepsCourse(qint64 strayAnswer = -1)
-{
-    Course course = LessonFixtures::lessonCourse();
-    course.editUnits([&](QList<Unit>& units) {
-        const Lesson& full = units[0].lessons[0];
-        Lesson again = LessonFixtures::lesson("again", full.listen, {}, {}, {full.yourTurn[0], full.yourTurn[0]});
-        Lesson stray = LessonFixtures::lesson("stray", full.listen);
-        stray.question.answer = strayAnswer;
-        units[0].lessons.append(again);
-        units[0].lessons.append(stray);
-    });
-    return course;
-}
-
-class StepTasksTest : public LessonTest {
-public:
-    StepTasksTest() { course = stepsCourse(); }
-};
-
-}
 
 TEST_F(StepTasksTest, FirstListenPlaysTheExchangeAfterSevenTenths)
 {
     auto model = open("full");
-    StepTasks tasks(*model, View::firstListen);
+    StepTasks tasks(*model, View::FirstListen);
     wait(690ms);
     EXPECT_FALSE(model->isPlayingExchange());
     wait(20ms);
@@ -47,7 +21,7 @@ TEST_F(StepTasksTest, FirstListenStaysQuietWhenALineWasHeardOrTheLearnerStartedF
     model->playLine(1, false);
     ASSERT_TRUE(settle([&] { return model->heardLines().contains(1); }));
     {
-        StepTasks tasks(*model, View::firstListen);
+        StepTasks tasks(*model, View::FirstListen);
         wait(1s);
         EXPECT_FALSE(model->isPlayingExchange());
         EXPECT_FALSE(model->playingLine());
@@ -55,7 +29,7 @@ TEST_F(StepTasksTest, FirstListenStaysQuietWhenALineWasHeardOrTheLearnerStartedF
 
     // Started before the pause ends: the slow run is not replaced by a second one.
     auto fresh = open("again");
-    StepTasks tasks(*fresh, View::firstListen);
+    StepTasks tasks(*fresh, View::FirstListen);
     wait(300ms);
     fresh->playExchange(true);
     wait(450ms);
@@ -67,7 +41,7 @@ TEST_F(StepTasksTest, FirstListenStaysQuietWhenALineWasHeardOrTheLearnerStartedF
 TEST_F(StepTasksTest, LeavingTheFirstListenCancelsItsPlay)
 {
     auto model = open("full");
-    auto tasks = std::make_unique<StepTasks>(*model, View::firstListen);
+    auto tasks = std::make_unique<StepTasks>(*model, View::FirstListen);
     wait(400ms);
     tasks.reset();
     wait(1s);
@@ -77,7 +51,7 @@ TEST_F(StepTasksTest, LeavingTheFirstListenCancelsItsPlay)
 TEST_F(StepTasksTest, APromptOpensAfterItsOwnPause)
 {
     auto model = openAt("full", LessonStep::makeItYours);
-    StepTasks tasks(*model, View::makeItYours);
+    StepTasks tasks(*model, View::MakeItYours);
     EXPECT_EQ(tasks.opened(), std::nullopt);
     wait(310ms);
     EXPECT_EQ(tasks.opened(), 0);
@@ -86,7 +60,7 @@ TEST_F(StepTasksTest, APromptOpensAfterItsOwnPause)
 TEST_F(StepTasksTest, LeavingAPromptEarlyNeverOpensIt)
 {
     auto model = openAt("full", LessonStep::makeItYours);
-    auto tasks = std::make_unique<StepTasks>(*model, View::makeItYours);
+    auto tasks = std::make_unique<StepTasks>(*model, View::MakeItYours);
     wait(200ms);
     tasks->leave();
     wait(500ms);
@@ -96,7 +70,7 @@ TEST_F(StepTasksTest, LeavingAPromptEarlyNeverOpensIt)
 TEST_F(StepTasksTest, ThePartnerPlaysAfterHalfASecondAndIsHeard)
 {
     auto model = openAt("again", LessonStep::yourTurn);
-    StepTasks tasks(*model, View::yourTurn);
+    StepTasks tasks(*model, View::YourTurn);
     wait(490ms);
     EXPECT_FALSE(app().player().playingID());
     wait(20ms);
@@ -108,7 +82,7 @@ TEST_F(StepTasksTest, ThePartnerPlaysAfterHalfASecondAndIsHeard)
 TEST_F(StepTasksTest, TheSameLineAsTheNextItemPlaysAgain)
 {
     auto model = openAt("again", LessonStep::yourTurn);
-    StepTasks tasks(*model, View::yourTurn);
+    StepTasks tasks(*model, View::YourTurn);
     ASSERT_TRUE(settle([&] { return model->partnerHeard(); }));
     model->advance();
     ASSERT_EQ(model->position().cursor, 1);
