@@ -4,6 +4,7 @@
 #include "FakeRecognizer.h"
 #include "FirstWords.h"
 #include "HomeModel.h"
+#include "InputDeviceWatch.h"
 #include "InstallID.h"
 #include "LiveTalkClient.h"
 #include "PlaceLookups.h"
@@ -168,6 +169,7 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     else
         m_microphone = std::make_unique<FakeMicrophone>(MicStatus::undetermined);
     m_micStatus = m_microphone->status();
+    if (source.kind == Recorder::Source::Kind::microphone) watchInputDevices(InputDevices::system());
 
     m_updates = UpdatesModel::live(m_defaults);
     setTalkScenes(m_talkScenes);
@@ -508,6 +510,12 @@ bool AppModel::mayCheckForUpdates(const LaunchOptions& options, const QProcessEn
 void AppModel::setMicStatus(MicStatus status)
 {
     assign(this, m_micStatus, status, &AppModel::micStatusChanged);
+}
+
+void AppModel::watchInputDevices(std::unique_ptr<InputDevices> devices)
+{
+    delete m_inputWatch;
+    m_inputWatch = new InputDeviceWatch(std::move(devices), *m_recorder, this);
 }
 
 void AppModel::setSheetOrMenuOpen(bool open)

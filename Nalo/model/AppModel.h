@@ -45,6 +45,8 @@
 #include <optional>
 #include <vector>
 
+class InputDeviceWatch;
+class InputDevices;
 class QNetworkAccessManager;
 
 // The one model of the application: the course, the learner's progress and its store,
@@ -118,6 +120,10 @@ public:
     // The one recorder: 15 seconds at most, into the take folder.
     Recorder& recorder() const { return *m_recorder; }
     MicrophoneAccess& microphone() const { return *m_microphone; }
+    // Interrupts a take when the audio inputs change; the live device list unless a
+    // test gives its own. None while the recorder doesn't use the microphone.
+    void watchInputDevices(std::unique_ptr<InputDevices> devices);
+    InputDeviceWatch* inputDeviceWatch() const { return m_inputWatch; }
     UpdatesModel* updates() const { return m_updates.get(); }
     Scheduler& scheduler() const { return m_scheduler; }
     // The hold on the audio devices that the player and the recorder share.
@@ -334,6 +340,7 @@ private:
     Recorder* m_recorder = nullptr;
     std::unique_ptr<Recognizer> m_recognizer;
     std::unique_ptr<MicrophoneAccess> m_microphone;
+    InputDeviceWatch* m_inputWatch = nullptr;
     MicStatus m_micStatus = MicStatus::undetermined;
     std::unique_ptr<UpdatesModel> m_updates;
 

@@ -58,6 +58,7 @@ class SpeakingSession : public QObject {
     Q_PROPERTY(QString outcomeName READ outcomeName NOTIFY phaseChanged)
     Q_PROPERTY(bool hasTake READ hasTake NOTIFY takeChanged)
     Q_PROPERTY(QString takeFile READ takeFile NOTIFY takeChanged)
+    Q_PROPERTY(qint64 takeDurationMs READ takeDurationMs NOTIFY takeChanged)
 
 public:
     enum class PhaseKind { idle, listening, checking, result };
@@ -123,6 +124,7 @@ public:
     QString outcomeName() const;
     bool hasTake() const { return m_take.has_value(); }
     QString takeFile() const { return m_take ? m_take->fileURL : QString(); }
+    qint64 takeDurationMs() const { return m_take ? m_take->durationMs : 0; }
     // The sentence for the phase's outcome when it is no verdict.
     Q_INVOKABLE QString message() const;
 

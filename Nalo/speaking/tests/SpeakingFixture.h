@@ -83,9 +83,10 @@ public:
         const Instant end = scheduler.now() + limit;
         while (!done()) {
             if (scheduler.now() >= end) return false;
-            if (scheduler.pendingCount() == 0)
-                scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 2s);
-            else {
+            if (scheduler.pendingCount() == 0) {
+                // Only work off the main thread can move things on now.
+                if (!scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 2s)) return false;
+            } else {
                 scheduler.advance(5ms);
                 QCoreApplication::processEvents();
             }

@@ -1,6 +1,7 @@
 #include "SpeakingFixture.h"
 
 #include "AudioBuffer.h"
+#include "InputDevices.h"
 
 #include <QFileInfo>
 
@@ -467,6 +468,38 @@ TEST(SpeechOutcomeValues, TheRestingSentenceNamesTheTimeOnlyForARestEndingToday)
     EXPECT_EQ(said(3600 + 5 * 60), QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
     EXPECT_EQ(said(11 * 3600), tomorrow);
     EXPECT_EQ(said(24 * 3600), tomorrow);
+}
+
+}
+
+namespace {
+
+TEST_F(Speaking, AChangeOfAudioInputsInterruptsATake)
+{
+    auto devices = std::make_unique<FakeInputDevices>(QStringList{QStringLiteral("built-in"), QStringLiteral("usb")},
+                                                      QStringLiteral("usb"));
+    FakeInputDevices* list = devices.get();
+    app().watchInputDevices(std::move(devices));
+    auto s = session();
+    QList<SpeechOutcome> seen;
+    s->onOutcome = [&](const SpeechOutcome& o) { seen.append(o); };
+
+    // Announced again unchanged: the take goes on.
+    ASSERT_TRUE(run(s->press()));
+    list->set({QStringLiteral("built-in"), QStringLiteral("usb")}, QStringLiteral("usb"));
+    EXPECT_EQ(s->phase().kind, SpeakingSession::PhaseKind::listening);
+
+    // The default input goes away: the take is dropped, no outcome.
+    list->set({QStringLiteral("built-in")}, QStringLiteral("built-in"));
+    EXPECT_EQ(s->phase().kind, SpeakingSession::PhaseKind::idle);
+    EXPECT_FALSE(app().recorder().isRecording());
+    ASSERT_TRUE(run(s->release()));
+    EXPECT_TRUE(seen.isEmpty());
+
+    // Between takes a change only updates the list.
+    list->set({QStringLiteral("built-in"), QStringLiteral("usb")}, QStringLiteral("built-in"));
+    ASSERT_TRUE(run(s->press()));
+    EXPECT_EQ(s->phase().kind, SpeakingSession::PhaseKind::listening);
 }
 
 }
