@@ -134,6 +134,13 @@ QString StepItem::outcomeKind() const
     return now ? SpeechOutcome::rawValue(now->kind) : QString();
 }
 
+// What the screens get for "none": no id, and Japanese without words, so that the
+// Japanese text views bound to it always get a list of words.
+QVariantMap StepItem::none() const
+{
+    return {{QStringLiteral("japanese"), HomeContent::japaneseLine(Course(), QString())}};
+}
+
 QVariantMap StepItem::phraseMap(const Phrase& phrase) const
 {
     const Course& course = m_lesson->app()->course();
@@ -159,9 +166,9 @@ QVariantMap StepItem::lineMap(const Line& line) const
 
 QVariantMap StepItem::phrase() const
 {
-    if (!m_lesson) return {};
+    if (!m_lesson) return none();
     const auto phrase = m_lesson->currentPhrase();
-    return phrase ? phraseMap(*phrase) : QVariantMap();
+    return phrase ? phraseMap(*phrase) : none();
 }
 
 QList<int> StepItem::marks() const
@@ -186,18 +193,18 @@ QString StepItem::cue() const
 
 QVariantMap StepItem::modelAnswer() const
 {
-    if (!m_lesson || !m_lesson->showsModelAnswer()) return {};
+    if (!m_lesson || !m_lesson->showsModelAnswer()) return none();
     const auto prompt = m_lesson->currentPrompt();
-    if (!prompt) return {};
+    if (!prompt) return none();
     const auto phrase = m_lesson->app()->course().phrase(prompt->answerPhraseID);
-    return phrase ? phraseMap(*phrase) : QVariantMap();
+    return phrase ? phraseMap(*phrase) : none();
 }
 
 QVariantMap StepItem::partner() const
 {
-    if (!m_lesson) return {};
+    if (!m_lesson) return none();
     const auto exchange = m_lesson->currentExchange();
-    return exchange ? lineMap(exchange->partner) : QVariantMap();
+    return exchange ? lineMap(exchange->partner) : none();
 }
 
 bool StepItem::partnerTextShown() const
@@ -219,7 +226,7 @@ std::optional<Line> StepItem::replyLineValue() const
 QVariantMap StepItem::replyLine() const
 {
     const auto line = replyLineValue();
-    return line ? lineMap(*line) : QVariantMap();
+    return line ? lineMap(*line) : none();
 }
 
 QString StepItem::replyLabel() const
@@ -244,12 +251,12 @@ std::optional<Phrase> StepItem::modelPhraseValue() const
 QVariantMap StepItem::modelPhrase() const
 {
     const auto phrase = modelPhraseValue();
-    return phrase ? phraseMap(*phrase) : QVariantMap();
+    return phrase ? phraseMap(*phrase) : none();
 }
 
 QVariantMap StepItem::shownAnswer() const
 {
-    if (!m_lesson || !m_lesson->shownAnswer()) return {};
+    if (!m_lesson || !m_lesson->shownAnswer()) return none();
     return {{QStringLiteral("text"), *m_lesson->shownAnswer()},
             {QStringLiteral("japanese"), HomeContent::japaneseLine(m_lesson->app()->course(), *m_lesson->shownAnswer())}};
 }

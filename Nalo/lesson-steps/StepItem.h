@@ -101,6 +101,7 @@ private:
     void connectSession();
     std::optional<Line> replyLineValue() const;
     std::optional<Phrase> modelPhraseValue() const;
+    QVariantMap none() const;
     QVariantMap lineMap(const Line& line) const;
     QVariantMap phraseMap(const Phrase& phrase) const;
 

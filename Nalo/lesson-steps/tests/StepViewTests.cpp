@@ -208,3 +208,93 @@ TEST_F(StepViewTest, TheConversationTogglesMeaningsAndNamesTheNextStep)
     click(meaning);
     EXPECT_TRUE(findAll("conversation.row1.meaning").isEmpty());
 }
+
+TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
+{
+    model = openAt("order", LessonStep::sayIt);
+    ASSERT_TRUE(show("SayItStepView", *model));
+    ASSERT_TRUE(speak(*model, "コーヒーがください"));
+    const auto& phase = model->speaking().phase();
+    ASSERT_EQ(phase.kind, SpeakingSession::PhaseKind::result);
+    ASSERT_EQ(phase.outcome->kind, SpeechOutcome::Kind::close);
+    settleFrames();
+    const auto cards = findAll("phrase.japanese");
+    ASSERT_EQ(cards.size(), 1);
+    QList<int> expected;
+    for (qint64 word : phase.outcome->details.result.mismatches) expected.append(int(word));
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(cards.first()->property("marks").value<QList<int>>(), expected);
+    EXPECT_EQ(findAll("result").size(), 1);
+    picture("say-it-close");
+
+    ASSERT_TRUE(speak(*model, "コーヒーをください"));
+    settleFrames();
+    EXPECT_TRUE(findAll("phrase.japanese").first()->property("marks").value<QList<int>>().isEmpty());
+}
+
+TEST_F(StepViewTest, SayingItInTheHeadHidesThePhraseUntilTheReveal)
+{
+    app().setCantTalkForNow(true);
+    model = openAt("order", LessonStep::sayIt);
+    ASSERT_TRUE(model->inHead());
+    ASSERT_TRUE(show("SayItStepView", *model));
+    EXPECT_TRUE(findAll("phrase.japanese").isEmpty());
+    EXPECT_EQ(findAll("phrase.meaning").first()->property("copy"), "A coffee, please.");
+    picture("say-it-hidden");
+    model->reveal();
+    settleFrames();
+    EXPECT_EQ(findAll("phrase.japanese").size(), 1);
+}
+
+TEST_F(StepViewTest, MakeItYoursRevealsTheNoteThenTheModelAnswer)
+{
+    model = openAt("full", LessonStep::makeItYours);
+    ASSERT_TRUE(show("MakeItYoursStepView", *model));
+    auto* step = item->property("item").value<QObject*>();
+    ASSERT_TRUE(step);
+    EXPECT_FALSE(step->property("revealTrigger").isValid());
+    wait(310ms);
+    settleFrames();
+    EXPECT_TRUE(step->property("revealTrigger").isValid());
+    EXPECT_EQ(step->property("revealTarget"), "miy.note");
+    ASSERT_TRUE(speak(*model, "いいえ"));
+    settleFrames();
+    ASSERT_EQ(step->property("outcome"), "notQuite");
+    EXPECT_EQ(step->property("revealTarget"), "miy.model");
+    EXPECT_EQ(step->property("revealKeep"), "miy.cue");
+    EXPECT_EQ(step->property("wholeBut").toDouble(), 18);
+    EXPECT_EQ(findAll("model.answer").size(), 1);
+    picture("make-it-yours-model");
+}
+
+TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
+{
+    model = openAt("again", LessonStep::yourTurn);
+    ASSERT_TRUE(show("YourTurnStepView", *model));
+    wait(490ms);
+    EXPECT_FALSE(app().player().playingID());
+    wait(20ms);
+    EXPECT_EQ(app().player().playingID(), "t-partner");
+    ASSERT_TRUE(settle([&] { return model->partnerHeard(); }));
+    auto* step = item->property("item").value<QObject*>();
+    EXPECT_EQ(step->property("revealTarget"), "yourturn.cue");
+
+    ASSERT_TRUE(speak(*model, "いいえ"));
+    ASSERT_TRUE(settle([&] { return model->chosenBranch() == 1; }));
+    settleFrames();
+    EXPECT_EQ(findAll("reply").size(), 1);
+    picture("your-turn-reply");
+
+    // The same partner line as the next item plays again; "Show me" is offered until
+    // an answer shows.
+    model->advance();
+    ASSERT_EQ(model->position().cursor, 1);
+    settleFrames();
+    EXPECT_EQ(find("controls")->property("alternativeTitle"), "Show me");
+    wait(510ms);
+    EXPECT_EQ(app().player().playingID(), "t-partner");
+    model->startAnswerThenReply();
+    ASSERT_TRUE(settle([&] { return model->shownAnswer().has_value(); }));
+    settleFrames();
+    EXPECT_EQ(find("controls")->property("alternativeTitle"), "");
+}

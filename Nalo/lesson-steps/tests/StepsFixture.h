@@ -5,7 +5,7 @@
 
 // The lesson fixture's course with two more lessons in unit 1: "again", whose your-turn
 // step meets the same partner line twice in a row, and "stray", whose question's answer
-// names no option (given per test).
+// names no option (given per test), and 'order', whose one say-it phrase has three words.
 inline Course stepsCourse(qint64 strayAnswer = -1)
 {
     Course course = LessonFixtures::lessonCourse();
@@ -16,6 +16,12 @@ inline Course stepsCourse(qint64 strayAnswer = -1)
         stray.question.answer = strayAnswer;
         units[0].lessons.append(again);
         units[0].lessons.append(stray);
+        units[0].lessons.append(LessonFixtures::lesson("order", full.listen, {QStringLiteral("p-order")}));
+    });
+    course.editPhrases([](QList<Phrase>& phrases) {
+        Phrase order = LessonFixtures::phrase("p-order", "コーヒー を ください");
+        order.translation = QStringLiteral("A coffee, please.");
+        phrases.append(order);
     });
     return course;
 }
