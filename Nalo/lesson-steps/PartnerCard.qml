@@ -48,6 +48,7 @@ Item {
                 RevealRow {}
                 MixedText {
                     visible: card.label !== ""
+                    width: parent.width
                     anchors.verticalCenter: parent.verticalCenter
                     string: card.label
                     style: TextStyles.Footnote

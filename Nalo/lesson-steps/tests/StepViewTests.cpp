@@ -56,6 +56,19 @@ public:
         return item.get();
     }
 
+    // Like settle, but lets audio decoding on the workers finish before virtual time goes
+    // on: the speaking controls keep timers pending, so settle would spend its virtual
+    // limit before a decode comes back.
+    bool settleWithWorkers(const std::function<bool()>& done)
+    {
+        for (int step = 0; step < 2000 && !done(); ++step) {
+            QThreadPool::globalInstance()->waitForDone(100);
+            QCoreApplication::processEvents();
+            scheduler.advance(5ms);
+        }
+        return done();
+    }
+
     static void settleFrames()
     {
         for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
@@ -275,12 +288,12 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     EXPECT_FALSE(app().player().playingID());
     wait(20ms);
     EXPECT_EQ(app().player().playingID(), "t-partner");
-    ASSERT_TRUE(settle([&] { return model->partnerHeard(); }));
+    ASSERT_TRUE(settleWithWorkers([&] { return model->partnerHeard(); }));
     auto* step = item->property("item").value<QObject*>();
     EXPECT_EQ(step->property("revealTarget"), "yourturn.cue");
 
     ASSERT_TRUE(speak(*model, "いいえ"));
-    ASSERT_TRUE(settle([&] { return model->chosenBranch() == 1; }));
+    ASSERT_TRUE(settleWithWorkers([&] { return model->chosenBranch() == 1; }));
     settleFrames();
     EXPECT_EQ(findAll("reply").size(), 1);
     picture("your-turn-reply");
@@ -294,7 +307,7 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     wait(510ms);
     EXPECT_EQ(app().player().playingID(), "t-partner");
     model->startAnswerThenReply();
-    ASSERT_TRUE(settle([&] { return model->shownAnswer().has_value(); }));
+    ASSERT_TRUE(settleWithWorkers([&] { return model->shownAnswer().has_value(); }));
     settleFrames();
     EXPECT_EQ(find("controls")->property("alternativeTitle"), "");
 }
