@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "CourseLookups.h"
 #include "HomeModel.h"
+#include "Place.h"
 #include "QuestionOrder.h"
 #include "Tasks.h"
 #include "TextKeys.h"
@@ -58,6 +59,7 @@ LessonModel::LessonModel(QObject* parent) : LessonMenuTarget(parent) {}
 
 LessonModel::~LessonModel()
 {
+    m_checksTask.cancel();
     m_advanceTask.cancel();
     m_playTask.cancel();
     if (m_speaking) m_speaking->cancel();
@@ -118,6 +120,11 @@ bool LessonModel::load()
     connect(m_app, &AppModel::consentChanged, this, refresh);
     connect(&m_app->player(), &Player::playingIDChanged, this, refresh);
     connect(&m_app->player(), &Player::startedByLearnerChanged, this, refresh);
+    connect(this, &LessonModel::positionChanged, this, &LessonModel::onStepChanged);
+    // The sheet takes the keyboard: a recording or a check under way is dropped.
+    connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
+        if (m_onScreen && m_app->showMicSheet()) m_speaking->cancel();
+    });
     for (auto signal : {&LessonModel::positionChanged, &LessonModel::questionAnswerChanged, &LessonModel::isFinishedChanged,
                         &LessonModel::willAdvanceChanged, &LessonModel::switchedToHeadChanged, &LessonModel::markedChanged,
                         &LessonModel::isPlayingExchangeChanged, &LessonModel::replyPlayingChanged})
@@ -126,6 +133,13 @@ bool LessonModel::load()
     prepareItem();
     emit loaded();
     return true;
+}
+
+QString LessonModel::placeName() const
+{
+    if (!m_valid || !inside(m_unitIndex, m_app->course().units().size())) return {};
+    const auto place = m_app->place(m_lesson, m_app->course().units().at(m_unitIndex));
+    return place ? Places::rawValue(*place) : QString();
 }
 
 // The position.
@@ -437,10 +451,39 @@ void LessonModel::cancelAdvance()
     m_advanceTask = {};
 }
 
+void LessonModel::appear()
+{
+    if (!m_valid) return;
+    m_app->activeLesson = this;
+    m_onScreen = true;
+    m_left = false;
+    m_shownStep = m_position.step;
+    const LaunchOptions& options = m_app->options();
+    if (!(options.mute && !options.fakeHeard)) {
+        m_checksTask.cancel();
+        m_checksTask = startTask(m_app->scheduler(), m_app->refreshChecksDown());
+    }
+    raiseMicSheetIfNeeded();
+}
+
+void LessonModel::raiseMicSheetIfNeeded()
+{
+    if (m_position.step != LessonStep::listen && m_app->shouldShowMicSheet()) m_app->setShowMicSheet(true);
+}
+
+void LessonModel::onStepChanged()
+{
+    if (!m_onScreen || m_position.step == m_shownStep) return;
+    m_shownStep = m_position.step;
+    raiseMicSheetIfNeeded();
+}
+
 void LessonModel::leave()
 {
     if (!m_valid || m_left) return;
     m_left = true;
+    m_onScreen = false;
+    m_checksTask.cancel();
     cancelAdvance();
     stopPlayback();
     m_speaking->cancel();
@@ -612,12 +655,15 @@ void LessonModel::playReply(qint64 branch, bool spoken)
 Async<> LessonModel::replyIn(QPointer<LessonModel> self, std::optional<Line> reply, bool spoken)
 {
     if (!self) co_return;
+    const qint64 generation = self->m_itemGeneration;
     if (reply) {
         self->setReplyPlaying(true);
         QPointer<AppModel> app = self->m_app;
         co_await app->player().playLine(reply->id, reply->text, AudioSpeed::natural, app->course(), false);
         if (!self) co_return;
-        self->setReplyPlaying(false);
+        // A later item has its own reply state and its own advance task.
+        if (self->m_itemGeneration == generation) self->setReplyPlaying(false);
+        if (Tasks::isCancelled()) co_return;
     }
     if (spoken) {
         self->m_advanceTask = {};

@@ -48,6 +48,8 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     // "Unit 1, At the café"
     Q_PROPERTY(QString unitLine READ unitLine NOTIFY loaded)
     Q_PROPERTY(int unitIndex READ unitIndexInt NOTIFY loaded)
+    // The raw name of the place pictured behind the lesson; empty for none.
+    Q_PROPERTY(QString placeName READ placeName NOTIFY loaded)
     // Raw values of LessonStep.
     Q_PROPERTY(int step READ stepRaw NOTIFY positionChanged)
     Q_PROPERTY(int reached READ reachedRaw NOTIFY positionChanged)
@@ -122,6 +124,7 @@ public:
     qint64 unitIndex() const { return m_unitIndex; }
     QString title() const { return m_lesson.title; }
     QString unitLine() const { return m_unitLine; }
+    QString placeName() const;
 
     // The position.
     const LessonPosition& position() const { return m_position; }
@@ -159,6 +162,10 @@ public:
     // The lesson screen is going away: nothing timed, playing, recording or queued for
     // talking goes on, and the takes of this lesson are deleted.
     Q_INVOKABLE void leave();
+    // The lesson screen has come on screen: this is the active lesson, the speaking
+    // checks are asked whether they can be reached, and the microphone sheet comes up
+    // when speaking is about to be needed and the microphone is denied.
+    Q_INVOKABLE void appear();
 
     // Items and outcomes.
     void prepareItem();
@@ -281,6 +288,8 @@ private:
     void setChosenBranch(std::optional<qint64> branch);
     void setReplyPlaying(bool playing);
     void refreshDerived();
+    void raiseMicSheetIfNeeded();
+    void onStepChanged();
     std::optional<Line> listenLine(qint64 index) const;
 
     static Async<> exchangeIn(QPointer<LessonModel> self, bool slow);
@@ -355,6 +364,9 @@ private:
     // Counts prepared items: work begun for one item knows when it is no longer current.
     qint64 m_itemGeneration = 0;
     bool m_left = false;
+    bool m_onScreen = false;
+    LessonStep m_shownStep = LessonStep::listen;
+    Task<> m_checksTask;
     // Last published values of the derived properties.
     bool m_lastShowsPhrases = false;
     bool m_lastInHead = false;

@@ -1,12 +1,178 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
 import Nalo
 
-// One lesson on screen. Empty for now: the lesson flow fills it. The Lesson menu acts
-// on `menuLesson` while this screen is on top of the shown Speak stack.
+// One lesson on screen: the lesson bar (where the lesson stands among its steps, Play
+// Line, the can't-talk toggle), the current step's view or the done screen, the side
+// panel on wide windows and the place behind it all. The screen makes the lesson model
+// and owns it; leaving the screen stops everything the lesson had under way.
 Item {
+    id: screen
+
     property AppModel app
     property string lessonID
-    property LessonMenuTarget menuLesson: null
-    property string title: "Amvi"
+    readonly property LessonModel lesson: model
+    // The Lesson menu acts on this lesson while the screen is on top of the Speak stack.
+    readonly property LessonMenuTarget menuLesson: model.valid ? model : null
+    readonly property string title: model.valid ? model.title : "Amvi"
+    // The side panel needs 860 points beside the step.
+    readonly property bool showsPanel: width >= 860 && !model.isFinished
+
     objectName: "lessonScreen"
+
+    LessonModel {
+        id: model
+        app: screen.app
+        lessonID: screen.lessonID
+    }
+
+    PlaceBackdrop {
+        anchors.fill: parent
+        place: model.placeName
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        ViewEnvironment.quietInk: "#4d4d52"
+
+        // The lesson's own band under the window's toolbar: the unit, the steps in the
+        // middle, Play Line and the toggle at the end.
+        Rectangle {
+            objectName: "lessonBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            color: Qt.rgba(1, 1, 1, 0.86)
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.edge
+            }
+            Text {
+                objectName: "lessonBar.unit"
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, steps.x - 32)
+                text: model.unitLine
+                font: TextStyles.font(TextStyles.Footnote, 600, screen.ViewEnvironment.textScale)
+                color: Theme.softInk
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            StepSegments {
+                id: steps
+                anchors.centerIn: parent
+                current: model.step
+                reached: model.reached
+                onSelect: (step) => model.jumpTo(step)
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                T.AbstractButton {
+                    id: playLine
+                    objectName: "playLine"
+                    focusPolicy: Qt.NoFocus
+                    implicitWidth: playLabel.implicitWidth + 20
+                    implicitHeight: 30
+                    Accessible.name: "Play Line"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Play line (Ctrl+P)"
+                    ToolTip.delay: 600
+                    onClicked: model.playCurrentLine(false)
+                    background: Rectangle {
+                        radius: 8
+                        color: playLine.down ? Theme.cloud : playLine.hovered ? Theme.mist : "transparent"
+                    }
+                    contentItem: Row {
+                        id: playLabel
+                        spacing: 6
+                        leftPadding: 10
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Symbols.glyph("speaker.wave.2")
+                            font.family: "Material Icons"
+                            font.pixelSize: 16
+                            color: Theme.ink
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Play Line"
+                            font: TextStyles.font(TextStyles.Callout, -1, screen.ViewEnvironment.textScale)
+                            color: Theme.ink
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+                CantTalkToggle {
+                    app: screen.app
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            // The current step's view, or the done screen once the lesson is finished.
+            Loader {
+                id: stepArea
+                objectName: "stepArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: !model.valid ? null
+                                 : model.isFinished ? doneView
+                                 : [listenStep, sayItStep, makeItYoursStep, yourTurnStep][model.step]
+            }
+            Rectangle {
+                visible: screen.showsPanel
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: Theme.edge
+            }
+            LessonSidePanel {
+                visible: screen.showsPanel
+                Layout.fillHeight: true
+                Layout.preferredWidth: 300
+                lesson: model
+                ViewEnvironment.quietInk: "#6e6e73"
+            }
+        }
+    }
+
+    // The step views come with the lesson steps; each is made with the lesson only and
+    // starts afresh when its step comes on screen.
+    Component {
+        id: listenStep
+        Item { objectName: "step.listen"; property LessonModel lesson: model }
+    }
+    Component {
+        id: sayItStep
+        Item { objectName: "step.sayIt"; property LessonModel lesson: model }
+    }
+    Component {
+        id: makeItYoursStep
+        Item { objectName: "step.makeItYours"; property LessonModel lesson: model }
+    }
+    Component {
+        id: yourTurnStep
+        Item { objectName: "step.yourTurn"; property LessonModel lesson: model }
+    }
+    Component {
+        id: doneView
+        LessonDoneView { lesson: model }
+    }
+
+    Component.onCompleted: model.appear()
+    Component.onDestruction: model.leave()
 }

@@ -37,6 +37,9 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("ear"), 0xe023},                           // hearing
         {QStringLiteral("moon"), 0xe3a8},                          // brightness_3
         {QStringLiteral("wifi.slash"), 0xe648},                    // signal_wifi_off
+        {QStringLiteral("speaker"), 0xe04e},                       // volume_mute
+        {QStringLiteral("speaker.wave.2"), 0xe050},                // volume_up
+        {QStringLiteral("mic.slash.fill"), 0xe02b},                // mic_off
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,18 @@ public:
         return options;
     }
 
+    // Work still on a worker (a clip being decoded) hands its result back to the
+    // scheduler: let it land while the scheduler is still here.
+    void TearDown() override
+    {
+        for (int round = 0; round < 4; ++round) {
+            if (appModel) appModel->player().stop();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            scheduler.advance(10ms);
+        }
+    }
+
     QString audioFolder() const { return dir.path() + QStringLiteral("/audio"); }
 
     void record(const QString& id, double seconds)
@@ -159,7 +172,10 @@ public:
         if (appModel) return *appModel;
         for (const Unit& unit : course.units())
             for (const Lesson& lesson : unit.lessons) {
-                for (const Line& line : lesson.listen) record(line.id, 1.0);
+                for (const Line& line : lesson.listen) {
+                    record(line.id, 1.0);
+                    record(line.id + QStringLiteral(".slow"), 1.5);
+                }
                 for (const ExchangeStep& step : lesson.yourTurn) {
                     record(step.partner.id, 1.0);
                     for (const Branch& branch : step.branches)
@@ -198,10 +214,8 @@ public:
     }
 
     FakeRecognizer& recognizer() { return dynamic_cast<FakeRecognizer&>(app().recognizer()); }
-    void hear(const char* text)
-    {
-        recognizer().mode = FakeRecognizer::Mode::fixed(Heard::text(HeardTake::fromText(QString::fromUtf8(text))));
-    }
+    // What the recogniser hears: the text, or "noSpeech", "resting", "offline", "unavailable".
+    void hear(const char* text) { recognizer().mode = FakeRecognizer::Mode::fromText(QString::fromUtf8(text)); }
 
     // A verdict as the session would judge what was heard against the item's answers.
     SpeechOutcome verdict(LessonModel& model, const char* heard)
@@ -218,9 +232,10 @@ public:
         const Instant end = scheduler.now() + limit;
         while (!done()) {
             if (scheduler.now() >= end) return false;
-            if (scheduler.pendingCount() == 0)
-                scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 2s);
-            else {
+            if (scheduler.pendingCount() == 0) {
+                // Nothing timed is left: only worker results can still come in.
+                if (!scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 2s)) return done();
+            } else {
                 scheduler.advance(5ms);
                 QCoreApplication::processEvents();
             }

@@ -1,0 +1,240 @@
+#include "LessonFixture.h"
+
+#include "NaloApp.h"
+#include "NaloCourse.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(NaloPlugin)
+
+namespace {
+
+QStringList& qmlWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+        qmlWarnings().append(message);
+    if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The whole window with a lesson open on the Speak stack.
+class LessonScreen : public LessonTest {
+protected:
+    void SetUp() override
+    {
+        qmlWarnings().clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+        defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+        defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
+        LessonTest::TearDown();
+    }
+
+    bool show(int width = 1180, int height = 780)
+    {
+        window = NaloApp::showWindow(engine, app());
+        if (!window) return false;
+        window->resize(width, height);
+        settleWindow();
+        return true;
+    }
+    void settleWindow()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            // A screen popped off its stack goes with the deferred deletes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            scheduler.advance();
+        }
+    }
+    void openLesson(const char* id)
+    {
+        app().open(Route::lesson(QString::fromLatin1(id)));
+        settleWindow();
+    }
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name) return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name)) return found;
+        return nullptr;
+    }
+    QQuickItem* item(const char* name) const { return find(window->contentItem(), QString::fromUtf8(name)); }
+    bool shows(const char* name) const
+    {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    LessonModel* lesson() const
+    {
+        QQuickItem* screen = item("lessonScreen");
+        return screen ? screen->property("lesson").value<LessonModel*>() : nullptr;
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(LessonScreen, ShowsTheSidePanelFrom860PointsAndNotOnceDone)
+{
+    ASSERT_TRUE(show());
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    EXPECT_EQ(app().activeLesson.data(), lesson());
+    EXPECT_TRUE(shows("step.listen"));
+    struct Case {
+        int width;
+        bool panel;
+    };
+    for (const Case c : {Case{1180, true}, Case{860, true}, Case{859, false}}) {
+        window->resize(c.width, 780);
+        settleWindow();
+        EXPECT_EQ(shows("lessonSidePanel"), c.panel) << c.width;
+    }
+    window->resize(1180, 780);
+    settleWindow();
+    lesson()->advance();
+    settleWindow();
+    EXPECT_TRUE(shows("step.sayIt"));
+    lesson()->finish();
+    settleWindow();
+    EXPECT_TRUE(shows("lessonDone"));
+    EXPECT_FALSE(shows("lessonSidePanel"));
+    EXPECT_TRUE(shows("stepSegments"));
+}
+
+TEST_F(LessonScreen, LeavingLeavesTheRecorderIdleAndTheTakeFolderEmpty)
+{
+    ASSERT_TRUE(show());
+    openLesson("full");
+    LessonModel* model = lesson();
+    ASSERT_NE(model, nullptr);
+    model->advance();
+    ASSERT_TRUE(speak(*model, "さようなら"));
+    ASSERT_TRUE(model->speaking().take());
+    hear("こんにちは");
+    ASSERT_TRUE(run(model->speaking().press()));
+    ASSERT_TRUE(app().recorder().isRecording());
+    app().goBack();
+    settleWindow();
+    EXPECT_EQ(item("lessonScreen"), nullptr);
+    EXPECT_FALSE(app().recorder().isRecording());
+    EXPECT_TRUE(QDir(app().takes().directory()).entryList(QDir::Files).isEmpty());
+    // Reopening continues at the same item.
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    EXPECT_EQ(lesson()->step(), LessonStep::sayIt);
+}
+
+TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
+{
+    ASSERT_TRUE(show());
+    for (const int count : {3, 4, 7}) {
+        openLesson("full");
+        LessonModel* model = lesson();
+        ASSERT_NE(model, nullptr);
+        const QStringList ids = {QStringLiteral("p-hello"), QStringLiteral("p-thanks"), QStringLiteral("p-no"),
+                                 QStringLiteral("p-yes")};
+        for (int i = 0; i < count; ++i) model->noteSaidWell(ids.at(i % ids.size()) + (i >= 4 ? QStringLiteral("x") : QString()));
+        model->finish();
+        settleWindow();
+        ASSERT_TRUE(shows("lessonDone"));
+        QQuickItem* grid = item("done.phrases");
+        ASSERT_NE(grid, nullptr);
+        const int shown = std::min(count, 4);   // ids beyond the fourth are not in the course
+        EXPECT_EQ(grid->property("columns").toInt(), shown > 3 ? 2 : 1) << count;
+        EXPECT_TRUE(shows("done.next"));
+        app().goBack();
+        settleWindow();
+    }
+}
+
+TEST_F(LessonScreen, HeadingShowsOnlyThePartsItIsGiven)
+{
+    struct Case {
+        const char* properties;
+        bool title;
+        bool note;
+        bool symbol;
+    };
+    for (const Case& c : {Case{"label: \"Say it\"", false, false, false},
+                          Case{"label: \"Say it\"; title: \"Say *ありがとう*\"", true, false, false},
+                          Case{"label: \"Say it\"; note: \"A note\"", false, true, false},
+                          Case{"label: \"Say it\"; title: \"T\"; note: \"N\"; noteSymbol: \"speaker\"; alignment: Qt.AlignHCenter",
+                               true, true, true}}) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Nalo\nStepHeading { width: 400; ") + c.properties + " }",
+                          QUrl(QStringLiteral("qrc:/heading.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        auto* heading = qobject_cast<QQuickItem*>(object.get());
+        const auto visible = [&](const char* name) {
+            QQuickItem* found = find(heading, QString::fromLatin1(name));
+            return found && found->isVisible() && found->height() > 0;
+        };
+        EXPECT_TRUE(visible("heading.label")) << c.properties;
+        EXPECT_EQ(visible("heading.title"), c.title) << c.properties;
+        EXPECT_EQ(visible("heading.note"), c.note) << c.properties;
+        QQuickItem* text = find(heading, QStringLiteral("heading.note.text"));
+        ASSERT_NE(text, nullptr);
+        // The symbol and its 7-point gap come only with a symbol.
+        EXPECT_EQ(text->x() > 0, c.symbol) << c.properties;
+    }
+}
+
+TEST_F(LessonScreen, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    QDir().mkpath(folder);
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    course = *loaded;
+    ASSERT_TRUE(show());
+    const auto shoot = [&](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            settleWindow();
+        }
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    };
+    const QString first = course.units().first().lessons.first().id;
+    openLesson(first.toLatin1().constData());
+    LessonModel* model = lesson();
+    ASSERT_NE(model, nullptr);
+    for (const auto& [w, h] : {std::pair(1180, 780), std::pair(900, 588)}) {
+        window->resize(w, h);
+        shoot(QStringLiteral("lesson-listen-%1x%2").arg(w).arg(h));
+    }
+    window->resize(1180, 780);
+    model->finishFirstListen();
+    model->answerQuestion(int(model->lesson().question.answer));
+    model->next();
+    model->next();
+    shoot(QStringLiteral("lesson-sayit"));
+    model->sayInHead();
+    shoot(QStringLiteral("lesson-sayit-inhead"));
+    for (const QString& id : model->lesson().sayIt) model->noteSaidWell(id);
+    model->finish();
+    shoot(QStringLiteral("lesson-done"));
+    window->resize(900, 588);
+    shoot(QStringLiteral("lesson-done-900x588"));
+}
+
+}
