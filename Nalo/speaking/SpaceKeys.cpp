@@ -14,6 +14,13 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// How long a Space release waits for the press that would make it half of a repeat
+// pair, and how far apart (in event time, milliseconds) the two may be.
+constexpr auto repeatPairWait = 15ms;
+constexpr quint64 repeatPairSlack = 2;
+
 bool isTextInput(const QQuickItem* item)
 {
     // TextField and TextArea are built on these two and keep their Space.
@@ -174,11 +181,25 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Space || !keysAreOurs()) return false;
-        if (event->type() == QEvent::KeyPress) return handleSpace(key->isAutoRepeat() ? KeyPhase::repeat : KeyPhase::down);
+        if (event->type() == QEvent::KeyPress) {
+            // The X server repeats a held key as a release and a press with one event
+            // time, and the toolkit marks the pair only when both are queued at once.
+            if (m_releaseStamp && key->timestamp() - *m_releaseStamp <= repeatPairSlack) {
+                m_releaseStamp.reset();
+                return handleSpace(KeyPhase::repeat);
+            }
+            // A new press after a real release: that release counts first.
+            if (std::exchange(m_releaseStamp, std::nullopt)) handleSpace(KeyPhase::up);
+            return handleSpace(key->isAutoRepeat() ? KeyPhase::repeat : KeyPhase::down);
+        }
         // A held key arrives as auto-repeated release and press pairs: such a release
         // is never the key going up.
         if (key->isAutoRepeat()) return m_space && m_space->repeat();
-        return handleSpace(KeyPhase::up);
+        if (!m_space || !m_space->repeat()) return handleSpace(KeyPhase::up);
+        // Held: the key is up only if no press of the same moment follows.
+        m_releaseStamp = key->timestamp();
+        startTask(m_space->scheduler(), releaseAfterPause(this, m_space->scheduler(), ++m_releases));
+        return true;
     }
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -198,6 +219,14 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+Async<> SpaceKeys::releaseAfterPause(QPointer<SpaceKeys> self, Scheduler& scheduler, quint64 release)
+{
+    co_await scheduler.sleep(repeatPairWait);
+    if (!self || self->m_releases != release || !self->m_releaseStamp) co_return;
+    self->m_releaseStamp.reset();
+    self->handleSpace(KeyPhase::up);
 }
 
 void SpaceKeys::reclaimFocus(Trigger trigger, bool first)

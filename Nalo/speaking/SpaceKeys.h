@@ -90,6 +90,7 @@ protected:
 
 private:
     static Async<> reclaimRun(QPointer<SpaceKeys> self, Scheduler& scheduler);
+    static Async<> releaseAfterPause(QPointer<SpaceKeys> self, Scheduler& scheduler, quint64 release);
     // The window's focus item is the content or inside it, and no text input.
     bool keysAreOurs() const;
     bool textInputHasFocus() const;
@@ -117,4 +118,8 @@ private:
     QList<QMetaObject::Connection> m_windowConnections;
     QList<QMetaObject::Connection> m_contentConnections;
     std::optional<QPointF> m_tapStart;
+    // A Space release that may still turn out to be half of a key-repeat pair: its
+    // event time, and a count that tells one such release from the next.
+    std::optional<quint64> m_releaseStamp;
+    quint64 m_releases = 0;
 };

@@ -107,3 +107,78 @@ TEST_F(Scene, EachVerdictAndBanner)
 }
 
 }
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+namespace {
+
+// Under an X server (xcb) with xdotool, run with NALO_XDOTOOL=1: the X server's own key
+// repeat holds Space, then the pointer holds the talk button. Skipped otherwise.
+TEST_F(Scene, HeldThroughTheXServer)
+{
+    if (qgetenv("NALO_XDOTOOL").isEmpty() || QGuiApplication::platformName() != u"xcb") GTEST_SKIP();
+    open();
+    ASSERT_TRUE(window);
+    window->setTitle(QStringLiteral("SpeakingScene"));
+    QStringList phases;
+    QObject::connect(current.get(), &SpeakingSession::phaseChanged, [&] { phases.append(current->phaseName()); });
+    // Virtual time follows the wall clock here: the X server sends keys in real time.
+    const auto runFor = [&](std::chrono::milliseconds length, const std::function<bool()>& until = {}) {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 last = 0;
+        while (timer.elapsed() < length.count() && !(until && until())) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = timer.elapsed();
+            scheduler.advance(std::chrono::milliseconds(now - last));
+            last = now;
+        }
+    };
+    const auto xdotool = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), arguments);
+        for (int i = 0; i < 300 && !process.waitForFinished(10); ++i) runFor(10ms);
+        if (process.state() != QProcess::NotRunning) process.kill();
+    };
+    const QString id = QString::number(window->winId());
+    xdotool({QStringLiteral("windowfocus"), id});
+    runFor(300ms);
+
+    xdotool({QStringLiteral("keydown"), QStringLiteral("space")});
+    runFor(1500ms);
+    shot("x-listening");
+    xdotool({QStringLiteral("keyup"), QStringLiteral("space")});
+    runFor(200ms);
+    shot("x-checking");
+    runFor(5s, [&] { return kind(*current) == Kind::result; });
+    shot("x-verdict");
+    EXPECT_EQ(phases, (QStringList{QStringLiteral("listening"), QStringLiteral("checking"), QStringLiteral("result")}));
+    EXPECT_EQ(current->outcomeName(), QStringLiteral("understood"));
+
+    // The talk button, held with the pointer: hear something close so it shows again.
+    hear(Heard::text(HeardTake::fromText(QStringLiteral("ありがと"))));
+    phases.clear();
+    QQuickItem* controls = window->findChild<QQuickItem*>(QStringLiteral("controls"));
+    ASSERT_TRUE(controls);
+    QQuickItem* talk = nullptr;
+    for (QQuickItem* item : controls->findChildren<QQuickItem*>())
+        if (item->inherits("QQuickMouseArea")) talk = item;
+    ASSERT_TRUE(talk);
+    // After "understood" the controls show the advance button: go back to a fresh take.
+    current->cancel();
+    runFor(300ms);
+    const QPointF centre = talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(int(centre.x())),
+             QString::number(int(centre.y()))});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    runFor(1500ms);
+    shot("x-button-listening");
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    runFor(5s, [&] { return kind(*current) == Kind::result; });
+    shot("x-button-verdict");
+    EXPECT_EQ(phases, (QStringList{QStringLiteral("idle"), QStringLiteral("listening"), QStringLiteral("checking"), QStringLiteral("result")}));
+    EXPECT_EQ(current->outcomeName(), QStringLiteral("close"));
+}
+
+}

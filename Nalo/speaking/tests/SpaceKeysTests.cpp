@@ -75,9 +75,10 @@ Window {
     {
         return scheduler.pumpUntil(done, 2s);
     }
-    void key(QEvent::Type type, bool autoRepeat = false)
+    void key(QEvent::Type type, bool autoRepeat = false, quint64 timestamp = 0)
     {
         QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);
+        event.setTimestamp(timestamp);
         QCoreApplication::sendEvent(window.get(), &event);
     }
     void click(QPointF at)
@@ -110,6 +111,15 @@ TEST_F(SpaceWindow, AppearingTakesTheKeyboardAndSpaceTalks)
         key(QEvent::KeyRelease, true);
         key(QEvent::KeyPress, true);
         turn();
+        EXPECT_EQ(kind(*current), Kind::listening);
+        EXPECT_TRUE(space->held());
+    }
+    // Pairs the toolkit did not mark: a release and a press of the same event time.
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, false, 1000 + i);
+        turn();
+        key(QEvent::KeyPress, false, 1000 + i);
+        scheduler.advance(100ms);
         EXPECT_EQ(kind(*current), Kind::listening);
         EXPECT_TRUE(space->held());
     }

@@ -26,6 +26,7 @@ Window {
             spacing: 24
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 700
                 Layout.fillHeight: true
                 SpeakingFeedbackView {
                     objectName: "feedback"
