@@ -23,12 +23,14 @@ Item {
                                                  : view.model.playingLine)
         reveal.keep: "step.keep"
 
-        // The step heading goes here ("Listen", "The conversation", "Click a line for its
-        // meaning. Play it again at either speed." with "text.bubble").
-        Item {
-            id: heading
-            width: parent.width
-            height: 0
+        StepHeading {
+            x: 6
+            width: parent.width - 12
+            label: "Listen"
+            title: "The conversation"
+            note: "Click a line for its meaning. Play it again at either speed."
+            noteSymbol: "text.bubble"
+            titleStyle: TextStyles.Title
         }
 
         Item { width: 1; height: 18 }

@@ -31,13 +31,21 @@ Item {
         reveal.keep: "step.keep"
         reveal.restsAtTop: view.model.playingLine <= 0
 
-        // The step heading goes here ("Listen", the scene, "First listen. The text comes
-        // after." with "eye.slash"), as the scroll anchor "step.top".
         Item {
-            id: heading
             objectName: "step.top"
             width: parent.width
-            height: 14
+            height: heading.implicitHeight + 14
+            StepHeading {
+                id: heading
+                x: 26
+                y: 14
+                width: parent.width - 52
+                label: "Listen"
+                title: view.content.scene
+                note: "First listen. The text comes after."
+                noteSymbol: "eye.slash"
+                titleStyle: TextStyles.Title
+            }
         }
 
         Row {

@@ -25,12 +25,14 @@ Item {
         reveal.target: "step.result"
         reveal.keep: "step.keep"
 
-        // The step heading goes here ("Listen", the prompt, "Click an answer." with
-        // "cursorarrow.click" until answered).
-        Item {
-            id: heading
-            width: parent.width
-            height: 0
+        StepHeading {
+            x: 6
+            width: parent.width - 12
+            label: "Listen"
+            title: view.content.questionPrompt
+            note: view.answered ? "" : "Click an answer."
+            noteSymbol: "cursorarrow.click"
+            titleStyle: TextStyles.Title
         }
 
         Item { width: 1; height: view.accessibilitySize ? 18 : 34 }

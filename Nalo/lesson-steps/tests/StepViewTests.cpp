@@ -9,6 +9,7 @@
 #include "WaveformView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -118,7 +119,10 @@ public:
         const QByteArray folder = qgetenv("NALO_STEPS_PNG");
         if (folder.isEmpty() || !window) return;
         QDir().mkpath(QString::fromLocal8Bit(folder));
-        settleFrames();
+        // Only for pictures: lets the views' animations (real time) end first.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 400) QCoreApplication::processEvents();
         window->grabWindow().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name) + u".png");
     }
 };
