@@ -70,6 +70,16 @@ public:
         return done();
     }
 
+    // A press and a release of the item's session, to its outcome, waiting as above.
+    bool speakWithWorkers(LessonModel& lesson, const char* heard)
+    {
+        hear(heard);
+        auto press = startTask(scheduler, lesson.speaking().press());
+        if (!settleWithWorkers([&] { return press.isFinished(); })) return false;
+        auto release = startTask(scheduler, lesson.speaking().release());
+        return settleWithWorkers([&] { return release.isFinished(); });
+    }
+
     static void settleFrames()
     {
         for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
@@ -230,7 +240,7 @@ TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
 {
     model = openAt("order", LessonStep::sayIt);
     ASSERT_TRUE(show("SayItStepView", *model));
-    ASSERT_TRUE(speak(*model, "コーヒーがください"));
+    ASSERT_TRUE(speakWithWorkers(*model, "コーヒーがください"));
     const auto& phase = model->speaking().phase();
     ASSERT_EQ(phase.kind, SpeakingSession::PhaseKind::result);
     ASSERT_EQ(phase.outcome->kind, SpeechOutcome::Kind::close);
@@ -244,7 +254,7 @@ TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
     EXPECT_EQ(findAll("result").size(), 1);
     picture("say-it-close");
 
-    ASSERT_TRUE(speak(*model, "コーヒーをください"));
+    ASSERT_TRUE(speakWithWorkers(*model, "コーヒーをください"));
     settleFrames();
     EXPECT_TRUE(findAll("phrase.japanese").first()->property("marks").value<QList<int>>().isEmpty());
 }
@@ -274,7 +284,7 @@ TEST_F(StepViewTest, MakeItYoursRevealsTheNoteThenTheModelAnswer)
     settleFrames();
     EXPECT_TRUE(step->property("revealTrigger").isValid());
     EXPECT_EQ(step->property("revealTarget"), "miy.note");
-    ASSERT_TRUE(speak(*model, "いいえ"));
+    ASSERT_TRUE(speakWithWorkers(*model, "いいえ"));
     settleFrames();
     ASSERT_EQ(step->property("outcome"), "notQuite");
     EXPECT_EQ(step->property("revealTarget"), "miy.model");
@@ -296,7 +306,7 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     auto* step = item->property("item").value<QObject*>();
     EXPECT_EQ(step->property("revealTarget"), "yourturn.cue");
 
-    ASSERT_TRUE(speak(*model, "いいえ"));
+    ASSERT_TRUE(speakWithWorkers(*model, "いいえ"));
     ASSERT_TRUE(settleWithWorkers([&] { return model->chosenBranch() == 1; }));
     settleFrames();
     EXPECT_EQ(findAll("reply").size(), 1);
