@@ -311,6 +311,9 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     settleFrames();
     EXPECT_EQ(findAll("reply").size(), 1);
     picture("your-turn-reply");
+    window->resize(900, 588);
+    item->setSize(QSizeF(900, 588));
+    picture("your-turn-reply-small");
 
     // The same partner line as the next item plays again; "Show me" is offered until
     // an answer shows.
