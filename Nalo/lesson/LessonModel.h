@@ -40,6 +40,7 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_MOC_INCLUDE("AppModel.h")
     Q_PROPERTY(AppModel* app READ app WRITE setApp NOTIFY loaded)
     Q_PROPERTY(QString lessonID READ lessonID WRITE setLessonID NOTIFY loaded)
     Q_PROPERTY(bool valid READ valid NOTIFY loaded)

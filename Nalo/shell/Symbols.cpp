@@ -27,13 +27,20 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("stop.fill"), 0xe047},                     // stop
         {QStringLiteral("trash"), 0xe872},                         // delete
         {QStringLiteral("speaker.wave.2.fill"), 0xe050},           // volume_up
+        {QStringLiteral("pause.fill"), 0xe034},                    // pause
+        {QStringLiteral("speaker.slash"), 0xe04f},                 // volume_off
+        {QStringLiteral("xmark"), 0xe5cd},                         // close
+        {QStringLiteral("character.bubble"), 0xe8e2},              // translate
+        {QStringLiteral("eye.slash"), 0xe8f5},                     // visibility_off
+        {QStringLiteral("cursorarrow.click"), 0xe323},             // mouse
+        {QStringLiteral("text.bubble"), 0xe0b7},                   // chat
+        {QStringLiteral("mic"), 0xe029},                           // mic
         {QStringLiteral("mic.fill"), 0xe029},                      // mic
         {QStringLiteral("ear"), 0xe023},                           // hearing
         {QStringLiteral("moon"), 0xe3a8},                          // brightness_3
         {QStringLiteral("wifi.slash"), 0xe648},                    // signal_wifi_off
         {QStringLiteral("speaker"), 0xe04e},                       // volume_mute
         {QStringLiteral("speaker.wave.2"), 0xe050},                // volume_up
-        {QStringLiteral("mic"), 0xe029},                           // mic
         {QStringLiteral("mic.slash.fill"), 0xe02b},                // mic_off
     };
     const auto it = glyphs.constFind(name);

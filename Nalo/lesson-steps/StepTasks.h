@@ -1,0 +1,83 @@
+#pragma once
+#include "Async.h"
+#include "KeyedTask.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class LessonModel;
+
+// The timed work a lesson step screen starts by itself, on the app model's scheduler,
+// living as long as the screen that made it:
+// - first listen: the exchange plays 0.7 s after the screen shows, unless a line was
+//   heard or the exchange is already playing by then;
+// - make it yours: 0.3 s after a prompt shows, `opened` becomes its cursor;
+// - your turn: 0.5 s after an exchange shows, the partner's line plays once and the
+//   lesson hears of it (`partnerHeard`).
+// The prompt and exchange tasks are keyed by the item (the cursor, and for your turn the
+// partner line too), so the same line met again as the next item plays again.
+class StepTasks : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("LessonModel.h")
+    Q_PROPERTY(LessonModel* lesson READ lesson WRITE setLesson NOTIFY lessonChanged)
+    Q_PROPERTY(View view READ view WRITE setView NOTIFY viewChanged)
+    // The cursor of the prompt whose opening pause has passed; -1: none.
+    Q_PROPERTY(int opened READ openedInt NOTIFY openedChanged)
+public:
+    enum class View { None, FirstListen, MakeItYours, YourTurn };
+    Q_ENUM(View)
+
+    static constexpr std::chrono::milliseconds firstListenDelay{700};
+    static constexpr std::chrono::milliseconds openingPause{300};
+    static constexpr std::chrono::milliseconds partnerDelay{500};
+
+    explicit StepTasks(QObject* parent = nullptr);
+    StepTasks(LessonModel& lesson, View view, QObject* parent = nullptr);
+    ~StepTasks() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    LessonModel* lesson() const { return m_lesson; }
+    void setLesson(LessonModel* lesson);
+    View view() const { return m_view; }
+    void setView(View view);
+    std::optional<qint64> opened() const { return m_opened; }
+
+    // Starts the view's task for what the lesson shows now (nothing new for the same item).
+    void show();
+    // The screen went away: its task stops.
+    void leave();
+
+signals:
+    void lessonChanged();
+    void viewChanged();
+    void openedChanged();
+
+private:
+    using ItemKey = std::pair<qint64, QString>;
+    int openedInt() const { return m_opened ? int(*m_opened) : -1; }
+    void setOpened(std::optional<qint64> opened);
+    void connectLesson();
+
+    static Async<> firstListenIn(QPointer<LessonModel> lesson);
+    static Async<> openingIn(QPointer<StepTasks> self);
+    static Async<> partnerIn(QPointer<LessonModel> lesson);
+
+    QPointer<LessonModel> m_lesson;
+    View m_view = View::None;
+    bool m_completed = false;
+    std::optional<qint64> m_opened;
+    std::unique_ptr<KeyedTask<ItemKey>> m_task;
+    QMetaObject::Connection m_positionConnection;
+};
