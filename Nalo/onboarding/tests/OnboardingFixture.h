@@ -104,9 +104,10 @@ public:
         const Instant end = scheduler.now() + limit;
         while (!done()) {
             if (scheduler.now() >= end) return false;
-            if (scheduler.pendingCount() == 0)
-                scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 2s);
-            else {
+            if (scheduler.pendingCount() == 0
+                && scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 100ms))
+                continue;
+            {
                 scheduler.advance(5ms);
                 QCoreApplication::processEvents();
             }
