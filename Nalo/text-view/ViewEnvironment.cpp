@@ -152,6 +152,14 @@ bool ViewEnvironment::reduceTransparency() const { return resolve(&Values::reduc
 void ViewEnvironment::setReduceTransparency(bool value) { assign(&Values::reduceTransparency, std::optional(value)); }
 void ViewEnvironment::resetReduceTransparency() { assign(&Values::reduceTransparency, std::optional<bool>()); }
 
+bool ViewEnvironment::spaceReady() const { return resolve(&Values::spaceReady, true); }
+void ViewEnvironment::setSpaceReady(bool value) { assign(&Values::spaceReady, std::optional(value)); }
+void ViewEnvironment::resetSpaceReady() { assign(&Values::spaceReady, std::optional<bool>()); }
+
+bool ViewEnvironment::compactLesson() const { return resolve(&Values::compactLesson, false); }
+void ViewEnvironment::setCompactLesson(bool value) { assign(&Values::compactLesson, std::optional(value)); }
+void ViewEnvironment::resetCompactLesson() { assign(&Values::compactLesson, std::optional<bool>()); }
+
 LayoutProbe* ViewEnvironment::layoutProbe() const
 {
     return resolve(&Values::layoutProbe, QPointer<LayoutProbe>()).data();

@@ -42,6 +42,11 @@ class ViewEnvironment : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion RESET resetReduceMotion NOTIFY changed)
     Q_PROPERTY(bool reduceTransparency READ reduceTransparency WRITE setReduceTransparency RESET
                    resetReduceTransparency NOTIFY changed)
+    // Space is ready to talk with: the screen's content has the keyboard, or is taking
+    // it back (default true).
+    Q_PROPERTY(bool spaceReady READ spaceReady WRITE setSpaceReady RESET resetSpaceReady NOTIFY changed)
+    // The lesson is laid out in its compact form (default false).
+    Q_PROPERTY(bool compactLesson READ compactLesson WRITE setCompactLesson RESET resetCompactLesson NOTIFY changed)
     // The probe that marked views report their frames to (none by default).
     Q_PROPERTY(LayoutProbe* layoutProbe READ layoutProbe WRITE setLayoutProbe RESET resetLayoutProbe NOTIFY changed)
     // The registry that revealing scroll views collect frames in (none by default).
@@ -83,6 +88,12 @@ public:
     bool reduceTransparency() const;
     void setReduceTransparency(bool value);
     void resetReduceTransparency();
+    bool spaceReady() const;
+    void setSpaceReady(bool value);
+    void resetSpaceReady();
+    bool compactLesson() const;
+    void setCompactLesson(bool value);
+    void resetCompactLesson();
     LayoutProbe* layoutProbe() const;
     void setLayoutProbe(LayoutProbe* value);
     void resetLayoutProbe();
@@ -105,6 +116,8 @@ private:
         std::optional<qreal> textScale;
         std::optional<bool> reduceMotion;
         std::optional<bool> reduceTransparency;
+        std::optional<bool> spaceReady;
+        std::optional<bool> compactLesson;
         std::optional<QPointer<LayoutProbe>> layoutProbe;
         std::optional<QPointer<RevealFrameStore>> revealFrameStore;
     };
