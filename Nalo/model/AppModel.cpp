@@ -586,6 +586,33 @@ bool AppModel::shouldShowMicSheet() const
     return m_micStatus == MicStatus::denied && !m_micSheetShownOnce && !m_defaults.boolValue(micSheetSeenKey);
 }
 
+void AppModel::agreeToTalk()
+{
+    m_consent.talk = DataConsent::Answer::agreed;
+    emit consentChanged();
+    saveConsentIfAllowed();
+    const std::optional<QString> waiting = pendingTalkScene;
+    setShowTalkConsent(false);
+    pendingTalkScene.reset();
+    if (!waiting) return;
+    setTab(AppTab::talk);
+    setTalkPath({Route::talk(*waiting)});
+}
+
+void AppModel::declineTalk()
+{
+    m_consent.talk = DataConsent::Answer::declined;
+    emit consentChanged();
+    saveConsentIfAllowed();
+    closeTalkConsent();
+}
+
+void AppModel::closeTalkConsent()
+{
+    setShowTalkConsent(false);
+    pendingTalkScene.reset();
+}
+
 void AppModel::markMicSheetSeen()
 {
     if (m_persists)

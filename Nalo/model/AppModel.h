@@ -76,6 +76,8 @@ class AppModel : public QObject {
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
     // Absent (null) in a build without update checks; never replaced.
     Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
+    // A sheet or a menu of the window is open: keys held for talking count the window
+    // as not the learner's then. Set by the window's sheet host and menus.
     Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
 
 public:
@@ -216,6 +218,12 @@ public:
     Q_INVOKABLE void agreeToSpeechChecks() { answerSpeechConsent(DataConsent::Answer::agreed); }
     Q_INVOKABLE void declineSpeechChecks() { answerSpeechConsent(DataConsent::Answer::declined); }
     bool shouldShowMicSheet() const;
+    // The Talk answer: agreeing goes on to the scene that waited for it, if any;
+    // both close the Talk consent sheet and forget the waiting scene.
+    Q_INVOKABLE void agreeToTalk();
+    Q_INVOKABLE void declineTalk();
+    // Closing the Talk consent sheet without an answer forgets the waiting scene.
+    Q_INVOKABLE void closeTalkConsent();
     Q_INVOKABLE void markMicSheetSeen();
 
     // Review.

@@ -14,11 +14,14 @@ Window {
     width: 1180
     height: 780
     visible: true
+    color: "white"
+    // The window's tint: every control's accent.
+    palette.highlight: Theme.accent
 
     // The content of the window: every screen reads the app model from here.
-    Item {
-        objectName: "root"
+    RootView {
         anchors.fill: parent
-        property AppModel app: window.app
+        app: window.app
+        hostWindow: window
     }
 }

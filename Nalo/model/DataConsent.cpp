@@ -68,7 +68,7 @@ std::optional<DataConsent> DataConsent::fromOverride(const QString& value)
 
 QUrl DataConsent::privacyPage()
 {
-    static const QUrl page(QStringLiteral("https://brindlewick.com/amvi/privacy.html"));
+    static const QUrl page(QStringLiteral(NALO_SITE_HOST "/amvi/privacy.html"));
     return page;
 }
 

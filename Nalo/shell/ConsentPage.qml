@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import Nalo
+
+// The shared page of the two consent sheets: what is sent where, what "Not now" means,
+// the privacy link, and the two answers.
+Item {
+    id: page
+
+    property string symbol
+    property string title
+    property string agreement
+    property string notNow
+    property string probe
+    signal agree()
+    signal decline()
+
+    implicitWidth: 600
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+        padding: 28
+
+        SheetBadge { symbol: page.symbol }
+        Item { width: 1; height: 18 }
+        Text {
+            objectName: page.probe + ".title"
+            width: page.width - 56
+            text: page.title
+            font: TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale)
+            color: Theme.ink
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+        }
+        Item { width: 1; height: 10 }
+        Text {
+            objectName: page.probe + ".words"
+            width: page.width - 56
+            text: page.agreement
+            font: TextStyles.font(TextStyles.Body, -1, page.ViewEnvironment.textScale)
+            color: Theme.ink
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 12 }
+        Text {
+            objectName: page.probe + ".notNowLine"
+            width: page.width - 56
+            text: page.notNow
+            font: TextStyles.font(TextStyles.Footnote, -1, page.ViewEnvironment.textScale)
+            color: Theme.softInk
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 12 }
+        PrivacyLink {
+            width: page.width - 56
+            style: TextStyles.Body
+        }
+        Item { width: 1; height: 22 }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 28
+            spacing: 10
+
+            Button {
+                id: notNowButton
+                objectName: page.probe + ".notNow"
+                text: "Not now"
+                focusPolicy: Qt.NoFocus
+                onClicked: page.decline()
+                background: Rectangle {
+                    implicitWidth: 100
+                    implicitHeight: 40
+                    radius: 6
+                    color: notNowButton.down ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(0, 0, 0, 0.05)
+                    border.width: 0.5
+                    border.color: Qt.rgba(0, 0, 0, 0.15)
+                }
+            }
+            Button {
+                id: agreeButton
+                objectName: page.probe + ".agree"
+                text: "Agree"
+                focusPolicy: Qt.NoFocus
+                onClicked: page.agree()
+                contentItem: Text {
+                    text: agreeButton.text
+                    font: agreeButton.font
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
+                }
+                background: Rectangle {
+                    implicitWidth: 100
+                    implicitHeight: 40
+                    radius: 6
+                    color: agreeButton.down ? "#333333" : "black"
+                }
+            }
+        }
+    }
+}

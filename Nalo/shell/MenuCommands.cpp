@@ -1,0 +1,99 @@
+#include "MenuCommands.h"
+
+#include "AppModel.h"
+#include "RootModel.h"
+
+QString MenuCommands::cantTalkTitle(bool cantTalkForNow)
+{
+    return cantTalkForNow ? QStringLiteral("Speak Out Loud") : QStringLiteral("Can\u2019t Talk Right Now");
+}
+
+void MenuCommands::setApp(AppModel* app)
+{
+    if (m_app == app) return;
+    m_app = app;
+    emit appChanged();
+    watchCantTalk();
+}
+
+void MenuCommands::setLesson(LessonMenuTarget* lesson)
+{
+    if (m_lesson == lesson) return;
+    if (m_lesson) disconnect(m_lesson, nullptr, this, nullptr);
+    m_lesson = lesson;
+    if (m_lesson) {
+        connect(m_lesson, &LessonMenuTarget::canGoOnChanged, this, &MenuCommands::canGoOnChanged);
+        connect(m_lesson, &QObject::destroyed, this, [this] {
+            emit lessonChanged();
+            emit canGoOnChanged();
+            watchCantTalk();
+        });
+    }
+    emit lessonChanged();
+    emit canGoOnChanged();
+    watchCantTalk();
+}
+
+AppModel* MenuCommands::lessonApp() const
+{
+    return m_lesson ? m_lesson->appModel() : nullptr;
+}
+
+void MenuCommands::watchCantTalk()
+{
+    disconnect(m_cantTalkConnection);
+    AppModel* app = lessonApp();
+    if (!app) app = m_app;
+    if (app) m_cantTalkConnection = connect(app, &AppModel::cantTalkForNowChanged, this, &MenuCommands::cantTalkTitleChanged);
+    emit cantTalkTitleChanged();
+}
+
+QString MenuCommands::cantTalkTitle() const
+{
+    const AppModel* app = lessonApp();
+    if (!app) app = m_app;
+    return cantTalkTitle(app && app->cantTalkForNow());
+}
+
+bool MenuCommands::hasUpdateItem() const
+{
+    return m_app && m_app->updates();
+}
+
+void MenuCommands::openSettings()
+{
+    if (m_app) m_app->setShowSettings(true);
+}
+
+void MenuCommands::checkForUpdates()
+{
+    // The check itself belongs to the update model; the sheet shows its progress.
+    if (!m_app || !m_app->updates()) return;
+    m_app->openSettings(SettingsTab::updates);
+}
+
+void MenuCommands::selectSection(const QString& section)
+{
+    if (!m_app) return;
+    if (const auto tab = AppTabs::fromRawValue(section)) RootModel::select(*m_app, *tab);
+}
+
+void MenuCommands::toggleRomaji()
+{
+    if (m_app) m_app->setShowRomaji(!m_app->showRomaji());
+}
+
+void MenuCommands::playLine(bool slow)
+{
+    if (m_lesson) m_lesson->playCurrentLine(slow);
+}
+
+void MenuCommands::toggleCantTalk()
+{
+    if (AppModel* app = lessonApp()) app->setCantTalkForNow(!app->cantTalkForNow());
+}
+
+void MenuCommands::next()
+{
+    if (m_lesson && m_lesson->canGoOn()) m_lesson->next();
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Nalo
+
+// "How Amvi handles your data" with an arrow kept on the line of the last word; opens
+// the privacy page in the learner's browser.
+Text {
+    id: link
+
+    // The text style of the label (drawn semibold).
+    property int style: TextStyles.Callout
+
+    objectName: "privacy.link"
+    // The label is the program's own text: the arrow needs the icon face inline.
+    textFormat: Text.RichText
+    text: "How Amvi handles your data\u00a0<span style=\"font-family:'" + Symbols.family + "'\">"
+          + Symbols.glyph("arrow.up.forward") + "</span>"
+    font: TextStyles.font(style, 600, ViewEnvironment.textScale)
+    color: Theme.accent
+    wrapMode: Text.Wrap
+    Accessible.role: Accessible.Link
+    Accessible.name: "How Amvi handles your data"
+
+    SettingsPaneModel { id: texts }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: Qt.openUrlExternally(texts.privacyPage) }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Nalo
+
+// The window's content: the onboarding until the learner is onboarded (and while it is
+// replayed), otherwise the three sections; the menu bar, the window's actions and the
+// one sheet host hang here.
+Item {
+    id: root
+
+    property AppModel app
+    property Window hostWindow
+
+    objectName: "root"
+    ViewEnvironment.showRomaji: app ? app.showRomaji : true
+    ViewEnvironment.romajiExceptions: shellState.romajiExceptions()
+
+    RootModel {
+        id: shellState
+        app: root.app
+        onResizeWindow: (w, h) => {
+            if (!root.hostWindow) return
+            root.hostWindow.width = w
+            root.hostWindow.height = h
+            root.hostWindow.x = root.hostWindow.screen.virtualX + (root.hostWindow.screen.width - w) / 2
+            root.hostWindow.y = root.hostWindow.screen.virtualY + (root.hostWindow.screen.height - h) / 2
+        }
+    }
+    SheetHost {
+        id: sheets
+        objectName: "sheets"
+        app: root.app
+    }
+    MenuCommands {
+        id: commands
+        objectName: "commands"
+        app: root.app
+        lesson: content.item && content.item.menuLesson !== undefined ? content.item.menuLesson : null
+    }
+    WindowActions {
+        id: actions
+        commands: commands
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        AppMenuBar {
+            Layout.fillWidth: true
+            actions: actions
+            commands: commands
+            sheets: sheets
+            app: root.app
+        }
+        Loader {
+            id: content
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: root.app !== null
+            sourceComponent: shellState.content === "sections" ? sections
+                           : shellState.content === "onboarding" ? onboarding : components
+        }
+    }
+
+    Component {
+        id: sections
+        SectionsView {
+            app: root.app
+            rootModel: shellState
+        }
+    }
+    Component {
+        id: onboarding
+        OnboardingView { app: root.app }
+    }
+    Component {
+        id: components
+        Item { objectName: "components" }
+    }
+
+    SheetLayer {
+        host: sheets
+        app: root.app
+    }
+
+    Component.onCompleted: shellState.start()
+}

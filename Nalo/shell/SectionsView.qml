@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalo
+
+// The three sections: a toolbar band (back control while the stack has a destination,
+// the title, the section switcher in the middle) over the shown section's stack. Each
+// section is built afresh when it is chosen; its path stays in the app model.
+Item {
+    id: root
+
+    required property AppModel app
+    required property RootModel rootModel
+    readonly property var shownStack: stacks.count > 0 ? stacks.itemAt(0) : null
+    // The lesson the Lesson menu acts on: a lesson screen on top of the shown Speak stack.
+    readonly property var menuLesson: shownStack && shownStack.section === "speak" && shownStack.topItem
+                                      && shownStack.topItem.menuLesson !== undefined
+                                      ? shownStack.topItem.menuLesson : null
+
+    objectName: "sections"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "toolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            color: "white"
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.edge
+            }
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+
+                BackButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.shownStack !== null && root.shownStack.routeDepth > 0
+                    onClicked: root.shownStack.goBack()
+                }
+                Text {
+                    objectName: "toolbar.title"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.shownStack ? root.shownStack.title : "Amvi"
+                    font: TextStyles.font(TextStyles.Headline, -1, root.ViewEnvironment.textScale)
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, switcher.x - 80)
+                }
+            }
+            SectionSwitcher {
+                id: switcher
+                anchors.centerIn: parent
+                app: root.app
+                rootModel: root.rootModel
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // A new stack whenever the section changes: the model array is replaced.
+            Repeater {
+                id: stacks
+                model: root.app ? [root.app.tab] : []
+                delegate: SectionStackView {
+                    required property string modelData
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    app: root.app
+                    section: modelData
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: if (rootModel) rootModel.restoreSection()
+}

@@ -1,0 +1,33 @@
+#include "SegmentedChoice.h"
+
+void SegmentedChoice::setTitles(const QStringList& titles)
+{
+    if (m_titles == titles) return;
+    m_titles = titles;
+    emit changed();
+}
+
+void SegmentedChoice::setEnabledCount(int count)
+{
+    if (m_enabledCount == count) return;
+    m_enabledCount = count;
+    emit changed();
+}
+
+void SegmentedChoice::setSelected(int index)
+{
+    if (m_selected == index) return;
+    m_selected = index;
+    emit changed();
+}
+
+bool SegmentedChoice::isEnabled(int index) const
+{
+    if (index < 0 || index >= m_titles.size()) return false;
+    return m_enabledCount < 0 || index < m_enabledCount;
+}
+
+void SegmentedChoice::pick(int index)
+{
+    if (isEnabled(index)) emit picked(index);
+}

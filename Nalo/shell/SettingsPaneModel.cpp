@@ -1,0 +1,170 @@
+#include "SettingsPaneModel.h"
+
+#include "AppModel.h"
+#include "Tasks.h"
+
+#include <QFile>
+
+void SettingsPaneModel::setApp(AppModel* app)
+{
+    if (m_app == app) return;
+    if (m_app) disconnect(m_app, nullptr, this, nullptr);
+    m_app = app;
+    if (m_app) {
+        connect(m_app, &AppModel::settingsChanged, this, &SettingsPaneModel::settingsChanged);
+        connect(m_app, &AppModel::micStatusChanged, this, &SettingsPaneModel::micChanged);
+        connect(m_app, &AppModel::consentChanged, this, &SettingsPaneModel::consentChanged);
+    }
+    emit appChanged();
+    emit settingsChanged();
+    emit micChanged();
+    emit consentChanged();
+}
+
+QString SettingsPaneModel::textFooter(int textMode)
+{
+    static const QString romaji = QStringLiteral(
+        "Show romaji puts each line in Latin letters under the Japanese. The small kana over kanji always show.");
+    QString sentence;
+    switch (textMode) {
+    case 1: sentence = QStringLiteral("A line\u2019s text appears once you have heard it."); break;
+    case 2: sentence = QStringLiteral("Text stays hidden until you ask for it."); break;
+    default:
+        sentence = QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.");
+    }
+    return sentence + u' ' + romaji;
+}
+
+int SettingsPaneModel::textMode() const
+{
+    return m_app ? int(TextModes::allCases().indexOf(m_app->settings().textMode)) : 0;
+}
+
+void SettingsPaneModel::setTextMode(int mode)
+{
+    if (!m_app || mode < 0 || mode >= TextModes::allCases().size()) return;
+    Settings settings = m_app->settings();
+    settings.textMode = TextModes::allCases()[mode];
+    m_app->setSettings(settings);
+}
+
+bool SettingsPaneModel::cantTalk() const
+{
+    return m_app && m_app->settings().cantTalk;
+}
+
+void SettingsPaneModel::setCantTalk(bool on)
+{
+    if (!m_app) return;
+    Settings settings = m_app->settings();
+    settings.cantTalk = on;
+    m_app->setSettings(settings);
+}
+
+bool SettingsPaneModel::tapToTalk() const
+{
+    return m_app && m_app->settings().tapToTalk;
+}
+
+void SettingsPaneModel::setTapToTalk(bool on)
+{
+    if (!m_app) return;
+    Settings settings = m_app->settings();
+    settings.tapToTalk = on;
+    m_app->setSettings(settings);
+}
+
+int SettingsPaneModel::talkLevel() const
+{
+    return m_app && m_app->settings().talkLevel == TalkLevel::open ? 1 : 0;
+}
+
+void SettingsPaneModel::setTalkLevel(int level)
+{
+    if (!m_app || level < 0 || level > 1) return;
+    Settings settings = m_app->settings();
+    settings.talkLevel = level == 1 ? TalkLevel::open : TalkLevel::beginner;
+    m_app->setSettings(settings);
+}
+
+QString SettingsPaneModel::micStatusWord() const
+{
+    switch (m_app ? m_app->micStatus() : MicStatus::undetermined) {
+    case MicStatus::undetermined: return QStringLiteral("Not asked yet");
+    case MicStatus::granted: return QStringLiteral("Allowed");
+    case MicStatus::denied: return QStringLiteral("Not allowed");
+    }
+    return {};
+}
+
+QString SettingsPaneModel::micButton() const
+{
+    // This system has no privacy pane to send the learner to, so a refused microphone
+    // has no button.
+    return m_app && m_app->micStatus() == MicStatus::undetermined ? QStringLiteral("Allow the microphone") : QString();
+}
+
+void SettingsPaneModel::requestMicrophone()
+{
+    if (m_app) startTask(m_app->scheduler(), askForMicrophone(m_app));
+}
+
+Async<> SettingsPaneModel::askForMicrophone(QPointer<AppModel> app)
+{
+    if (!app) co_return;
+    (void)co_await app->microphone().request();
+    if (app) app->setMicStatus(app->microphone().status());
+}
+
+bool SettingsPaneModel::checkMySpeech() const
+{
+    return m_app && m_app->consent().speech == DataConsent::Answer::agreed;
+}
+
+void SettingsPaneModel::setCheckMySpeech(bool on)
+{
+    if (!m_app) return;
+    DataConsent consent = m_app->consent();
+    consent.speech = on ? DataConsent::Answer::agreed : DataConsent::Answer::declined;
+    m_app->setConsent(consent);
+}
+
+bool SettingsPaneModel::talkWithPartner() const
+{
+    return m_app && m_app->consent().talk == DataConsent::Answer::agreed;
+}
+
+void SettingsPaneModel::setTalkWithPartner(bool on)
+{
+    if (!m_app) return;
+    DataConsent consent = m_app->consent();
+    consent.talk = on ? DataConsent::Answer::agreed : DataConsent::Answer::declined;
+    m_app->setConsent(consent);
+}
+
+QString SettingsPaneModel::speakingFooter()
+{
+    static const QString text = QStringLiteral(
+        "Can\u2019t talk right now turns every speaking item into say it in your head, then reveal; your progress "
+        "counts the same. Click to talk starts on one click of the talk button and stops on the next, instead of "
+        "holding it. Holding Space works either way.");
+    return text;
+}
+
+QString SettingsPaneModel::talkFooter()
+{
+    return QStringLiteral("Beginner: short replies, and two or three lines you could say. Open: the partner talks at "
+                          "natural length, with no suggestions.");
+}
+
+QString SettingsPaneModel::speechDetail() { return DataConsent::speechDetail(); }
+QString SettingsPaneModel::speechSummary() { return DataConsent::speechSummary(); }
+QString SettingsPaneModel::speechPromise() { return DataConsent::speechPromise(); }
+QString SettingsPaneModel::talkDetail() { return DataConsent::talkDetail(); }
+QUrl SettingsPaneModel::privacyPage() { return DataConsent::privacyPage(); }
+
+QUrl SettingsPaneModel::updatesPane()
+{
+    static const QString path = QStringLiteral(":/qt/qml/Nalo/updates/UpdatesPane.qml");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}

@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls
+import Nalo
+
+// The settings sheet: the tab row, the pane of the selected tab, and Done.
+Item {
+    id: sheet
+
+    property AppModel app
+    signal done()
+
+    objectName: "settings.sheet"
+    implicitWidth: 480
+    implicitHeight: column.implicitHeight
+
+    SettingsPaneModel {
+        id: settings
+        app: sheet.app
+    }
+
+    Column {
+        id: column
+        width: parent.width
+
+        Item { width: 1; height: 16 }
+        SettingsTabs {
+            anchors.horizontalCenter: parent.horizontalCenter
+            app: sheet.app
+        }
+        Item { width: 1; height: 2 }
+        Flickable {
+            id: pane
+            objectName: "settings.pane"
+            width: parent.width
+            height: Math.max(396, Math.min(paneContent.height, 520))
+            contentHeight: paneContent.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            Column {
+                id: paneContent
+                width: pane.width
+                padding: 20
+                spacing: 20
+
+                // General.
+                SettingsSection {
+                    visible: sheet.app.settingsTab === "general"
+                    width: pane.width - 40
+                    header: "Text"
+                    probe: "settings.text"
+                    footer: settings.textFooter
+                    SettingsRow {
+                        label: "Japanese text"
+                        ComboBox {
+                            objectName: "settings.textMode"
+                            width: 190
+                            model: ["Show text", "After first listen", "Ear only"]
+                            currentIndex: settings.textMode
+                            onActivated: (index) => settings.textMode = index
+                        }
+                    }
+                    SettingsRow {
+                        label: "Show romaji"
+                        Switch {
+                            objectName: "settings.showRomaji"
+                            checked: sheet.app.showRomaji
+                            onToggled: sheet.app.showRomaji = checked
+                        }
+                    }
+                }
+                SettingsSection {
+                    visible: sheet.app.settingsTab === "general"
+                    width: pane.width - 40
+                    header: "Speaking"
+                    probe: "settings.speaking"
+                    footer: settings.speakingFooter
+                    SettingsRow {
+                        label: "Can\u2019t talk right now"
+                        Switch {
+                            checked: settings.cantTalk
+                            onToggled: settings.cantTalk = checked
+                        }
+                    }
+                    SettingsRow {
+                        label: "Click to talk"
+                        Switch {
+                            checked: settings.tapToTalk
+                            onToggled: settings.tapToTalk = checked
+                        }
+                    }
+                }
+
+                // Microphone.
+                SettingsSection {
+                    visible: sheet.app.settingsTab === "microphone"
+                    width: pane.width - 40
+                    header: "Microphone"
+                    probe: "settings.microphone"
+                    showsHeader: false
+                    footer: settings.speechSummary
+                    SettingsRow {
+                        label: "Microphone"
+                        Row {
+                            spacing: 12
+                            Text {
+                                objectName: "settings.micStatus"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: settings.micStatusWord
+                                font: TextStyles.font(TextStyles.Body, -1, sheet.ViewEnvironment.textScale)
+                                color: Theme.softInk
+                                textFormat: Text.PlainText
+                            }
+                            Button {
+                                visible: settings.micButton !== ""
+                                text: settings.micButton
+                                focusPolicy: Qt.NoFocus
+                                onClicked: settings.requestMicrophone()
+                            }
+                        }
+                    }
+                }
+
+                // Talk.
+                SettingsSection {
+                    visible: sheet.app.settingsTab === "talk"
+                    width: pane.width - 40
+                    header: "Talk"
+                    probe: "settings.talk"
+                    showsHeader: false
+                    footer: settings.talkFooter
+                    SettingsRow {
+                        label: "Level"
+                        ComboBox {
+                            objectName: "settings.talkLevel"
+                            width: 150
+                            model: ["Beginner", "Open"]
+                            currentIndex: settings.talkLevel
+                            onActivated: (index) => settings.talkLevel = index
+                        }
+                    }
+                }
+
+                // Privacy.
+                SettingsSection {
+                    visible: sheet.app.settingsTab === "privacy"
+                    width: pane.width - 40
+                    header: "Privacy"
+                    probe: "settings.privacy"
+                    showsHeader: false
+                    footer: settings.speechDetail + "\n\n" + settings.talkDetail
+                    footerExtra: PrivacyLink {
+                        x: 4
+                        width: pane.width - 48
+                        style: TextStyles.Callout
+                    }
+                    SettingsRow {
+                        label: "Check my speech"
+                        Switch {
+                            objectName: "settings.checkMySpeech"
+                            checked: settings.checkMySpeech
+                            onToggled: settings.checkMySpeech = checked
+                        }
+                    }
+                    SettingsRow {
+                        label: "Talk with the AI partner"
+                        Switch {
+                            objectName: "settings.talkWithPartner"
+                            checked: settings.talkWithPartner
+                            onToggled: settings.talkWithPartner = checked
+                        }
+                    }
+                }
+
+                // Updates: the update model's pane, when the program has one.
+                Loader {
+                    objectName: "settings.updates"
+                    visible: sheet.app.settingsTab === "updates"
+                    width: pane.width - 40
+                    active: visible && settings.updatesPane.toString() !== ""
+                    source: settings.updatesPane
+                }
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.edge
+        }
+        Item {
+            width: parent.width
+            height: doneButton.implicitHeight + 24
+            Button {
+                id: doneButton
+                objectName: "settings.done"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Done"
+                focusPolicy: Qt.NoFocus
+                onClicked: sheet.done()
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QQuickWindow;
+
+// Sharing a prepared recording: a "Save a copy…" dialog in place of a share picker.
+// The delegate learns how the share ends (saved, cancelled, or the dialog or its window
+// gone) and runs its `finished` action exactly once, on the main thread after the event
+// that ended it, so the presenter can delete the file it prepared. A process-wide slot
+// names the share in progress; a delegate leaves the slot alone when a newer share has
+// taken it.
+class ShareDelegate : public QObject {
+    Q_OBJECT
+public:
+    using Finished = std::function<void()>;
+
+    // `source` is the file to share.
+    ShareDelegate(QString source, Finished finished);
+    ~ShareDelegate() override;
+
+    // The share in progress, or none. Main thread only.
+    static ShareDelegate* current();
+    static void setCurrent(ShareDelegate* delegate);
+
+    // Shows the dialog over the window, proposing the file's name in the Music folder
+    // (else the home folder). False, and nothing shown, without a visible window.
+    static bool present(QQuickWindow* window, const QString& source, Finished finished);
+    // Where the dialog opens and the name it proposes.
+    static QUrl proposedFile(const QString& source);
+
+    // How the share ended. Only the first ending counts.
+    Q_INVOKABLE void saved(const QUrl& target);
+    Q_INVOKABLE void cancelled();
+    void abandoned();
+
+    bool isFinishing() const { return m_finishing; }
+
+private:
+    void finish();
+
+    QString m_source;
+    Finished m_finished;
+    bool m_finishing = false;
+};

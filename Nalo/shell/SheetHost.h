@@ -1,0 +1,49 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppModel;
+
+// The window's one place for sheets: one modal sheet at a time, chosen from the app
+// model's four flags in this order: microphone, speech consent, Talk consent,
+// settings. A sheet on screen stays until its own flag goes down; a flag raised
+// meanwhile waits its turn. Publishes whether a sheet or a menu is open.
+class SheetHost : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    // "microphone", "consent", "talkConsent", "settings", or empty for none.
+    Q_PROPERTY(QString shown READ shown NOTIFY shownChanged)
+    // A menu of the window is open (set by the menu bar).
+    Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
+public:
+    using QObject::QObject;
+
+    AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
+    QString shown() const { return m_shown; }
+    bool menuOpen() const { return m_menuOpen; }
+    void setMenuOpen(bool open);
+
+    // Escape: the shown sheet's cancel (Done, "Not now", closing the microphone sheet).
+    Q_INVOKABLE void cancel();
+    // Return: "Agree" on a consent sheet; nothing on the others.
+    Q_INVOKABLE void accept();
+
+signals:
+    void appChanged();
+    void shownChanged();
+    void menuOpenChanged();
+
+private:
+    bool raised(const QString& sheet) const;
+    void update();
+    void publish();
+    void refreshMicrophone();
+
+    QPointer<AppModel> m_app;
+    QString m_shown;
+    bool m_menuOpen = false;
+};

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Nalo
+
+// The one modal sheet over the dimmed window, chosen by the sheet host. Escape is the
+// sheet's cancel; Return agrees on a consent sheet.
+Popup {
+    id: sheet
+
+    required property SheetHost host
+    required property AppModel app
+
+    objectName: "sheet"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    visible: host.shown !== ""
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.22) }
+
+    background: Item {
+        DropShadow {
+            anchors.fill: face
+            source: face
+            transparentBorder: true
+            color: Qt.rgba(0, 0, 0, 0.25)
+            radius: 24
+            samples: 49
+            verticalOffset: 10
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: 12
+            color: "white"
+        }
+    }
+
+    contentItem: Loader {
+        id: content
+        focus: true
+        sourceComponent: sheet.host.shown === "microphone" ? microphone
+                       : sheet.host.shown === "consent" ? consent
+                       : sheet.host.shown === "talkConsent" ? talkConsent
+                       : sheet.host.shown === "settings" ? settings : null
+
+        Shortcut {
+            sequence: "Escape"
+            enabled: sheet.visible
+            onActivated: sheet.host.cancel()
+        }
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: sheet.visible
+            onActivated: sheet.host.accept()
+        }
+    }
+
+    Component {
+        id: microphone
+        MicrophoneSheet {
+            app: sheet.app
+            onNotNow: sheet.host.cancel()
+        }
+    }
+    Component {
+        id: consent
+        ConsentPage {
+            objectName: "consentSheet"
+            symbol: "waveform"
+            title: "Before Amvi hears you"
+            agreement: texts.speechDetail
+            notNow: "Not now keeps your voice on this computer: you say each line in your head, then reveal, and your progress counts the same. You can change this in Settings."
+            probe: "consent"
+            onAgree: sheet.app.agreeToSpeechChecks()
+            onDecline: sheet.app.declineSpeechChecks()
+        }
+    }
+    Component {
+        id: talkConsent
+        ConsentPage {
+            objectName: "talkConsentSheet"
+            symbol: "bubble.left.and.bubble.right"
+            title: "Talk uses an outside AI model"
+            agreement: texts.talkDetail
+            notNow: "Not now keeps Talk closed. Lessons and Review keep working, and you can change this in Settings."
+            probe: "talkConsent"
+            onAgree: sheet.app.agreeToTalk()
+            onDecline: sheet.app.declineTalk()
+        }
+    }
+    Component {
+        id: settings
+        SettingsView {
+            app: sheet.app
+            onDone: sheet.host.cancel()
+        }
+    }
+
+    SettingsPaneModel {
+        id: texts
+    }
+}

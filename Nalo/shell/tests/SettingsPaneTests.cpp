@@ -1,0 +1,78 @@
+#include "ShellFixture.h"
+
+#include "SettingsPaneModel.h"
+
+namespace {
+
+TEST(SettingsFooter, FollowsTheTextMode)
+{
+    const QString romaji = QStringLiteral(
+        " Show romaji puts each line in Latin letters under the Japanese. The small kana over kanji always show.");
+    EXPECT_EQ(SettingsPaneModel::textFooter(0),
+              QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.") + romaji);
+    EXPECT_EQ(SettingsPaneModel::textFooter(1), QStringLiteral("A line\u2019s text appears once you have heard it.") + romaji);
+    EXPECT_EQ(SettingsPaneModel::textFooter(2), QStringLiteral("Text stays hidden until you ask for it.") + romaji);
+}
+
+TEST_F(ShellTest, SettingsControlsStoreThroughTheAppModel)
+{
+    auto app = start();
+    SettingsPaneModel pane;
+    pane.setApp(app.get());
+    pane.setTextMode(2);
+    EXPECT_EQ(app->settings().textMode, TextMode::earOnly);
+    EXPECT_EQ(pane.textFooter(), SettingsPaneModel::textFooter(2));
+    EXPECT_EQ(Settings::load(defaults).textMode, TextMode::earOnly);
+    pane.setTextMode(7);   // no such mode
+    EXPECT_EQ(app->settings().textMode, TextMode::earOnly);
+    pane.setCantTalk(true);
+    pane.setTapToTalk(true);
+    pane.setTalkLevel(1);
+    const Settings stored = Settings::load(defaults);
+    EXPECT_TRUE(stored.cantTalk);
+    EXPECT_TRUE(stored.tapToTalk);
+    EXPECT_EQ(stored.talkLevel, TalkLevel::open);
+}
+
+TEST_F(ShellTest, PrivacySwitchesStoreTheirAnswers)
+{
+    auto app = start();
+    SettingsPaneModel pane;
+    pane.setApp(app.get());
+    EXPECT_FALSE(pane.checkMySpeech());   // unasked shows off
+    pane.setCheckMySpeech(true);
+    EXPECT_EQ(DataConsent::load(defaults).speech, DataConsent::Answer::agreed);
+    EXPECT_EQ(DataConsent::load(defaults).talk, DataConsent::Answer::unasked);
+    pane.setTalkWithPartner(false);
+    EXPECT_EQ(DataConsent::load(defaults).talk, DataConsent::Answer::declined);
+    pane.setCheckMySpeech(false);
+    pane.setCheckMySpeech(true);
+    EXPECT_EQ(DataConsent::load(defaults).speech, DataConsent::Answer::agreed);
+}
+
+TEST_F(ShellTest, TheMicrophoneRowFollowsTheStatus)
+{
+    options.mic = QStringLiteral("undetermined");
+    auto app = start();
+    SettingsPaneModel pane;
+    pane.setApp(app.get());
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not asked yet"));
+    EXPECT_EQ(pane.micButton(), QStringLiteral("Allow the microphone"));
+    pane.requestMicrophone();
+    scheduler.advance();
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Allowed"));
+    EXPECT_EQ(pane.micButton(), QString());
+    app->setMicStatus(MicStatus::denied);
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not allowed"));
+    EXPECT_EQ(pane.micButton(), QString());   // no privacy pane to open on this system
+}
+
+TEST(PrivacyLink, PointsAtThePrivacyPageOfTheConfiguredSite)
+{
+    const QUrl page = SettingsPaneModel::privacyPage();
+    EXPECT_EQ(page.path(), QStringLiteral("/amvi/privacy.html"));
+    EXPECT_EQ(page.scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(page.host().isEmpty());
+}
+
+}

@@ -1,0 +1,122 @@
+#include "ShellFixture.h"
+
+#include "ShareDelegate.h"
+
+#include "../../model/tests/TestFiles.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+class Share : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString source = dir.filePath(QStringLiteral("First words.m4a"));
+    int finished = 0;
+
+    void SetUp() override { writeFile(source, QByteArray(200000, 'a')); }
+    ShareDelegate* make()
+    {
+        auto* delegate = new ShareDelegate(source, [this] { ++finished; });
+        ShareDelegate::setCurrent(delegate);
+        return delegate;
+    }
+};
+
+TEST_F(Share, EachEndingFinishesOnceAfterTheEvent)
+{
+    for (const int ending : {0, 1, 2}) {
+        finished = 0;
+        QPointer<ShareDelegate> delegate = make();
+        const QString target = dir.filePath(QStringLiteral("copy-%1.m4a").arg(ending));
+        if (ending == 0) delegate->saved(QUrl::fromLocalFile(target));
+        if (ending == 1) delegate->cancelled();
+        if (ending == 2) delegate->abandoned();
+        EXPECT_EQ(finished, 0) << ending;   // never inside the ending itself
+        delegate->cancelled();              // a second ending changes nothing
+        settle();
+        EXPECT_EQ(finished, 1) << ending;
+        EXPECT_EQ(QFile::exists(target), ending == 0) << ending;
+        EXPECT_EQ(ShareDelegate::current(), nullptr) << ending;
+        EXPECT_TRUE(delegate.isNull()) << ending;
+    }
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("copy-0.m4a"))), QByteArray(200000, 'a'));
+}
+
+TEST_F(Share, AFailedCopyLeavesNoFileAndStillFinishes)
+{
+    ShareDelegate* delegate = make();
+    const QString target = dir.filePath(QStringLiteral("missing folder/copy.m4a"));
+    delegate->saved(QUrl::fromLocalFile(target));
+    settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(QFile::exists(target));
+
+    ShareDelegate* gone = make();
+    QFile::remove(source);   // the prepared file vanished meanwhile
+    gone->saved(QUrl::fromLocalFile(dir.filePath(QStringLiteral("copy.m4a"))));
+    settle();
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("copy.m4a"))));
+}
+
+TEST_F(Share, ASecondShareKeepsTheSlot)
+{
+    ShareDelegate* first = make();
+    ShareDelegate* second = make();
+    first->cancelled();
+    settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(ShareDelegate::current(), second);
+    second->cancelled();
+    settle();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(ShareDelegate::current(), nullptr);
+}
+
+TEST_F(Share, TheDialogProposesTheFilesName)
+{
+    EXPECT_EQ(ShareDelegate::proposedFile(source).fileName(), QStringLiteral("First words.m4a"));
+    EXPECT_TRUE(ShareDelegate::proposedFile(source).isLocalFile());
+}
+
+TEST_F(Share, NoVisibleWindowShowsNothing)
+{
+    EXPECT_FALSE(ShareDelegate::present(nullptr, source, [this] { ++finished; }));
+    EXPECT_EQ(ShareDelegate::current(), nullptr);
+    settle();
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(Share, AWindowClosedWhileTheDialogIsOpenEndsTheShare)
+{
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 300; height: 200; visible: true }\n");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ShareDelegate::present(window, source, [this] { ++finished; }));
+    ASSERT_NE(ShareDelegate::current(), nullptr);
+    settle();
+    QObject* dialog = nullptr;
+    for (QObject* child : window->contentItem()->children())
+        if (QByteArray(child->metaObject()->className()).contains("FileDialog")) dialog = child;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("First words.m4a"));
+    EXPECT_EQ(finished, 0);
+    delete window;
+    settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(ShareDelegate::current(), nullptr);
+}
+
+}

@@ -1,0 +1,315 @@
+#include "ShellFixture.h"
+
+#include "NaloApp.h"
+#include "NaloCourse.h"
+#include "LearnerProgress.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(NaloPlugin)
+
+namespace {
+
+// Warnings from QML while a window test runs: a binding that fails is a fault.
+QStringList& qmlWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+        qmlWarnings().append(message);
+    if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Found through the visual tree: stack views and loaders don't own their items.
+QQuickItem* findItem(QQuickItem* from, const QString& name)
+{
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+class ShellWindow : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        qmlWarnings().clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
+    }
+
+    QQuickWindow* show(AppModel& app)
+    {
+        window = NaloApp::showWindow(engine, app);
+        if (!window) return nullptr;
+        window->requestActivate();
+        settle();
+        return window;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            scheduler.advance();
+        }
+    }
+    QQuickItem* item(const char* name) const { return findItem(window->contentItem(), QString::fromUtf8(name)); }
+    bool shows(const char* name) const
+    {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    void click(const char* name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        settle();
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window, Qt::Key(key), modifiers);
+        settle();
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(ShellWindow, SectionsAndTheirShortcuts)
+{
+    defaults.setValue(QStringLiteral("vorsa.section"), QStringLiteral("talk"));
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    EXPECT_TRUE(shows("talkList"));   // opens on the section shown last
+    key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(app->tab(), AppTab::speak);
+    EXPECT_TRUE(shows("speakHome"));
+    key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_TRUE(shows("review"));
+    EXPECT_EQ(defaults.value(QStringLiteral("vorsa.section")).toString(), QStringLiteral("review"));
+}
+
+TEST_F(ShellWindow, TheOnboardingUntilTheLearnerIsOnboarded)
+{
+    auto app = start(false);
+    ASSERT_NE(show(*app), nullptr);
+    EXPECT_TRUE(shows("onboarding"));
+    EXPECT_EQ(item("sections"), nullptr);
+    app->finishOnboarding(true, false);
+    settle();
+    EXPECT_TRUE(shows("speakHome"));
+}
+
+TEST_F(ShellWindow, UnitPageLessonAndBack)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    EXPECT_TRUE(shows("speakHome"));
+    click("home.unit.0");
+    EXPECT_EQ(app->speakPath(), QList<Route>{Route::unit(0)});
+    EXPECT_TRUE(shows("unitPage"));
+    EXPECT_TRUE(shows("toolbar.back"));
+    EXPECT_EQ(item("toolbar.title")->property("text").toString(), QStringLiteral("Greetings"));
+    QQuickItem* column = item("unit.column");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->width(), 760);   // the padded column at its widest, centred
+    EXPECT_EQ(column->x(), (window->width() - 760) / 2.0);
+    click("lesson.l1a");
+    EXPECT_TRUE(shows("lessonScreen"));
+    click("toolbar.back");
+    EXPECT_TRUE(shows("unitPage"));
+    // A unit that opened meanwhile is recorded when the home shows again.
+    LearnerProgress progress = app->progress();
+    progress.completedLessons.unite({QStringLiteral("l1a"), QStringLiteral("l1b"), QStringLiteral("l1c")});
+    app->setProgress(progress);
+    EXPECT_FALSE(app->progress().openedUnits.contains(QStringLiteral("u-cafe")));
+    click("toolbar.back");
+    EXPECT_TRUE(app->progress().openedUnits.contains(QStringLiteral("u-cafe")));
+    EXPECT_TRUE(shows("speakHome"));
+    EXPECT_FALSE(shows("toolbar.back"));
+    // An unknown lesson shows an empty screen that the back control leaves.
+    app->open(Route::lesson(QStringLiteral("nope")));
+    settle();
+    EXPECT_EQ(item("lessonScreen"), nullptr);
+    EXPECT_TRUE(shows("toolbar.back"));
+}
+
+TEST_F(ShellWindow, SettingsOpenOnCtrlCommaAndCloseOnEscape)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    key(Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(app->showSettings());
+    EXPECT_TRUE(shows("settings.sheet"));
+    EXPECT_TRUE(app->sheetOrMenuOpen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(app->showSettings());
+    EXPECT_FALSE(app->sheetOrMenuOpen());
+    EXPECT_EQ(item("settings.sheet"), nullptr);
+}
+
+TEST_F(ShellWindow, ReturnAgreesAndEscapeDeclinesOnAConsentSheet)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    app->setShowConsentSheet(true);
+    settle();
+    EXPECT_TRUE(shows("consentSheet"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
+    EXPECT_FALSE(app->showConsentSheet());
+
+    app->pendingTalkScene = QStringLiteral("cafe");
+    app->setShowTalkConsent(true);
+    settle();
+    EXPECT_TRUE(shows("talkConsentSheet"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(app->consent().talk, DataConsent::Answer::declined);
+    EXPECT_FALSE(app->pendingTalkScene);
+    EXPECT_EQ(item("talkConsentSheet"), nullptr);
+}
+TEST_F(ShellWindow, AnOpenMenuCountsAsNotTheLearnersWindowAndLessonItemsWaitForALesson)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    QQuickItem* bar = item("menuBar");
+    ASSERT_NE(bar, nullptr);
+    QObject* lessonMenu = bar->findChild<QObject*>(QStringLiteral("menu.lesson"));
+    ASSERT_NE(lessonMenu, nullptr);
+    QMetaObject::invokeMethod(lessonMenu, "open");
+    settle();
+    EXPECT_TRUE(app->sheetOrMenuOpen());
+    QMetaObject::invokeMethod(lessonMenu, "close");
+    settle();
+    EXPECT_FALSE(app->sheetOrMenuOpen());
+
+    // No lesson on screen: the lesson shortcuts do nothing.
+    key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(app->cantTalkForNow());
+}
+}
+
+namespace {
+
+// Pictures of the screens to look at, written only when NALO_SCREENSHOTS names a folder
+// (run under Xvfb with the xcb platform: offscreen draws no shadows).
+TEST_F(ShellWindow, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    QDir().mkpath(folder);
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+    defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+    options.mic = QStringLiteral("denied");
+    auto app = startWith(*loaded);
+    LearnerProgress progress;
+    progress.completedLessons.insert(loaded->units()[0].lessons[0].id);
+    progress.completedLessons.insert(loaded->units()[0].lessons[1].id);
+    // Phrases met ten days ago are due again: the Review badge shows their count.
+    for (qsizetype i = 0; i < 7 && i < loaded->phrases().size(); ++i)
+        progress.recordSay(loaded->phrases()[i].id, 2, Date{700000000 - 864000}, Calendar{});
+    app->setProgress(progress);
+    ASSERT_NE(show(*app), nullptr);
+    const auto shoot = [&](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            settle();
+        }
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    };
+    const auto size = [&](int w, int h) {
+        window->resize(w, h);
+        shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
+    };
+    size(1180, 780);
+    size(900, 588);
+    window->resize(1180, 780);
+    app->open(Route::unit(0));
+    shoot(QStringLiteral("unit-page"));
+    app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+    shoot(QStringLiteral("lesson-placeholder"));
+    app->setTab(AppTab::speak);
+    app->setSpeakPath({});
+    for (const SettingsTab tab : SettingsTabs::allCases()) {
+        app->openSettings(tab);
+        shoot(QStringLiteral("settings-") + SettingsTabs::rawValue(tab));
+    }
+    app->setShowSettings(false);
+    app->setShowMicSheet(true);
+    shoot(QStringLiteral("sheet-microphone"));
+    app->markMicSheetSeen();
+    app->setShowConsentSheet(true);
+    shoot(QStringLiteral("sheet-consent"));
+    app->setShowConsentSheet(false);
+    app->setShowTalkConsent(true);
+    shoot(QStringLiteral("sheet-talk-consent"));
+    app->setShowTalkConsent(false);
+    QQuickItem* talk = item("switcher.Talk");
+    ASSERT_NE(talk, nullptr);
+    QTest::mouseMove(window, talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2)).toPoint());
+    shoot(QStringLiteral("switcher-hover"));
+    QObject* viewMenu = item("menuBar")->findChild<QObject*>(QStringLiteral("menu.view"));
+    ASSERT_NE(viewMenu, nullptr);
+    QMetaObject::invokeMethod(viewMenu, "open");
+    shoot(QStringLiteral("menu-view"));
+}
+
+}
+
+namespace {
+
+// The lesson toolbar's step control, on its own.
+TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Nalo\n"
+                      "Window { width: 500; height: 80; visible: true\n"
+                      "  property var picks: []\n"
+                      "  StepSegments { objectName: \"steps\"; current: 1; reached: 1\n"
+                      "    onSelect: (step) => picks = picks.concat([step]) } }\n",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const auto clickSegment = [&](const char* title) {
+        QQuickItem* segment = findItem(window->contentItem(), QStringLiteral("segment.") + QString::fromUtf8(title));
+        ASSERT_NE(segment, nullptr) << title;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+    };
+    clickSegment("Make it yours");   // not reached yet
+    clickSegment("Listen");
+    clickSegment("Say it");          // the current one: reported, the lesson ignores it
+    EXPECT_EQ(root->property("picks").toList(), (QVariantList{0, 1}));
+    QQuickItem* steps = findItem(window->contentItem(), QStringLiteral("steps"));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->property("accessibleName").toString(), QStringLiteral("Lesson steps"));
+}
+
+}
