@@ -221,6 +221,17 @@ bool OnboardingFlow::spaceSwallows() const
         && (m_beat == Beat::yourOrder || m_beat == Beat::sheAsks || m_beat == Beat::yourAnswer);
 }
 
+SpaceToTalk* OnboardingFlow::space()
+{
+    if (m_space) return m_space;
+    const QPointer<OnboardingFlow> flow(this);
+    const auto session = [flow]() -> SpeakingSession* { return flow ? flow->m_speaking : nullptr; };
+    const auto accepts = [flow] { return flow && flow->spaceAccepts(); };
+    const auto swallows = [flow] { return flow && flow->spaceSwallows(); };
+    m_space = new SpaceToTalk(m_app.scheduler(), session, accepts, swallows, this);
+    return m_space;
+}
+
 // MARK: - Navigation, consent and the end
 
 void OnboardingFlow::begin()

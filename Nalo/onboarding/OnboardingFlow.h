@@ -6,6 +6,7 @@
 #include "Phrase.h"
 #include "RecordedTake.h"
 #include "Scheduler.h"
+#include "SpaceToTalk.h"
 #include "SpeakingSession.h"
 #include "SpeechOutcome.h"
 #include "Task.h"
@@ -68,6 +69,7 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(QString hearYourselfMicText READ hearYourselfMicText CONSTANT)
     // Each usable take as {phraseID, file}.
     Q_PROPERTY(QVariantList yourTakes READ yourTakeList NOTIFY takesChanged)
+    Q_PROPERTY(SpaceToTalk* space READ space CONSTANT)
 
 public:
     enum class Beat { name = 0, promise, hearHer, microphone, yourOrder, sheAsks, yourAnswer, coffee, hearYourself, howItContinues };
@@ -158,6 +160,8 @@ public:
     // doesn't is still consumed.
     bool spaceAccepts() const;
     bool spaceSwallows() const;
+    // The Space-key component, built on first use and kept.
+    SpaceToTalk* space();
     // A course line that the learner did not start is playing.
     bool courseLinePlaying() const;
 
@@ -284,4 +288,5 @@ private:
     qint64 m_againTaps = 0;
     QMap<Beat, QStringList> m_tilesByBeat;
     QMap<Beat, RecordedTake> m_takes;
+    SpaceToTalk* m_space = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "FirstWords.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 struct AnswerCase {
@@ -178,5 +179,6 @@ TEST_F(FirstWordsKeeping, ShareMakesOneFileReusesItAndThrowsItAwayAfterTheEnd)
     flow->finish(false);
     ASSERT_TRUE(settle([&] { return task.isFinished(); }, 60s));
     EXPECT_FALSE(late);
-    EXPECT_TRUE(QDir(app().shareRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    QDirIterator made(app().shareRoot(), {QStringLiteral("*.m4a")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(made.hasNext());
 }

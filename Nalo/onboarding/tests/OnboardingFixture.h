@@ -104,13 +104,14 @@ public:
         const Instant end = scheduler.now() + limit;
         while (!done()) {
             if (scheduler.now() >= end) return false;
-            if (scheduler.pendingCount() == 0
-                && scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 100ms))
-                continue;
-            {
-                scheduler.advance(5ms);
-                QCoreApplication::processEvents();
+            if (scheduler.pendingCount() == 0) {
+                if (scheduler.pumpUntil([&] { return done() || scheduler.pendingCount() > 0; }, 200ms)) continue;
+                // Nothing is waiting and nothing came in: nothing will happen before the limit.
+                scheduler.advance(end - scheduler.now());
+                return done();
             }
+            scheduler.advance(5ms);
+            QCoreApplication::processEvents();
         }
         return true;
     }
@@ -144,9 +145,9 @@ public:
         }
     }
     // Says the phrase out loud through the session: press, 1.4 s of speech, release.
-    bool say()
+    bool say(OnboardingFlow* target = nullptr)
     {
-        QPointer<SpeakingSession> session = flow->speaking();
+        QPointer<SpeakingSession> session = (target ? target : flow.get())->speaking();
         if (!run(session->press())) return false;
         return run(session->release());
     }

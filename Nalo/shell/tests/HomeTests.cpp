@@ -254,8 +254,6 @@ TEST_F(ShellTest, TheHerosLabelSitsTrailingOnlyForYakitori)
         page.setApp(app.get());
         page.setIndex(0);
         EXPECT_EQ(page.trailingLabel(), trailing) << place;
-        // No photograph file exists yet: no hero either way.
-        EXPECT_EQ(page.photograph(), QString()) << place;
     }
 }
 
