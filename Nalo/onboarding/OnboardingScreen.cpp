@@ -86,6 +86,8 @@ void OnboardingScreen::makeFlow()
     });
     watchSession();
     emit flowChanged();
+    // On screen before the app model was given.
+    if (m_wantsShown) appear();
 }
 
 void OnboardingScreen::watchSession()
@@ -122,6 +124,7 @@ void OnboardingScreen::showBeat()
 
 void OnboardingScreen::appear()
 {
+    m_wantsShown = true;
     if (!m_flow || m_shown) return;
     m_shown = true;
     m_app->activeOnboarding = m_flow.data();
@@ -136,6 +139,7 @@ void OnboardingScreen::appear()
 
 void OnboardingScreen::disappear()
 {
+    m_wantsShown = false;
     m_shown = false;
     m_resultTask.cancel();
     m_demo.cancel();

@@ -117,5 +117,6 @@ private:
     QMetaObject::Connection m_phaseWatch;
     bool m_reduceMotion = false;
     bool m_shown = false;
+    bool m_wantsShown = false;
     qint64 m_locks = 0;
 };
