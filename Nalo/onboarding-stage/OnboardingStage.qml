@@ -23,15 +23,13 @@ Item {
         anchors.centerIn: parent
         spacing: 36
 
-        Text {
+        Wordmark {
             objectName: "onboarding.wordmark"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Amvi"
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 96
-            font.weight: Font.DemiBold
-            color: Theme.ink
+            width: 420
+            height: 180
+            t: stage.flow ? Math.max(stage.flow.age("name", stage.now), 0) : 0
+            reduce: stage.reduce
         }
         PrimaryButton {
             objectName: "onboarding.begin"

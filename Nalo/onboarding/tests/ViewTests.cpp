@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -92,4 +93,25 @@ TEST_F(View, SkipShowsOnlyFromThePromiseToTheCoffee)
     EXPECT_TRUE(flow->finished());
     EXPECT_TRUE(app().firstCoffeeSkipped());
     EXPECT_FALSE(skip->isEnabled());
+}
+
+// Pictures to look at: NALO_ONBOARDING_SHOTS names a folder for them.
+TEST_F(View, PicturesOfTheTitleWhileTheNameWritesItself)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1180, 780}}) {
+        show(w, h);
+        const Instant shown = scheduler.now();
+        for (const double t : {2.0, 4.2, 10.0}) {
+            scheduler.advance(std::chrono::round<Duration>(std::chrono::duration<double>(t)) - (scheduler.now() - shown));
+            QCoreApplication::processEvents();
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(20);
+            }
+            window->grabWindow().save(QStringLiteral("%1/title-%2x%3-%4.png").arg(folder).arg(w).arg(h).arg(t));
+        }
+        root.reset();
+    }
 }
