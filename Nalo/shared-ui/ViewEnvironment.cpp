@@ -135,6 +135,9 @@ void ViewEnvironment::resetQuietInk() { assign(&Values::quietInk, std::optional<
 qreal ViewEnvironment::stageScale() const { return resolve(&Values::stageScale, qreal(1)); }
 void ViewEnvironment::setStageScale(qreal value) { assign(&Values::stageScale, std::optional(value)); }
 void ViewEnvironment::resetStageScale() { assign(&Values::stageScale, std::optional<qreal>()); }
+qreal ViewEnvironment::stageBottomInset() const { return resolve(&Values::stageBottomInset, qreal(0)); }
+void ViewEnvironment::setStageBottomInset(qreal value) { assign(&Values::stageBottomInset, std::optional(value)); }
+void ViewEnvironment::resetStageBottomInset() { assign(&Values::stageBottomInset, std::optional<qreal>()); }
 
 qreal ViewEnvironment::drawScale() const { return resolve(&Values::drawScale, qreal(1)); }
 void ViewEnvironment::setDrawScale(qreal value) { assign(&Values::drawScale, std::optional(value)); }

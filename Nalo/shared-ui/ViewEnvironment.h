@@ -36,6 +36,8 @@ class ViewEnvironment : public QObject {
     Q_PROPERTY(QColor quietInk READ quietInk WRITE setQuietInk RESET resetQuietInk NOTIFY changed)
     // The scale the onboarding stage and its drawn elements are shown at (default 1).
     Q_PROPERTY(qreal stageScale READ stageScale WRITE setStageScale RESET resetStageScale NOTIFY changed)
+    // The window's bottom inset in stage points; the desktop has none.
+    Q_PROPERTY(qreal stageBottomInset READ stageBottomInset WRITE setStageBottomInset RESET resetStageBottomInset NOTIFY changed)
     Q_PROPERTY(qreal drawScale READ drawScale WRITE setDrawScale RESET resetDrawScale NOTIFY changed)
     // The app's text size relative to the standard one (default 1); every text style scales by it.
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale RESET resetTextScale NOTIFY changed)
@@ -76,6 +78,9 @@ public:
     qreal stageScale() const;
     void setStageScale(qreal value);
     void resetStageScale();
+    qreal stageBottomInset() const;
+    void setStageBottomInset(qreal value);
+    void resetStageBottomInset();
     qreal drawScale() const;
     void setDrawScale(qreal value);
     void resetDrawScale();
@@ -112,6 +117,7 @@ private:
         std::optional<qreal> rubyMargin;
         std::optional<QColor> quietInk;
         std::optional<qreal> stageScale;
+        std::optional<qreal> stageBottomInset;
         std::optional<qreal> drawScale;
         std::optional<qreal> textScale;
         std::optional<bool> reduceMotion;
