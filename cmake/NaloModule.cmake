@@ -1,7 +1,8 @@
 # One static library per module: every .cpp/.h beside the module's CMakeLists.txt,
-# and one test program made of every .cpp in its tests/ folder.
+# and one test program made of every .cpp in its tests/ folder. OWN_PROCESS: cases that
+# need a process of their own (see NaloTests.cmake).
 function(nalo_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;OWN_PROCESS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
@@ -20,8 +21,6 @@ function(nalo_module name)
     endif()
     target_compile_definitions(${name}Tests PRIVATE
       NALO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    gtest_discover_tests(${name}Tests
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+    nalo_add_test_program(${name}Tests OWN_PROCESS ${ARG_OWN_PROCESS})
   endif()
 endfunction()
