@@ -3,6 +3,7 @@
 #include "QmlFixture.h"
 #include "Theme.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,15 @@ protected:
             QmlFixture::settle();
             QCoreApplication::sendPostedEvents();
         }
+    }
+    // Lets queued work run until `done` holds, for at most five seconds: pictures load on
+    // a worker thread, which the pictures of earlier tests may still keep busy.
+    template <class Done>
+    static void settleUntil(Done done)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     template <class T = QQuickItem>
     static T* find(QObject* root, const char* name)
@@ -149,13 +159,14 @@ TEST_F(SharedViewsTest, PlaceBackdropFallsBackToStudioLight)
             PlaceBackdrop { objectName: "reduced"; place: "taxi"; width: 200; height: 100; ViewEnvironment.reduceTransparency: true }
         })");
     ASSERT_TRUE(root);
-    const auto lightOf = [root](const char* name) -> QQuickItem* {
+    const auto lightOf = [&](const char* name) {
+        QQuickItem* light = nullptr;
         for (QQuickItem* child : find(root, name)->childItems())
-            if (child->inherits("StudioLight")) return child;
-        return nullptr;
+            if (child->inherits("StudioLight")) light = child;
+        return light;
     };
-    // The photograph loads in the background: the light gives way once it is there.
-    for (int i = 0; i < 100 && lightOf("taxi") && lightOf("taxi")->isVisible(); ++i) settle();
+    ASSERT_TRUE(lightOf("taxi"));
+    settleUntil([&] { return !lightOf("taxi")->isVisible(); });
     for (const char* name : {"taxi", "cafe", "none", "reduced"}) {
         SCOPED_TRACE(name);
         QQuickItem* backdrop = find(root, name);
@@ -178,7 +189,7 @@ TEST_F(SharedViewsTest, PlaceFillCoversTheFrameAroundItsFocus)
         })");
     ASSERT_TRUE(root);
     QQuickItem* photo = find(root, "photo");
-    for (int i = 0; i < 100 && !photo->property("showsPhotograph").toBool(); ++i) settle();
+    settleUntil([&] { return photo->property("showsPhotograph").toBool(); });
     EXPECT_TRUE(photo->property("showsPhotograph").toBool());
     QQuickItem* image = nullptr;
     for (QQuickItem* child : photo->childItems())

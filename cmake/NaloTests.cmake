@@ -1,0 +1,31 @@
+# How a GoogleTest program becomes ctest entries.
+#
+# Starting a test process costs more than most of its cases (Qt, fonts, the MeCab
+# dictionary), so a program runs as one entry, all its cases in one process; ctest runs
+# the programs in parallel. A failing entry's output names each failed case with its
+# message (GTEST_BRIEF keeps the passing ones out of it).
+#
+# OWN_PROCESS lists gtest filter patterns ("Suite.Case", "Suite.*") of cases that must
+# not share a process with the others: they change process-wide state (environment
+# variables, a value the library finds once per process) or fork. Each pattern gets an
+# entry of its own, and the program's main entry leaves them out. An entry that selects
+# no case fails, so a renamed case cannot drop out of the run unnoticed.
+function(nalo_add_test_program target)
+  cmake_parse_arguments(ARG "" "" "OWN_PROCESS" ${ARGN})
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=UTC;GTEST_BRIEF=1")
+  set(entries ${target})
+  set(filters "")
+  if(ARG_OWN_PROCESS)
+    list(JOIN ARG_OWN_PROCESS ":" own)
+    set(filters "--gtest_filter=-${own}")
+  endif()
+  add_test(NAME ${target} COMMAND ${target} ${filters})
+  foreach(pattern ${ARG_OWN_PROCESS})
+    set(entry "${target}:${pattern}")
+    add_test(NAME ${entry} COMMAND ${target} --gtest_filter=${pattern})
+    list(APPEND entries ${entry})
+  endforeach()
+  set_tests_properties(${entries} PROPERTIES
+    ENVIRONMENT "${environment}"
+    FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+endfunction()
