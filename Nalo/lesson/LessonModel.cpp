@@ -853,7 +853,9 @@ std::optional<Line> LessonModel::listenLine(qint64 index) const
 
 void LessonModel::playExchange(bool slow)
 {
-    if (!m_valid) return;
+    // A listen view on its way out may still ask: past the listen step the exchange would
+    // never play, and the flag it raises would hold every press back.
+    if (!m_valid || m_position.step != LessonStep::listen) return;
     stopPlayback();
     setIsPlayingExchange(true);
     m_playTask = startTask(m_app->scheduler(), exchangeIn(this, slow));
