@@ -74,6 +74,8 @@ Item {
                 nativeText: view.item.phrase.text ?? ""
                 showsCompare: true
                 autoCompare: view.model.autoCompare
+                // Once by itself only: it does not play again when the feedback comes back.
+                onAutoCompared: view.model.autoCompare = false
                 hasListen: true
                 offersInHead: true
                 listensOnCard: false

@@ -124,9 +124,10 @@ bool LessonModel::load()
     connect(&m_app->player(), &Player::playingIDChanged, this, refresh);
     connect(&m_app->player(), &Player::startedByLearnerChanged, this, refresh);
     connect(this, &LessonModel::positionChanged, this, &LessonModel::onStepChanged);
-    // The sheet takes the keyboard: a recording or a check under way is dropped.
+    // The sheet takes the keyboard: a held Space is let go, and the cancel queued behind
+    // it drops a recording or a check under way.
     connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
-        if (m_onScreen && m_app->showMicSheet()) m_speaking->cancel();
+        if (m_onScreen && m_app->showMicSheet()) space()->interrupt();
     });
     for (auto signal : {&LessonModel::positionChanged, &LessonModel::questionAnswerChanged, &LessonModel::isFinishedChanged,
                         &LessonModel::willAdvanceChanged, &LessonModel::switchedToHeadChanged, &LessonModel::markedChanged,
@@ -293,6 +294,21 @@ bool LessonModel::canTalk() const
 bool LessonModel::spaceSwallows() const
 {
     return m_valid && m_position.step != LessonStep::listen && !m_isFinished && !inHead();
+}
+
+SpaceToTalk* LessonModel::space()
+{
+    if (m_space || !m_app) return m_space;
+    const QPointer<LessonModel> self(this);
+    m_space = new SpaceToTalk(
+        m_app->scheduler(), [self] { return self ? self->m_speaking.get() : nullptr; },
+        [self] { return self && self->canTalk(); }, [self] { return self && self->spaceSwallows(); }, this);
+    return m_space;
+}
+
+QString LessonModel::spaceToken() const
+{
+    return QStringLiteral("%1 %2 %3").arg(int(m_position.step)).arg(m_position.cursor).arg(m_position.queue.size());
 }
 
 QStringList LessonModel::acceptedAnswers() const
@@ -489,6 +505,11 @@ void LessonModel::leave()
     m_checksTask.cancel();
     cancelAdvance();
     stopPlayback();
+    // Nothing queued by Space reaches a session once the screen is gone.
+    if (m_space) {
+        m_space->interrupt();
+        m_space->close();
+    }
     m_speaking->cancel();
     m_speaking->releaseHold();
     // A recording under way stops and its take goes with the others.
@@ -832,7 +853,9 @@ std::optional<Line> LessonModel::listenLine(qint64 index) const
 
 void LessonModel::playExchange(bool slow)
 {
-    if (!m_valid) return;
+    // A listen view on its way out may still ask: past the listen step the exchange would
+    // never play, and the flag it raises would hold every press back.
+    if (!m_valid || m_position.step != LessonStep::listen) return;
     stopPlayback();
     setIsPlayingExchange(true);
     m_playTask = startTask(m_app->scheduler(), exchangeIn(this, slow));
@@ -1080,6 +1103,7 @@ void LessonModel::setChosenBranch(std::optional<qint64> branch)
     assign(this, m_chosenBranch, branch, &LessonModel::chosenBranchChanged);
 }
 void LessonModel::setReplyPlaying(bool playing) { assign(this, m_replyPlaying, playing, &LessonModel::replyPlayingChanged); }
+void LessonModel::setAutoCompare(bool on) { assign(this, m_autoCompare, on, &LessonModel::autoCompareChanged); }
 void LessonModel::setPartnerHeard(bool heard) { assign(this, m_partnerHeard, heard, &LessonModel::partnerHeardChanged); }
 void LessonModel::setPartnerRevealed(bool revealed)
 {

@@ -7,6 +7,7 @@
 #include "LessonPosition.h"
 #include "LessonStep.h"
 #include "Scheduler.h"
+#include "SpaceToTalk.h"
 #include "SpeakingSession.h"
 #include "SpeechOutcome.h"
 #include "Task.h"
@@ -71,6 +72,10 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY isFinishedChanged)
     Q_PROPERTY(bool willAdvance READ willAdvance NOTIFY willAdvanceChanged)
     Q_PROPERTY(SpeakingSession* speaking READ speakingObject NOTIFY speakingChanged)
+    // Space and its queue to the current speaking session.
+    Q_PROPERTY(SpaceToTalk* space READ space CONSTANT)
+    // Changes whenever a new speaking item comes on screen or the item is requeued.
+    Q_PROPERTY(QString spaceToken READ spaceToken NOTIFY positionChanged)
     Q_PROPERTY(bool showsModelAnswer READ showsModelAnswer NOTIFY showsModelAnswerChanged)
     // -1: none.
     Q_PROPERTY(int demoLine READ demoLineInt WRITE setDemoLineInt NOTIFY demoLineChanged)
@@ -89,7 +94,9 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     Q_PROPERTY(QStringList saidWell READ saidWell NOTIFY saidWellChanged)
     Q_PROPERTY(QString nextLessonID READ nextLessonIDText NOTIFY nextLessonIDChanged)
     Q_PROPERTY(QString openedUnitTitle READ openedUnitTitleText NOTIFY openedUnitTitleChanged)
-    Q_PROPERTY(bool autoCompare READ autoCompare NOTIFY autoCompareChanged)
+    // The say-it feedback plays the course voice beside the take once; the view turns it
+    // off once that has played.
+    Q_PROPERTY(bool autoCompare READ autoCompare WRITE setAutoCompare NOTIFY autoCompareChanged)
     Q_PROPERTY(bool inHead READ inHead NOTIFY inHeadChanged)
     Q_PROPERTY(bool canTalk READ canTalk NOTIFY canTalkChanged)
     Q_PROPERTY(double beat READ beatSeconds CONSTANT)
@@ -148,6 +155,9 @@ public:
     // Whether Space belongs to the lesson now (swallowed even when it can't talk).
     bool spaceSwallows() const;
     SpeakingSession& speaking() const { return *m_speaking; }
+    // Made on first use and kept; its callbacks hold the model weakly.
+    SpaceToTalk* space();
+    QString spaceToken() const;
     QStringList acceptedAnswers() const;
     bool holdBlocked() const;
 
@@ -231,6 +241,7 @@ public:
     const std::optional<QString>& nextLessonID() const { return m_nextLessonID; }
     const std::optional<QString>& openedUnitTitle() const { return m_openedUnitTitle; }
     bool autoCompare() const { return m_autoCompare; }
+    void setAutoCompare(bool on);
     bool hasPendingAdvance() const { return bool(m_advanceTask) && !m_advanceTask.isFinished(); }
     bool hasPlayTask() const { return bool(m_playTask) && !m_playTask.isFinished(); }
 
@@ -346,6 +357,7 @@ private:
     bool m_willAdvance = false;
     Task<> m_playTask;
     std::unique_ptr<SpeakingSession> m_speaking;
+    SpaceToTalk* m_space = nullptr;
     bool m_showsModelAnswer = false;
     std::optional<qint64> m_demoLine;
     bool m_partnerHeard = false;

@@ -34,8 +34,10 @@ Item {
     }
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         spacing: 0
+        focus: true
         ViewEnvironment.quietInk: "#4d4d52"
 
         // The lesson's own band under the window's toolbar: the unit, the steps in the
@@ -150,27 +152,36 @@ Item {
         }
     }
 
-    // The step views come with the lesson steps; each is made with the lesson only and
-    // starts afresh when its step comes on screen.
+    // Each step's view is made with the lesson only and starts afresh when its step
+    // comes on screen.
     Component {
         id: listenStep
-        Item { objectName: "step.listen"; property LessonModel lesson: model }
+        ListenStepView { objectName: "step.listen"; model: screen.lesson }
     }
     Component {
         id: sayItStep
-        Item { objectName: "step.sayIt"; property LessonModel lesson: model }
+        SayItStepView { objectName: "step.sayIt"; model: screen.lesson }
     }
     Component {
         id: makeItYoursStep
-        Item { objectName: "step.makeItYours"; property LessonModel lesson: model }
+        MakeItYoursStepView { objectName: "step.makeItYours"; model: screen.lesson }
     }
     Component {
         id: yourTurnStep
-        Item { objectName: "step.yourTurn"; property LessonModel lesson: model }
+        YourTurnStepView { objectName: "step.yourTurn"; model: screen.lesson }
     }
     Component {
         id: doneView
         LessonDoneView { lesson: model }
+    }
+
+    // Holding Space talks; the keyboard stays on the lesson and comes back to it with
+    // every new item.
+    SpaceKeys {
+        content: content
+        space: model.valid ? model.space : null
+        token: model.spaceToken
+        sheetOrMenuOpen: screen.app ? screen.app.sheetOrMenuOpen : false
     }
 
     Component.onCompleted: model.appear()

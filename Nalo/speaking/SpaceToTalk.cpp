@@ -11,6 +11,7 @@ SpaceToTalk::SpaceToTalk(Scheduler& scheduler, SessionLookup session, Predicate 
 
 bool SpaceToTalk::press()
 {
+    if (m_closed) return false;
     if (m_held || m_swallowing) return true;
     // Already talking (through the talk button): consume the key, but leave its
     // release alone so that it does not end the button's recording.
@@ -51,21 +52,30 @@ void SpaceToTalk::interrupt()
     enqueue(Operation::cancel);
 }
 
+void SpaceToTalk::close()
+{
+    m_closed = true;
+    setSwallowing(false);
+    setHeld(false);
+}
+
 void SpaceToTalk::enqueue(Operation operation)
 {
+    if (m_closed) return;
     m_chain = startTask(m_scheduler, run(this, m_chain, m_session, operation));
 }
 
 Async<> SpaceToTalk::run(QPointer<SpaceToTalk> self, Task<> previous, SessionLookup lookup, Operation operation)
 {
     co_await previous;
+    if (self && self->m_closed) co_return;
     const QPointer<SpeakingSession> session = lookup ? lookup() : nullptr;
     if (!session) co_return;
     switch (operation) {
     case Operation::press:
         co_await session->press();
         // The key went up while the press was on its way: release at once.
-        if (self && !self->m_held && session && session->phase().kind == SpeakingSession::PhaseKind::listening)
+        if (self && !self->m_closed && !self->m_held && session && session->phase().kind == SpeakingSession::PhaseKind::listening)
             co_await session->release();
         break;
     case Operation::release:

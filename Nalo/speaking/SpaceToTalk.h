@@ -60,6 +60,10 @@ public:
     // Lets go of a held or swallowed Space: the window, the application or the content
     // lost the keyboard, or the owner's own state took it away.
     Q_INVOKABLE void interrupt();
+    // The owner is going away: nothing queued, now or later, reaches a session any more,
+    // and Space is no longer taken. For good.
+    void close();
+    bool isClosed() const { return m_closed; }
 
 signals:
     void stateChanged();
@@ -76,4 +80,5 @@ private:
     Predicate m_accepts;
     Predicate m_swallows;
     bool m_swallowing = false;
+    bool m_closed = false;
 };

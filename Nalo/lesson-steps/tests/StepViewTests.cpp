@@ -254,9 +254,20 @@ TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
     EXPECT_EQ(findAll("result").size(), 1);
     picture("say-it-close");
 
+    // Each change with the item it came on: the timed advance to the next item also
+    // clears it, which is not what this is about.
+    QList<std::pair<bool, QString>> autoCompares;
+    QObject::connect(model.get(), &LessonModel::autoCompareChanged,
+                     [&] { autoCompares.append({model->autoCompare(), model->spaceToken()}); });
     ASSERT_TRUE(speakWithWorkers(*model, "コーヒーをください"));
     settleFrames();
     EXPECT_TRUE(findAll("phrase.japanese").first()->property("marks").value<QList<int>>().isEmpty());
+    // The first understood answer compares by itself once, then the view turns that off.
+    EXPECT_TRUE(settleWithWorkers([&] { return autoCompares.size() >= 2; }));
+    ASSERT_EQ(autoCompares.size(), 2);
+    EXPECT_TRUE(autoCompares[0].first);
+    EXPECT_FALSE(autoCompares[1].first);
+    EXPECT_EQ(autoCompares[1].second, autoCompares[0].second);
 }
 
 TEST_F(StepViewTest, SayingItInTheHeadHidesThePhraseUntilTheReveal)

@@ -1,6 +1,7 @@
 #include "LessonFixture.h"
 #include "CantTalkSwitch.h"
 #include "LessonPanels.h"
+#include "Recorder.h"
 
 namespace {
 
@@ -145,6 +146,34 @@ TEST_F(LessonTest, MicrophoneSheetComesUpOnceSpeakingIsNeeded)
     auto onSayIt = openAt("seven", LessonStep::sayIt);
     onSayIt->appear();
     EXPECT_TRUE(app().showMicSheet());
+}
+
+
+// Space held on say it: the microphone sheet lets go of it and the session stays idle; a
+// screen that goes away with Space held closes the queue, so its press never records.
+TEST_F(LessonTest, SpaceIsLetGoByTheSheetAndClosedOnLeaving)
+{
+    struct Case {
+        const char* name;
+        bool leave;
+    };
+    for (const Case c : {Case{"sheet", false}, Case{"leave", true}}) {
+        auto model = openAt("full", LessonStep::sayIt);
+        model->appear();
+        ASSERT_FALSE(app().showMicSheet()) << c.name;
+        SpaceToTalk* space = model->space();
+        ASSERT_TRUE(space->press()) << c.name;
+        ASSERT_TRUE(space->held()) << c.name;
+        if (c.leave) model->leave();
+        else app().setShowMicSheet(true);
+        EXPECT_FALSE(space->held()) << c.name;
+        EXPECT_FALSE(space->keyUp()) << c.name;
+        ASSERT_TRUE(settle([&] { return !space->chain() || space->chain().isFinished(); })) << c.name;
+        EXPECT_EQ(model->speaking().phase().kind, SpeakingSession::PhaseKind::idle) << c.name;
+        EXPECT_FALSE(app().recorder().isRecording()) << c.name;
+        EXPECT_EQ(space->isClosed(), c.leave) << c.name;
+        app().setShowMicSheet(false);
+    }
 }
 
 }

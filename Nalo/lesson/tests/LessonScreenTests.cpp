@@ -130,7 +130,14 @@ TEST_F(LessonScreen, LeavingLeavesTheRecorderIdleAndTheTakeFolderEmpty)
     ASSERT_TRUE(speak(*model, "さようなら"));
     ASSERT_TRUE(model->speaking().take());
     hear("こんにちは");
-    ASSERT_TRUE(run(model->speaking().press()));
+    // The step's views keep timers of their own pending: step time by hand, or the
+    // recording would reach its longest length before the press is seen through.
+    auto press = startTask(scheduler, model->speaking().press());
+    for (int i = 0; i < 100 && !press.isFinished(); ++i) {
+        QCoreApplication::processEvents();
+        scheduler.advance(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(press.isFinished());
     ASSERT_TRUE(app().recorder().isRecording());
     app().goBack();
     settleWindow();

@@ -117,6 +117,30 @@ TEST_F(Space, AnInterruptCancelsAfterTheOperationsBeforeIt)
     EXPECT_EQ(current->attempt(), 1);
 }
 
+TEST_F(Space, AfterClosingNothingQueuedReachesTheSession)
+{
+    EXPECT_TRUE(space->press());
+    EXPECT_TRUE(space->keyUp());
+    ASSERT_TRUE(settle([&] { return kind(*current) == Kind::checking; }));
+    // A second take is queued behind the check under way, then the owner goes away.
+    EXPECT_TRUE(space->press());
+    space->close();
+    EXPECT_FALSE(space->held());
+    bool listenedAgain = false;
+    QObject::connect(current.get(), &SpeakingSession::phaseChanged, [&] {
+        if (kind(*current) == Kind::listening) listenedAgain = true;
+    });
+    // Keys after closing are passed on and queue nothing.
+    EXPECT_FALSE(space->keyUp());
+    EXPECT_FALSE(space->press());
+    space->enqueue(SpaceToTalk::Operation::press);
+    ASSERT_TRUE(chainDone());
+    EXPECT_FALSE(listenedAgain);
+    EXPECT_FALSE(space->held());
+    EXPECT_FALSE(app().recorder().isRecording());
+    EXPECT_EQ(outcomes.size(), 1);
+}
+
 TEST_F(Space, OperationsFollowTheCurrentSessionAndSkipWhenThereIsNone)
 {
     EXPECT_TRUE(space->press());
