@@ -14,6 +14,12 @@ Item {
     property real now: 0
     property bool reduce: false
     property bool mac: true
+    // Where the drawn cup stands on the photographed saucer, in design units, and its
+    // scale; none without the café photograph. The wall line's y, or undefined.
+    property bool hasCupRest: false
+    property point cupSaucer: Qt.point(0, 0)
+    property real cupScale: 1
+    property var wall
 
     objectName: "onboarding.stage"
     width: 1000

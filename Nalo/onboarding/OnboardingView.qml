@@ -30,9 +30,37 @@ Item {
         onTriggered: view.now = view.flow.clockSeconds()
     }
 
-    Rectangle {
+    OnboardingScene {
+        id: scene
+        flow: view.flow
+        now: view.now
+        reduce: view.ViewEnvironment.reduceMotion
+        size: Qt.size(view.width, view.height)
+        photograph: !view.ViewEnvironment.reduceTransparency && ImageAssets.source(photoName) != ""
+    }
+
+    // Back to front: the plain light backdrop with the café over it, then the scrim
+    // that dims the picture while the microphone is asked for, then the stage.
+    StudioLight {
         anchors.fill: parent
-        color: "#F7F7F5"
+    }
+    CafeBackdrop {
+        objectName: "onboarding.cafe"
+        anchors.fill: parent
+        scene: scene
+        visible: scene.photograph && opacity > 0
+        opacity: scene.cafeOpacity
+
+        ProbeMark {
+            name: "ob.cafe"
+            points: scene.cafeOpacity
+        }
+    }
+    Rectangle {
+        objectName: "onboarding.scrim"
+        anchors.fill: parent
+        color: "#141820"
+        opacity: scene.scrim
     }
 
     Item {
@@ -54,6 +82,10 @@ Item {
             now: view.now
             reduce: view.ViewEnvironment.reduceMotion
             mac: true
+            hasCupRest: scene.hasCupRest
+            cupSaucer: scene.cupSaucer
+            cupScale: scene.cupScale
+            wall: scene.wall
         }
     }
 

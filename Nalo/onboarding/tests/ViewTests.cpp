@@ -115,3 +115,30 @@ TEST_F(View, PicturesOfTheTitleWhileTheNameWritesItself)
         root.reset();
     }
 }
+
+// The café comes in with the promise; NALO_ONBOARDING_SHOTS also keeps pictures of it.
+TEST_F(View, CafeComesInWithThePromise)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1180, 780}}) {
+        show(w, h);
+        QQuickItem* cafe = item("onboarding.cafe");
+        ASSERT_NE(cafe, nullptr);
+        // The frame's moment as the display tick would set it.
+        const auto frame = [&] { item("view")->setProperty("now", viewFlow()->clockSeconds()); };
+        scheduler.advance(std::chrono::seconds(1));
+        frame();
+        EXPECT_EQ(cafe->opacity(), 0);
+        QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+        scheduler.advance(std::chrono::seconds(1));
+        frame();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            if (!folder.isEmpty()) QThread::msleep(40);
+        }
+        EXPECT_DOUBLE_EQ(cafe->opacity(), 1);
+        EXPECT_TRUE(cafe->isVisible());
+        if (!folder.isEmpty()) window->grabWindow().save(QStringLiteral("%1/cafe-%2x%3.png").arg(folder).arg(w).arg(h));
+        root.reset();
+    }
+}
