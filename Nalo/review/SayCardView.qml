@@ -30,8 +30,10 @@ CardColumn {
         topPadding: 14
         bottomPadding: 10
 
-        ReviewHeading {
+        StepHeading {
             width: parent.width - 48
+            titleStyle: TextStyles.Title
+            alignment: Qt.AlignHCenter
             label: "Say it in Japanese"
             title: root.host.phrase.translation
         }

@@ -16,8 +16,10 @@ CardColumn {
         topPadding: 14
         bottomPadding: 16
 
-        ReviewHeading {
+        StepHeading {
             width: parent.width - 48
+            titleStyle: TextStyles.Title
+            alignment: Qt.AlignHCenter
             label: "Understand"
             title: "What does this mean?"
         }
