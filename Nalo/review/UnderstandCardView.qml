@@ -75,10 +75,10 @@ CardColumn {
             spacing: 12
             Repeater {
                 model: root.session.options
-                delegate: ReviewChoice {
+                delegate: AnswerButton {
                     required property string modelData
                     required property int index
-                    objectName: "review.choice." + index
+                    probe: "review.choice." + index
                     width: Math.min(420, root.width - 48)
                     text: modelData
                     state_: root.host.optionStates[index] || "open"

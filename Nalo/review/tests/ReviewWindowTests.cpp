@@ -155,6 +155,8 @@ TEST_F(ReviewWindow, SevenDueListFiveAndStartRunsTheCards)
     const qint64 wrong = (session->answer() + 1) % session->options().size();
     click(QStringLiteral("review.choice.") + QString::number(wrong));
     EXPECT_EQ(session->chosen(), wrong);
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(wrong))->property("state_"), QStringLiteral("wrongChoice"));
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(session->answer()))->property("state_"), QStringLiteral("right"));
     EXPECT_TRUE(shows(QStringLiteral("review.japanese")));
     EXPECT_TRUE(shows(QStringLiteral("review.next")));
     shoot(QStringLiteral("review-understand-wrong"));
