@@ -234,12 +234,10 @@ TEST_F(ReviewWindow, ACloseAnswerShowsTheVerdictTheModelAnswerAndShowMe)
     QTest::keyRelease(window, Qt::Key_Space);
     // The check runs on a worker: let real time in while virtual time stands still.
     const auto result = [&] { return session->speaking()->phaseName() == QStringLiteral("result"); };
+    // The talk button's own timers keep tasks pending, so real time is let in on every step.
     for (int i = 0; i < 2000 && !result(); ++i) {
-        if (scheduler.pendingCount() == 0)
-            scheduler.pumpUntil([&] { return result() || scheduler.pendingCount() > 0; }, 2s);
-        else
-            scheduler.advance(5ms);
-        QCoreApplication::processEvents();
+        scheduler.advance(5ms);
+        QTest::qWaitFor(result, 5);
     }
     settle();
     const QString outcome = session->speaking()->outcomeName();
