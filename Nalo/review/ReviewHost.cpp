@@ -3,8 +3,10 @@
 
 #include "AppModel.h"
 #include "HomeContent.h"
+#include "LessonModel.h"
 #include "Tasks.h"
 
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QUrl>
@@ -238,12 +240,13 @@ QStringList ReviewHost::optionStates() const
     if (!m_session) return states;
     const auto card = m_session->current();
     if (!card) return states;
+    // The lesson's own option states, so the shared answer chip draws both alike.
+    using State = LessonModel::OptionState;
     const auto& chosen = m_session->chosen();
+    const QMetaEnum names = QMetaEnum::fromType<State>();
     for (qint64 i = 0; i < card->options.size(); ++i) {
-        if (!chosen) states.append(QStringLiteral("open"));
-        else if (i == card->answer) states.append(QStringLiteral("right"));
-        else if (i == *chosen) states.append(QStringLiteral("wrongChoice"));
-        else states.append(QStringLiteral("other"));
+        const State state = !chosen ? State::open : i == card->answer ? State::right : i == *chosen ? State::wrongChoice : State::other;
+        states.append(QString::fromLatin1(names.valueToKey(int(state))));
     }
     return states;
 }

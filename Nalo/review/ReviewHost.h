@@ -47,7 +47,7 @@ class ReviewHost : public QObject {
     Q_PROPERTY(bool hasPhrase READ hasPhrase NOTIFY cardChanged)
     Q_PROPERTY(QString progressLine READ progressLine NOTIFY cardChanged)
     Q_PROPERTY(double progressFraction READ progressFraction NOTIFY cardChanged)
-    // "open", "right", "wrongChoice" or "other" for each option of an understand card.
+    // Each option's LessonModel::OptionState, by name, on an understand card.
     Q_PROPERTY(QStringList optionStates READ optionStates NOTIFY cardChanged)
     // Spoken answers are said in the head instead (no microphone, checks resting, …).
     Q_PROPERTY(bool saysInHead READ saysInHead NOTIFY saysInHeadChanged)

@@ -30,8 +30,10 @@ CardColumn {
         topPadding: 14
         bottomPadding: 10
 
-        ReviewHeading {
+        StepHeading {
             width: parent.width - 48
+            titleStyle: TextStyles.Title
+            alignment: Qt.AlignHCenter
             label: "Say it in Japanese"
             title: root.host.phrase.translation
         }
@@ -46,177 +48,73 @@ CardColumn {
             onClicked: root.session.showMe()
         }
         Item { width: 1; height: feedback.visible ? 24 : 0 }
-        // Stand-in for the shared feedback block: the verdict or the message, listening
-        // again, and saying it in the head instead when the check could not be made.
-        Column {
+        SpeakingFeedbackView {
             id: feedback
             objectName: "review.result"
             visible: root.phase === "result"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(420, root.width - 48)
-            spacing: 10
-
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: root.outcome === "understood" ? "Understood" : root.outcome === "close" ? "Close" : root.outcome === "notQuite" ? "Not quite" : ""
-                visible: root.verdict
-                font: TextStyles.font(TextStyles.Title3, 600, root.ViewEnvironment.textScale)
-                color: root.outcome === "understood" ? "#1E8E3E" : Theme.ink
-                textFormat: Text.PlainText
-            }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                visible: !root.verdict && text !== ""
-                text: root.phase === "result" && root.speaking ? root.speaking.message() : ""
-                font: TextStyles.font(TextStyles.Subheadline, 400, root.ViewEnvironment.textScale)
-                color: Theme.softInk
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 10
-                PillButton { small: true; text: "Listen"; onClicked: root.host.play(false, true) }
-                PillButton { small: true; text: "Slow"; onClicked: root.host.play(true, true) }
-                PillButton {
-                    visible: !root.verdict
-                    small: true
-                    text: "Say it in my head"
-                    onClicked: root.session.switchToHead()
-                }
-            }
+            app: root.host.app
+            session: root.speaking
+            nativeID: root.host.phrase.id
+            nativeText: root.host.phrase.text
+            showsCompare: true
+            autoCompare: false
+            hasListen: true
+            offersInHead: true
+            listensOnCard: false
+            heardLabel: true
+            heardSize: 21
+            onListen: (slow) => root.host.play(slow, true)
+            onInHead: root.session.switchToHead()
         }
         Item { width: 1; height: answer.visible ? 18 : 0 }
-        // Stand-in for the shared model answer card.
-        Card {
+        ModelAnswerCard {
             id: answer
             objectName: "review.answer"
             visible: root.verdict || root.session.revealed
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(420, root.width - 48)
-            height: answerColumn.height
-            radius: 20
-            fill: Qt.rgba(1, 1, 1, 0.94)
-            lift: 1
-
-            Column {
-                id: answerColumn
-                width: parent.width
-                padding: 18
-                spacing: 6
-
-                Text {
-                    text: "The phrase"
-                    font: TextStyles.font(TextStyles.Footnote, 600, root.ViewEnvironment.textScale)
-                    color: Theme.softInk
-                    textFormat: Text.PlainText
-                }
-                Row {
-                    spacing: 12
-                    width: parent.width - 36
-                    ReviewDiscButton {
-                        symbol: "play.fill"
-                        active: root.host.playingID === root.host.phrase.id
-                        Accessible.name: "Play"
-                        onClicked: root.host.play(false, true)
-                    }
-                    Column {
-                        width: parent.width - 46
-                        spacing: 2
-                        JapaneseText {
-                            width: parent.width
-                            words: root.host.phrase.japanese.words
-                            joinsParticles: root.host.phrase.japanese.joinsParticles
-                            romaji: root.host.phrase.japanese.romaji
-                            size: 22
-                            weight: 600
-                            color: Theme.ink
-                        }
-                        CourseText {
-                            width: parent.width
-                            copy: root.host.phrase.translation
-                            font: TextStyles.font(TextStyles.Footnote, 400, root.ViewEnvironment.textScale)
-                            color: Theme.softInk
-                        }
-                    }
-                }
-            }
+            height: implicitHeight
+            app: root.host.app
+            phrase: root.host.phrase
+            label: "The phrase"
+            onPlay: root.host.play(false, true)
         }
     }
 
-    // Controls.
+    // Controls: the first of these that applies shows.
     Item { width: 1; height: 12 }
-    // Stand-in for the shared say-it-in-your-head controls.
-    Column {
+    SelfCheckControls {
         objectName: "review.selfCheck"
         visible: root.inHead
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 12
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !root.session.revealed
-            text: "Say it in your head, then reveal."
-            font: TextStyles.font(TextStyles.Subheadline, 400, root.ViewEnvironment.textScale)
-            color: Theme.softInk
-            textFormat: Text.PlainText
-        }
-        PillButton {
-            objectName: "review.reveal"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !root.session.revealed
-            text: "Reveal"
-            onClicked: root.session.revealInHead()
-        }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.session.revealed && root.session.marked == null
-            spacing: 10
-            PillButton { objectName: "review.saidIt"; text: "I said it"; onClicked: root.session.mark(true) }
-            PillButton { objectName: "review.notYet"; text: "Not yet"; onClicked: root.session.mark(false) }
-        }
-        AdvanceButton {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.session.marked != null
-            text: "Next"
-            filling: root.session.willAdvance
-            duration: root.session.beat
-            fitted: true
-            onClicked: root.session.advance()
-        }
+        width: root.width
+        app: root.host.app
+        revealed: root.session.revealed
+        answered: root.session.marked !== null && root.session.marked !== undefined
+        marked: root.session.marked === true
+        listens: false
+        willAdvance: root.session.willAdvance
+        beat: root.session.beat
+        onReveal: root.session.revealInHead()
+        onMark: (saidIt) => root.session.mark(saidIt)
+        onNext: root.session.advance()
     }
-    // Stand-in for the shared speaking controls: hold to talk, and Next.
-    Column {
-        objectName: "review.talk"
-        visible: !root.inHead && (!root.session.revealed || root.outcome === "understood")
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 12
-
-        PrimaryButton {
-            anchors.horizontalCenter: parent.horizontalCenter
-            buttonHeight: 34
-            fitted: true
-            text: root.phase === "listening" ? "Listening…" : root.phase === "checking" ? "Checking…" : "Hold to talk"
-            onPressed: root.session.pressSpace()
-            onReleased: root.session.releaseSpace()
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Or hold Space. Your takes are deleted from this computer when you leave Review."
-            font: TextStyles.font(TextStyles.Caption, 400, root.ViewEnvironment.textScale)
-            color: Theme.softInk
-            textFormat: Text.PlainText
-        }
-        AdvanceButton {
-            objectName: "review.next"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Next"
-            filling: root.session.willAdvance
-            duration: root.session.beat
-            fitted: true
-            onClicked: root.session.advance()
+    // Made only while it shows: on screen, the talk button holds the audio devices.
+    Loader {
+        active: !root.inHead && (!root.session.revealed || root.outcome === "understood")
+        visible: active
+        width: root.width
+        sourceComponent: SpeakingControls {
+            objectName: "review.talk"
+            app: root.host.app
+            session: root.speaking
+            willAdvance: root.session.willAdvance
+            beat: root.session.beat
+            nextTitle: "Next"
+            takesEnd: "when you leave Review"
+            fittedNext: true
+            onNext: root.session.advance()
         }
     }
     PrimaryButton {

@@ -16,8 +16,10 @@ CardColumn {
         topPadding: 14
         bottomPadding: 16
 
-        ReviewHeading {
+        StepHeading {
             width: parent.width - 48
+            titleStyle: TextStyles.Title
+            alignment: Qt.AlignHCenter
             label: "Understand"
             title: "What does this mean?"
         }
@@ -73,10 +75,10 @@ CardColumn {
             spacing: 12
             Repeater {
                 model: root.session.options
-                delegate: ReviewChoice {
+                delegate: AnswerButton {
                     required property string modelData
                     required property int index
-                    objectName: "review.choice." + index
+                    probe: "review.choice." + index
                     width: Math.min(420, root.width - 48)
                     text: modelData
                     state_: root.host.optionStates[index] || "open"

@@ -5,6 +5,7 @@
 #include "FakeRecognizer.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
+#include "ProbeMark.h"
 #include "ReviewHost.h"
 
 #include <QDir>
@@ -86,6 +87,16 @@ protected:
         return nullptr;
     }
     QQuickItem* item(const QString& name) const { return find(window->contentItem(), name); }
+    // An item of a shared view, by the name of its layout probe mark.
+    static QQuickItem* marked(QQuickItem* from, const QString& name)
+    {
+        if (!from) return nullptr;
+        for (const ProbeMark* mark : from->findChildren<ProbeMark*>(Qt::FindDirectChildrenOnly))
+            if (mark->name() == name) return mark->target();
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = marked(child, name)) return found;
+        return nullptr;
+    }
     bool shows(const QString& name) const
     {
         QQuickItem* found = item(name);
@@ -105,9 +116,9 @@ protected:
         auto* host = review ? review->property("host").value<ReviewHost*>() : nullptr;
         return host ? host->session() : nullptr;
     }
-    void click(const QString& name)
+    void click(const QString& name) { click(item(name), name); }
+    void click(QQuickItem* found, const QString& name)
     {
-        QQuickItem* found = item(name);
         ASSERT_NE(found, nullptr) << name.toStdString();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
         settle();
@@ -155,6 +166,8 @@ TEST_F(ReviewWindow, SevenDueListFiveAndStartRunsTheCards)
     const qint64 wrong = (session->answer() + 1) % session->options().size();
     click(QStringLiteral("review.choice.") + QString::number(wrong));
     EXPECT_EQ(session->chosen(), wrong);
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(wrong))->property("state_"), QStringLiteral("wrongChoice"));
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(session->answer()))->property("state_"), QStringLiteral("right"));
     EXPECT_TRUE(shows(QStringLiteral("review.japanese")));
     EXPECT_TRUE(shows(QStringLiteral("review.next")));
     shoot(QStringLiteral("review-understand-wrong"));
@@ -174,6 +187,7 @@ TEST_F(ReviewWindow, SayCardsAndTheDoneScreen)
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(shows(QStringLiteral("review.showMe")));
     EXPECT_TRUE(shows(QStringLiteral("review.talk")));
+    EXPECT_TRUE(marked(item(QStringLiteral("review.talk")), QStringLiteral("talk")));
     EXPECT_FALSE(shows(QStringLiteral("review.answer")));
 
     click(QStringLiteral("review.showMe"));
@@ -188,10 +202,10 @@ TEST_F(ReviewWindow, SayCardsAndTheDoneScreen)
     settle();
     EXPECT_TRUE(shows(QStringLiteral("review.selfCheck")));
     EXPECT_FALSE(shows(QStringLiteral("review.showMe")));
-    click(QStringLiteral("review.reveal"));
+    click(marked(item(QStringLiteral("review.selfCheck")), QStringLiteral("selfcheck.reveal")), QStringLiteral("reveal"));
     EXPECT_TRUE(shows(QStringLiteral("review.answer")));
     shoot(QStringLiteral("review-say-in-head"));
-    click(QStringLiteral("review.saidIt"));
+    click(marked(item(QStringLiteral("review.selfCheck")), QStringLiteral("selfcheck.yes")), QStringLiteral("yes"));
     scheduler.advance(1700ms);
     settle();
 
@@ -220,18 +234,17 @@ TEST_F(ReviewWindow, ACloseAnswerShowsTheVerdictTheModelAnswerAndShowMe)
     QTest::keyRelease(window, Qt::Key_Space);
     // The check runs on a worker: let real time in while virtual time stands still.
     const auto result = [&] { return session->speaking()->phaseName() == QStringLiteral("result"); };
+    // The talk button's own timers keep tasks pending, so real time is let in on every step.
     for (int i = 0; i < 2000 && !result(); ++i) {
-        if (scheduler.pendingCount() == 0)
-            scheduler.pumpUntil([&] { return result() || scheduler.pendingCount() > 0; }, 2s);
-        else
-            scheduler.advance(5ms);
-        QCoreApplication::processEvents();
+        scheduler.advance(5ms);
+        QTest::qWaitFor(result, 5);
     }
     settle();
     const QString outcome = session->speaking()->outcomeName();
     EXPECT_TRUE(outcome == QStringLiteral("close") || outcome == QStringLiteral("notQuite"))
         << outcome.toStdString() << " " << session->speaking()->phaseName().toStdString();
     EXPECT_TRUE(shows(QStringLiteral("review.result")));
+    EXPECT_TRUE(marked(item(QStringLiteral("review.result")), QStringLiteral("feedback.verdict")));
     EXPECT_TRUE(shows(QStringLiteral("review.answer")));
     EXPECT_TRUE(shows(QStringLiteral("review.showMe")));
     ASSERT_NE(card(QStringLiteral("say:") + phraseIDs.at(3)), nullptr);
