@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import Nalo
+
+// Before the conversation: each of the scene's phrases heard, shown on its card and said
+// once, with the verdict under the card.
+Item {
+    id: prep
+
+    required property AppModel app
+    required property TalkSceneModel scene
+    readonly property TalkSession session: scene.session
+
+    objectName: "talk.prep"
+
+    Flickable {
+        id: scroll
+        objectName: "talk.prep.scroll"
+        anchors.top: parent.top
+        anchors.bottom: controls.top
+        width: parent.width
+        contentWidth: width
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            width: Math.min(scroll.width, 560)
+            x: (scroll.width - width) / 2
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 14
+            bottomPadding: 30
+
+            Text {
+                objectName: "talk.prep.title"
+                text: "Before you go"
+                font: TextStyles.font(TextStyles.Title2, 600, prep.ViewEnvironment.textScale)
+                color: Theme.ink
+                textFormat: Text.PlainText
+            }
+            Text {
+                width: column.width - 36
+                topPadding: 6
+                text: "The phrases this scene needs. Hear each one and say it once."
+                font: TextStyles.font(TextStyles.Subheadline, -1, prep.ViewEnvironment.textScale)
+                color: Theme.softInk
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "talk.prep.count"
+                topPadding: 18
+                bottomPadding: 10
+                text: prep.scene.prepCounter
+                font: TextStyles.font(TextStyles.Subheadline, 600, prep.ViewEnvironment.textScale)
+                color: Theme.softInk
+                textFormat: Text.PlainText
+            }
+            PhraseCard {
+                objectName: "talk.prep.card"
+                width: column.width - 36
+                app: prep.app
+                phrase: prep.scene.prepPhrase
+                onPlay: slow => prep.session.startPlayPrepPhrase(slow)
+            }
+            Item {
+                width: column.width - 36
+                height: feedback.visible ? feedback.implicitHeight + 20 : 0
+                SpeakingFeedbackView {
+                    id: feedback
+                    objectName: "talk.prep.result"
+                    x: 8
+                    y: 20
+                    width: parent.width - 16
+                    visible: prep.session.prepSpeaking !== null && prep.session.prepSpeaking.phaseName === "result"
+                    app: prep.app
+                    session: prep.session.prepSpeaking
+                    heardLabel: true
+                    heardSize: 21
+                    onInHead: prep.session.advancePrep()
+                }
+            }
+        }
+    }
+    SpeakingControls {
+        id: controls
+        objectName: "talk.prep.controls"
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 560)
+        app: prep.app
+        session: prep.session.prepSpeaking
+        nextTitle: prep.scene.prepNextTitle
+        takesEnd: "when the scene ends"
+        onNext: prep.session.advancePrep()
+    }
+}

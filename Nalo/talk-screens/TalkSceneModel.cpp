@@ -1,0 +1,212 @@
+#include "TalkSceneModel.h"
+
+#include "AppModel.h"
+#include "HomeContent.h"
+#include "JapaneseText.h"
+#include "Place.h"
+#include "SpaceToTalk.h"
+#include "TalkDemo.h"
+#include "TalkSceneContent.h"
+#include "TalkSession.h"
+#include "Tasks.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Each phrase is heard a moment after it comes into view; a newer phrase or leaving
+// the scene cancels the wait.
+Async<> playAfterPause(Scheduler& clock, QPointer<TalkSession> session)
+{
+    co_await clock.sleep(400ms);
+    if (!session || Tasks::isCancelled()) co_return;
+    session->startPlayPrepPhrase(false);
+}
+
+}
+
+TalkSceneModel::TalkSceneModel(QObject* parent) : QObject(parent) {}
+
+TalkSceneModel::~TalkSceneModel()
+{
+    m_autoPlay.reset();
+    if (m_session) m_session->leave();
+}
+
+void TalkSceneModel::setApp(AppModel* app)
+{
+    if (m_app == app) return;
+    if (m_app) disconnect(m_app, nullptr, this, nullptr);
+    m_app = app;
+    if (m_app) {
+        for (auto signal : {&AppModel::consentChanged, &AppModel::settingsChanged, &AppModel::micStatusChanged,
+                            &AppModel::checksDownChanged, &AppModel::noMicrophoneChanged, &AppModel::restingUntilChanged,
+                            &AppModel::restingEnded})
+            connect(m_app, signal, this, &TalkSceneModel::changed);
+        connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
+            // The microphone sheet takes the keyboard: a take held with Space is thrown away.
+            if (!m_app || !m_app->showMicSheet() || !m_session) return;
+            m_session->space()->interrupt();
+        });
+    }
+    make();
+}
+
+void TalkSceneModel::setSceneID(const QString& id)
+{
+    if (m_sceneID == id) return;
+    m_sceneID = id;
+    make();
+}
+
+void TalkSceneModel::make()
+{
+    if (m_session) return;   // a screen keeps the session it was made with
+    if (!m_app || m_sceneID.isEmpty()) {
+        emit sessionChanged();
+        return;
+    }
+    m_session = m_app->makeTalkSession(m_sceneID);
+    if (m_session) {
+        m_autoPlay = std::make_unique<KeyedTask<qint64>>(m_app->scheduler());
+        for (auto signal : {&TalkSession::stageChanged, &TalkSession::entriesChanged, &TalkSession::prepChanged,
+                            &TalkSession::metChanged})
+            connect(m_session.get(), signal, this, &TalkSceneModel::changed);
+        connect(m_session.get(), &TalkSession::prepChanged, this, &TalkSceneModel::follow);
+        connect(m_session.get(), &TalkSession::stageChanged, this, &TalkSceneModel::follow);
+    }
+    emit sessionChanged();
+    emit changed();
+}
+
+void TalkSceneModel::follow()
+{
+    if (!m_session || !m_autoPlay) return;
+    if (m_session->stage() != TalkSession::Stage::prep || !m_session->prepPhrase()) {
+        m_autoPlay->leave();
+        return;
+    }
+    QPointer<TalkSession> session = m_session.get();
+    Scheduler& clock = m_app->scheduler();
+    m_autoPlay->show(m_session->prepIndex(), [&clock, session] { return playAfterPause(clock, session); });
+}
+
+QString TalkSceneModel::title() const
+{
+    return m_session ? m_session->scene().title : QString();
+}
+
+QString TalkSceneModel::place() const
+{
+    if (!m_session || !m_app) return {};
+    const auto place = m_app->place(m_session->scene());
+    return place ? Places::rawValue(*place) : QString();
+}
+
+QString TalkSceneModel::content() const
+{
+    if (!m_session || !m_app) return {};
+    return TalkSceneContent::contentName(TalkSceneContent::content(m_session->stage(), m_app->talkBlock()));
+}
+
+QString TalkSceneModel::action() const
+{
+    if (!m_session || !m_app) return {};
+    switch (TalkSceneContent::action(m_session->stage(), m_app->talkBlock())) {
+    case TalkSceneContent::Action::skip: return QStringLiteral("skip");
+    case TalkSceneContent::Action::end: return QStringLiteral("end");
+    case TalkSceneContent::Action::none: return {};
+    }
+    return {};
+}
+
+QString TalkSceneModel::token() const
+{
+    if (!m_session) return {};
+    return TalkSceneContent::spaceToken(m_session->stage(), m_session->prepIndex(), m_session->entries().size());
+}
+
+QString TalkSceneModel::blockMessage() const
+{
+    if (!m_session || !m_app) return {};
+    const auto block = m_app->talkBlock();
+    return block ? m_app->talkBlockMessage(*block, m_session->partnerName()) : QString();
+}
+
+QVariantMap TalkSceneModel::prepPhrase() const
+{
+    if (!m_session || !m_app) return {};
+    const auto phrase = m_session->prepPhrase();
+    if (!phrase) return {};
+    return {{QStringLiteral("id"), phrase->id},
+            {QStringLiteral("text"), phrase->text},
+            {QStringLiteral("translation"), phrase->translation},
+            {QStringLiteral("japanese"), HomeContent::japaneseLine(m_app->course(), phrase->text)},
+            {QStringLiteral("words"), JapaneseText::wordTexts(phrase->text).size()}};
+}
+
+QString TalkSceneModel::prepCounter() const
+{
+    return m_session ? TalkSceneContent::prepCounter(m_session->prepIndex(), m_session->phrases().size()) : QString();
+}
+
+QString TalkSceneModel::prepNextTitle() const
+{
+    return m_session ? TalkSceneContent::prepNextTitle(m_session->prepIndex(), m_session->phrases().size()) : QString();
+}
+
+QVariantMap TalkSceneModel::japaneseLine(const QString& text) const
+{
+    return m_app ? HomeContent::japaneseLine(m_app->course(), text) : QVariantMap();
+}
+
+QString TalkSceneModel::goalsLine() const
+{
+    if (!m_session) return {};
+    const auto& goals = m_session->scene().goals;
+    const qint64 met = std::count_if(goals.begin(), goals.end(), [&](const auto& goal) { return m_session->met().contains(goal.id); });
+    return TalkSceneContent::goalsLine(met, goals.size());
+}
+
+QString TalkSceneModel::stillToDo() const
+{
+    if (!m_session) return {};
+    QStringList open;
+    for (const auto& goal : m_session->scene().goals)
+        if (!m_session->met().contains(goal.id)) open.append(goal.label);
+    return open.join(QStringLiteral(", "));
+}
+
+void TalkSceneModel::done()
+{
+    if (m_app) m_app->setTalkPath({});
+}
+
+void TalkSceneModel::skip()
+{
+    if (m_session && m_session->stage() == TalkSession::Stage::prep) m_session->beginScene();
+}
+
+void TalkSceneModel::end()
+{
+    if (m_session) m_session->finish(true);
+}
+
+void TalkSceneModel::appeared()
+{
+    if (!m_session || !m_app) return;
+    m_app->activeTalk = m_session.get();
+    if (m_app->options().screen == QLatin1String("talk") && !m_appliedDemo) {
+        m_appliedDemo = true;
+        TalkDemo::apply(m_app->options().demo, *m_session);
+    }
+    follow();
+}
+
+void TalkSceneModel::disappeared()
+{
+    if (m_autoPlay) m_autoPlay->leave();
+    if (m_session) m_session->leave();
+}
