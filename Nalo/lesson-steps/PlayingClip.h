@@ -1,10 +1,10 @@
 #pragma once
+#include "AppModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // Whether the app's player is playing a given clip (a line or phrase id), for the play
 // buttons that show themselves active while their clip plays.

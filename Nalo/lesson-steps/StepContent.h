@@ -1,4 +1,5 @@
 #pragma once
+#include "LessonModel.h"
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +8,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class LessonModel;
 class Player;
 
 // What the lesson step screens show of the running lesson's course content: the

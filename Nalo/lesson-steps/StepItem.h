@@ -1,4 +1,6 @@
 #pragma once
+#include "LessonModel.h"
+#include "SpeakingSession.h"
 #include "Line.h"
 #include "Phrase.h"
 #include "StepRules.h"
@@ -12,8 +14,6 @@
 
 #include <optional>
 
-class LessonModel;
-class SpeakingSession;
 
 // What the say-it, make-it-yours and your-turn screens show of the current item, worked
 // out from the running lesson: the heading, the phrase or prompt or exchange, the marks

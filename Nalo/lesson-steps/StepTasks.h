@@ -1,4 +1,5 @@
 #pragma once
+#include "LessonModel.h"
 #include "Async.h"
 #include "KeyedTask.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 #include <utility>
 
-class LessonModel;
 
 // The timed work a lesson step screen starts by itself, on the app model's scheduler,
 // living as long as the screen that made it:

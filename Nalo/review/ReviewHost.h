@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "ReviewDue.h"
 #include "ReviewSession.h"
 
@@ -10,7 +11,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // What the Review section shows, for its views: the running session (none, its cards,
 // or its done screen), the due list and the start screen's texts, the kept first words

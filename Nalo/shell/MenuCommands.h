@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "LessonMenuTarget.h"
 
 #include <QObject>
@@ -6,7 +7,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The menu bar's items: settings, the update items, the sections, the romaji switch
 // and the Lesson menu. Holds no state of its own: what shows and is enabled follows

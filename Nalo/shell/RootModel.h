@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "AppTab.h"
 #include "LaunchOptions.h"
 #include "SettingsTab.h"
@@ -13,7 +14,6 @@
 
 #include <optional>
 
-class AppModel;
 
 // What the window shows and how the sections are chosen: the onboarding until the
 // learner is onboarded (and while it is replayed), otherwise the three sections, opened

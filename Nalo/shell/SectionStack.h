@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "Route.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // One section's navigation stack follows that section's path in the app model: each
 // change of the path becomes how many screens to pop and which routes to push, so the

@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "Async.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The settings sheet's controls, each bound two ways to the app model: the text mode
 // and romaji, the speaking switches, the Talk level, the microphone row and the two

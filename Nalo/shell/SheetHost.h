@@ -1,10 +1,10 @@
 #pragma once
+#include "AppModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The window's one place for sheets: one modal sheet at a time, chosen from the app
 // model's four flags in this order: microphone, speech consent, Talk consent,

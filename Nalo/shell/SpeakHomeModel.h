@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "HomeContent.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The Speak home's content for its width: the layout, the continue card (or the
 // every-lesson-done message) and one entry per unit card. Rebuilt from the app model

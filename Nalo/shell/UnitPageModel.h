@@ -1,11 +1,11 @@
 #pragma once
+#include "AppModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The page of one unit: its title and situation, its hero photograph, and one card per
 // lesson marking the lesson to take next and those done. An index outside the course's

@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "Async.h"
 #include "Task.h"
 
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class AppModel;
 
 // The compare card's playback and what it shows: the course voice's model answer and
 // the learner's take, one after the other or each alone, with the model answer's word

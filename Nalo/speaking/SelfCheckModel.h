@@ -1,9 +1,9 @@
 #pragma once
+#include "AppModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The self-check controls' line of why the item is said in the head, with its one
 // remedy ("Retry" while the checks are unreachable and a microphone exists, "Speak out

@@ -1,4 +1,6 @@
 #pragma once
+#include "SpeakingSession.h"
+#include "AppModel.h"
 #include "MarkupWord.h"
 #include "RomajiLine.h"
 #include "SpeechOutcome.h"
@@ -11,8 +13,6 @@
 
 #include <optional>
 
-class AppModel;
-class SpeakingSession;
 
 // What the feedback block shows for an outcome: the verdict word, the heard line (its
 // words and re-divided romaji), its spoken label, the hint, the numbers note, or the

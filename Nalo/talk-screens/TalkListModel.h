@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "HomeContent.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The Talk list's content for its width: the layout, the notice, the lesson to go back
 // to while no scene is open, and one entry per scene card. Rebuilt from the app model

@@ -1,4 +1,5 @@
 #pragma once
+#include "AppModel.h"
 #include "KeyedTask.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class AppModel;
 class TalkSession;
 
 // One running Talk scene for its screen: makes and keeps the session, and says what the
