@@ -10,7 +10,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 HeardToken token(const QString& surface, const std::optional<QString>& reading = std::nullopt, bool particle = false)
 {
@@ -20,7 +23,8 @@ HeardToken token(const QString& surface, const std::optional<QString>& reading =
 HeardTake takeOf(const QList<HeardToken>& tokens)
 {
     HeardTake take;
-    for (const HeardToken& t : tokens) take.text += t.surface;
+    for (const HeardToken& t : tokens)
+        take.text += t.surface;
     take.tokens = tokens;
     return take;
 }
@@ -36,14 +40,22 @@ bool withinCaps(const HeardTake& take)
 Lexicon courseLexicon()
 {
     return Lexicon(QStringList{
-        q("{駅|えき} は どこ です か"),     q("{東京|とうきょう} {駅|えき} まで おねがいします"),
-        q("{水|みず} を ください"),         q("{今日|きょう} は いい {天気|てんき} です ね"),
-        q("{明日|あした} また {来|き}ます"), q("{明日|あす} の {朝|あさ}"),
-        q("{一|ひと}つ ください"),          q("{一日|いちにち} {中|じゅう}"),
-        q("{日本|にほん} の {人|ひと}"),     q("{日本|にっぽん}"),
-        q("{大人|おとな} {二|ふた}り"),     q("{上手|じょうず} です ね"),
-        q("{何|なん}{時|じ} です か"),      q("{何|なに} が いい です か"),
-        q("{生|なま} ビール"),              q("{先生|せんせい}"),
+        q("{駅|えき} は どこ です か"),
+        q("{東京|とうきょう} {駅|えき} まで おねがいします"),
+        q("{水|みず} を ください"),
+        q("{今日|きょう} は いい {天気|てんき} です ね"),
+        q("{明日|あした} また {来|き}ます"),
+        q("{明日|あす} の {朝|あさ}"),
+        q("{一|ひと}つ ください"),
+        q("{一日|いちにち} {中|じゅう}"),
+        q("{日本|にほん} の {人|ひと}"),
+        q("{日本|にっぽん}"),
+        q("{大人|おとな} {二|ふた}り"),
+        q("{上手|じょうず} です ね"),
+        q("{何|なん}{時|じ} です か"),
+        q("{何|なに} が いい です か"),
+        q("{生|なま} ビール"),
+        q("{先生|せんせい}"),
     });
 }
 
@@ -52,12 +64,11 @@ Lexicon courseLexicon()
 void BM_AnswerCheckTypical(benchmark::State& state)
 {
     const Lexicon lexicon = courseLexicon();
-    const QList<QStringList> accepted{{q("{駅|えき} は どこ です か"), q("{駅|えき} は どちら です か"),
-                                       q("{駅|えき} は どこ に あります か")}};
-    const HeardTake take = takeOf({token(q("すみません"), q("すみません")), token(q("、")),
-                                   token(q("駅"), q("えき")), token(q("は"), q("は"), true),
-                                   token(q("どこ"), q("どこ")), token(q("です"), q("です")),
-                                   token(q("か"), q("か")), token(q("。"))});
+    const QList<QStringList> accepted{
+        {q("{駅|えき} は どこ です か"), q("{駅|えき} は どちら です か"), q("{駅|えき} は どこ に あります か")}};
+    const HeardTake take = takeOf({token(q("すみません"), q("すみません")), token(q("、")), token(q("駅"), q("えき")),
+                                   token(q("は"), q("は"), true), token(q("どこ"), q("どこ")),
+                                   token(q("です"), q("です")), token(q("か"), q("か")), token(q("。"))});
     for (auto _ : state) {
         const auto check = AnswerCheck::check(take, accepted, true, lexicon, WorkBudget(WorkBudget::standardLimit));
         benchmark::DoNotOptimize(check);
@@ -95,7 +106,8 @@ QList<QStringList> longAnswers(const HeardTake& take)
     const char* const readings[3][12] = {
         {"あした", "きょう", "なんじ", "いちにち", "じょうず", "にほん", "なま", "ひと", "かた", "なに", "ひ", "いま"},
         {"あす", "こんにち", "いつ", "ついたち", "うわて", "にっぽん", "せい", "じん", "ほう", "なん", "にち", "こん"},
-        {"みょうにち", "きょう", "なんじ", "いちにち", "へた", "にほん", "しょう", "にん", "がた", "なに", "か", "いま"},
+        {"みょうにち", "きょう", "なんじ", "いちにち", "へた", "にほん", "しょう", "にん", "がた", "なに", "か",
+         "いま"},
     };
     const char* const words[] = {"明日", "今日", "何時", "一日", "上手", "日本", "生", "人", "方", "何", "日", "今"};
     QList<QStringList> accepted(1);
@@ -138,7 +150,8 @@ void BM_AnswerCheckWorstNumbers(benchmark::State& state)
 {
     const Lexicon lexicon = courseLexicon();
     QList<HeardToken> tokens;
-    for (int i = 0; i < 200; ++i) tokens.append(token(QString::number(10 + (i * 37) % 90)));
+    for (int i = 0; i < 200; ++i)
+        tokens.append(token(QString::number(10 + (i * 37) % 90)));
     const HeardTake take = takeOf(tokens);
     // The numbers read one by one, as an answer of the same length would say them.
     QList<QStringList> accepted(1);
@@ -173,8 +186,8 @@ void BM_AnswerCheckWorstRepetition(benchmark::State& state)
         tokens.append(token(q("日")));
     }
     const HeardTake take = takeOf(tokens);
-    const QList<QStringList> accepted{{q("{今日|きょう} {日|ひ}"), q("{今日|こんにち} {日|にち}"),
-                                       q("{今日|きょう} {日|か} {今日|きょう} {日|び}")}};
+    const QList<QStringList> accepted{
+        {q("{今日|きょう} {日|ひ}"), q("{今日|こんにち} {日|にち}"), q("{今日|きょう} {日|か} {今日|きょう} {日|び}")}};
     if (!withinCaps(take)) state.SkipWithError("input over the caps");
     AnswerCheck::Check last;
     for (auto _ : state) {
@@ -192,10 +205,11 @@ void BM_AnswerCheckWorstParticleKana(benchmark::State& state)
 {
     const Lexicon lexicon = courseLexicon();
     QString text;
-    while (text.size() < 400) text += q("はへはへ");
+    while (text.size() < 400)
+        text += q("はへはへ");
     const HeardTake take = ServerRecognizer::heardTake(text, std::nullopt);
-    const QList<QStringList> accepted{{q("{駅|えき} は どこ です か"), q("{駅|えき} は どちら です か"),
-                                       q("{駅|えき} は どこ に あります か")}};
+    const QList<QStringList> accepted{
+        {q("{駅|えき} は どこ です か"), q("{駅|えき} は どちら です か"), q("{駅|えき} は どこ に あります か")}};
     AnswerCheck::Check last;
     for (auto _ : state) {
         last = AnswerCheck::check(take, accepted, true, lexicon, WorkBudget(WorkBudget::standardLimit));

@@ -44,7 +44,8 @@ void BM_AnswerReportPair(benchmark::State& state)
 {
     const Lexicon lexicon = builtInCourse().lexicon();
     const QString input = QString::fromUtf8(
-        R"({"id":"u3-l1-m1","expected":"ホットコーヒー を ください。","heard":"ホットコーヒーをください"})" "\n");
+        R"({"id":"u3-l1-m1","expected":"ホットコーヒー を ください。","heard":"ホットコーヒーをください"})"
+        "\n");
     for (auto _ : state)
         benchmark::DoNotOptimize(AnswerCompare::run(input, lexicon, false));
 }

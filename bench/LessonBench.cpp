@@ -7,7 +7,8 @@ namespace {
 
 const Course& shippedCourse()
 {
-    static const Course course = CourseLoader::load(CourseBundle{QStringLiteral(NALO_SOURCE_BUNDLE)}).value_or(Course{});
+    static const Course course =
+        CourseLoader::load(CourseBundle{QStringLiteral(NALO_SOURCE_BUNDLE)}).value_or(Course{});
     return course;
 }
 

@@ -38,7 +38,7 @@ ReviewDeck yearOfReviews(const Calendar& calendar, Date now, int cards)
 void BM_DueItems(benchmark::State& state)
 {
     const Calendar calendar{QTimeZone("Europe/London")};
-    const Date now = Date::fromSecondsSince1970(1780000000.0);   // a June evening
+    const Date now = Date::fromSecondsSince1970(1780000000.0);  // a June evening
     const ReviewDeck deck = yearOfReviews(calendar, now, int(state.range(0)));
     qint64 due = 0;
     for (auto _ : state) {

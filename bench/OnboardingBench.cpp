@@ -23,8 +23,9 @@ void ensureOnboardingApp()
 // The onboarding's lines as its column lays them out.
 const QStringList& onboardingLines()
 {
-    static const QStringList lines = {QStringLiteral("コーヒー を ください。"), QStringLiteral("ホット で お{願|ねが}いします。"),
-                                      QStringLiteral("いらっしゃいませ。"), QStringLiteral("ホット と アイス、 どちら に しますか？")};
+    static const QStringList lines = {
+        QStringLiteral("コーヒー を ください。"), QStringLiteral("ホット で お{願|ねが}いします。"),
+        QStringLiteral("いらっしゃいませ。"), QStringLiteral("ホット と アイス、 どちら に しますか？")};
     return lines;
 }
 const OnboardingTileRow::Style columnStyle{48, 22, 11, 393, 16, 0.74};
@@ -52,7 +53,8 @@ static void OnboardingTileRowCached(benchmark::State& state)
     ensureOnboardingApp();
     const QString line = onboardingLines().at(state.range(0));
     OnboardingTileRow::layout(line, columnStyle, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(OnboardingTileRow::layout(line, columnStyle, 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OnboardingTileRow::layout(line, columnStyle, 1));
 }
 BENCHMARK(OnboardingTileRowCached)->DenseRange(0, 3);
 
@@ -65,7 +67,8 @@ static void OnboardingFrameValues(benchmark::State& state)
         t = t > 12 ? 0 : t + 1.0 / 60;
         benchmark::DoNotOptimize(WordmarkArt::timing(false, t));
         benchmark::DoNotOptimize(WordmarkArt::tail(false, t));
-        for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(WordmarkArt::wisp(i, t, false));
+        for (int i = 0; i < 3; ++i)
+            benchmark::DoNotOptimize(WordmarkArt::wisp(i, t, false));
     }
 }
 BENCHMARK(OnboardingFrameValues);

@@ -12,7 +12,8 @@ QByteArray tokensAtTheCeiling()
 {
     const QByteArray one = R"({"surface":"駅","reading":"えき","particle":false},)";
     QByteArray body = R"({"text":"駅","tokens":[)";
-    while (body.size() + one.size() + 2 <= ServerRecognizer::maxReplyBytes) body += one;
+    while (body.size() + one.size() + 2 <= ServerRecognizer::maxReplyBytes)
+        body += one;
     body.chop(1);
     body += "]}";
     return body;

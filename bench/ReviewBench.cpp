@@ -27,8 +27,11 @@ struct LargeDeck {
                 lesson.id = QStringLiteral("%1-%2").arg(unit.id).arg(l);
                 for (int p = 0; p < 25; ++p) {
                     const QString id = QStringLiteral("phrase-%1-%2-%3").arg(u).arg(l).arg(p);
-                    phrases.append(Phrase{id, QStringLiteral("{本|ほん}です。"),
-                                          QStringLiteral("meaning %1 of lesson %2 in unit %3").arg(p).arg(l).arg(u), std::nullopt, {}});
+                    phrases.append(Phrase{id,
+                                          QStringLiteral("{本|ほん}です。"),
+                                          QStringLiteral("meaning %1 of lesson %2 in unit %3").arg(p).arg(l).arg(u),
+                                          std::nullopt,
+                                          {}});
                     lesson.sayIt.append(id);
                     met.append(id);
                 }
@@ -61,7 +64,8 @@ void BM_ReviewNormalRunLargeDeck(benchmark::State& state)
     std::uint64_t seed = 1;
     for (auto _ : state) {
         SplitMix64 generator{seed++};
-        benchmark::DoNotOptimize(ReviewSession::normalCards(deck.course, deck.progress, deck.now, Calendar{}, generator));
+        benchmark::DoNotOptimize(
+            ReviewSession::normalCards(deck.course, deck.progress, deck.now, Calendar{}, generator));
     }
 }
 BENCHMARK(BM_ReviewNormalRunLargeDeck)->Unit(benchmark::kMillisecond);
@@ -93,7 +97,8 @@ void BM_ReviewUnderstandCardShippedCourse(benchmark::State& state)
 {
     static const Course course = CourseLoader::load(CourseBundle{QStringLiteral(NALO_SOURCE_BUNDLE)}).value();
     LearnerProgress progress;
-    for (const Unit& unit : course.units()) progress.openUnit(unit.id);
+    for (const Unit& unit : course.units())
+        progress.openUnit(unit.id);
     const QList<Phrase> pool = ReviewSession::distractorPool(course, progress);
     const QString phraseID = pool.isEmpty() ? QString() : pool.at(pool.size() / 2).id;
     std::uint64_t seed = 1;

@@ -2,13 +2,13 @@
 // course, fonts warm.
 #include "AppModel.h"
 #include "AudioSession.h"
-#include "TakeStore.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
 #include "RootModel.h"
+#include "TakeStore.h"
 #include "TestScheduler.h"
 
 #include <QGuiApplication>
@@ -49,10 +49,11 @@ void SectionSwitchToSpeakHome(benchmark::State& state)
     AudioSession audio(scheduler);
     LaunchOptions options;
     options.mic = QStringLiteral("granted");
-    AppModel app(options, std::move(*course), defaults, ProgressStore{dir.filePath(QStringLiteral("progress.json")), {}},
-                 TakeStore(dir.filePath(QStringLiteral("takes"))), Calendar{}, [] { return Date{700000000}; },
-                 AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
-                                    CourseAudio(QUrl::fromLocalFile(dir.filePath(QStringLiteral("audio"))))});
+    AppModel app(
+        options, std::move(*course), defaults, ProgressStore{dir.filePath(QStringLiteral("progress.json")), {}},
+        TakeStore(dir.filePath(QStringLiteral("takes"))), Calendar{}, [] { return Date{700000000}; },
+        AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
+                           CourseAudio(QUrl::fromLocalFile(dir.filePath(QStringLiteral("audio"))))});
     QQmlApplicationEngine engine;
     QQuickWindow* window = NaloApp::showWindow(engine, app);
     if (!window) {
@@ -64,7 +65,7 @@ void SectionSwitchToSpeakHome(benchmark::State& state)
         (void)window->grabWindow();
     };
     frame();
-    RootModel::select(app, AppTab::speak);   // warm the fonts and the home once
+    RootModel::select(app, AppTab::speak);  // warm the fonts and the home once
     frame();
     for (auto _ : state) {
         state.PauseTiming();

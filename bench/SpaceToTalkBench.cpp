@@ -4,14 +4,14 @@
 // last buffer to wait for). Virtual time stands still while a figure is taken, so the
 // release's wait for a key-repeat press (15 ms in the program) is not in it.
 #include "AppModel.h"
-#include "TakeStore.h"
-#include "Recorder.h"
 #include "AudioSession.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
+#include "Recorder.h"
 #include "SpaceKeys.h"
 #include "SpaceToTalk.h"
 #include "SpeakingSession.h"
+#include "TakeStore.h"
 #include "Task.h"
 #include "TestScheduler.h"
 
@@ -55,11 +55,11 @@ struct Rig {
         LaunchOptions options;
         options.fakeHeard = QStringLiteral("expected");
         options.mic = QStringLiteral("granted");
-        app = std::make_unique<AppModel>(options, Course{}, defaults, ProgressStore{dir.path() + QStringLiteral("/p.json"), {}},
-                                         TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{},
-                                         [] { return Date{700000000}; },
-                                         AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
-                                                            CourseAudio(QUrl::fromLocalFile(dir.path()))});
+        app = std::make_unique<AppModel>(
+            options, Course{}, defaults, ProgressStore{dir.path() + QStringLiteral("/p.json"), {}},
+            TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [] { return Date{700000000}; },
+            AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
+                               CourseAudio(QUrl::fromLocalFile(dir.path()))});
         app->setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
         session = std::make_unique<SpeakingSession>(*app, QStringList{QStringLiteral("ありがとう")}, false);
         space = std::make_unique<SpaceToTalk>(
@@ -83,7 +83,10 @@ struct Rig {
     // Lets the queue run out (the answer check runs on a worker) and starts afresh.
     void reset()
     {
-        for (int i = 0; i < 2000 && !(space->chain().isFinished() && session->phase().kind != SpeakingSession::PhaseKind::checking); ++i) {
+        for (int i = 0;
+             i < 2000
+             && !(space->chain().isFinished() && session->phase().kind != SpeakingSession::PhaseKind::checking);
+             ++i) {
             scheduler.advance(std::chrono::milliseconds(50));
             scheduler.pumpUntil([] { return false; }, std::chrono::milliseconds(1));
         }
@@ -98,7 +101,8 @@ void BM_SpacePressStartsRecording(benchmark::State& state)
     Rig rig;
     for (auto _ : state) {
         rig.key(QEvent::KeyPress);
-        while (!rig.app->recorder().isRecording()) rig.scheduler.advance();
+        while (!rig.app->recorder().isRecording())
+            rig.scheduler.advance();
         state.PauseTiming();
         rig.key(QEvent::KeyRelease);
         rig.reset();
@@ -115,14 +119,17 @@ void BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser(benchmark::State& stat
     for (auto _ : state) {
         state.PauseTiming();
         rig.key(QEvent::KeyPress);
-        while (!rig.app->recorder().isRecording()) rig.scheduler.advance();
+        while (!rig.app->recorder().isRecording())
+            rig.scheduler.advance();
         rig.scheduler.advance(std::chrono::seconds(5));
         bool asked = false;
-        const auto connection = QObject::connect(rig.session.get(), &SpeakingSession::takeChanged, [&] { asked = rig.session->hasTake(); });
+        const auto connection =
+            QObject::connect(rig.session.get(), &SpeakingSession::takeChanged, [&] { asked = rig.session->hasTake(); });
         state.ResumeTiming();
         rig.key(QEvent::KeyRelease);
         // The release first waits a moment (on virtual time here) for a repeat press.
-        while (!asked) rig.scheduler.advance(std::chrono::milliseconds(1));
+        while (!asked)
+            rig.scheduler.advance(std::chrono::milliseconds(1));
         state.PauseTiming();
         QObject::disconnect(connection);
         rig.reset();
@@ -131,6 +138,5 @@ void BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser(benchmark::State& stat
     state.SetLabel("synthetic source");
 }
 BENCHMARK(BM_SpaceReleaseOfAFiveSecondTakeReachesTheRecogniser)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 
 }

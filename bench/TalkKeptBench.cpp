@@ -1,12 +1,12 @@
 // The phrases a finished Talk scene keeps for Review: each of the café's five phrases
 // checked against the learner's twelve lines; and the main-thread part of the end.
 #include "AppModel.h"
-#include "TakeStore.h"
 #include "AudioSession.h"
 #include "CourseBundle.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
+#include "TakeStore.h"
 #include "TalkSceneInfo.h"
 #include "TalkSession.h"
 #include "TestScheduler.h"
@@ -22,7 +22,8 @@ namespace {
 
 const Course& course()
 {
-    static const Course loaded = CourseLoader::load(CourseBundle{QStringLiteral(NALO_SOURCE_BUNDLE)}).value_or(Course{});
+    static const Course loaded =
+        CourseLoader::load(CourseBundle{QStringLiteral(NALO_SOURCE_BUNDLE)}).value_or(Course{});
     return loaded;
 }
 
@@ -40,10 +41,11 @@ QList<Phrase> cafePhrases()
 QStringList shortLines()
 {
     QStringList lines;
-    const char* said[] = {"コーヒーください", "アイスティーをひとつ", "はい", "ミルクがお願いします", "砂糖はいりません",
-                          "ここで食べます", "いいえ", "ケーキもください", "いくらですか", "カードで払います",
-                          "ありがとう", "さようなら"};
-    for (const char* line : said) lines.append(QString::fromUtf8(line));
+    const char* said[] = {"コーヒーください", "アイスティーをひとつ", "はい",       "ミルクがお願いします",
+                          "砂糖はいりません", "ここで食べます",       "いいえ",     "ケーキもください",
+                          "いくらですか",     "カードで払います",     "ありがとう", "さようなら"};
+    for (const char* line : said)
+        lines.append(QString::fromUtf8(line));
     return lines;
 }
 
@@ -53,7 +55,8 @@ QStringList longLines()
     QStringList lines;
     for (int i = 0; i < 12; ++i) {
         QString line;
-        while (line.size() < 200) line += QString::fromUtf8("コーヒーを%1つとミルク%2円です").arg(i + 2).arg(580 + i);
+        while (line.size() < 200)
+            line += QString::fromUtf8("コーヒーを%1つとミルク%2円です").arg(i + 2).arg(580 + i);
         lines.append(line.left(200));
     }
     return lines;
@@ -64,7 +67,8 @@ void BM_TalkKeptPhrasesShortLines(benchmark::State& state)
     const QList<Phrase> phrases = cafePhrases();
     const QStringList lines = shortLines();
     const Lexicon lexicon = course().lexicon();
-    for (auto _ : state) benchmark::DoNotOptimize(TalkSession::keptPhrases(phrases, lines, lexicon));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TalkSession::keptPhrases(phrases, lines, lexicon));
 }
 BENCHMARK(BM_TalkKeptPhrasesShortLines)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +77,8 @@ void BM_TalkKeptPhrasesLinesAtTheCap(benchmark::State& state)
     const QList<Phrase> phrases = cafePhrases();
     const QStringList lines = longLines();
     const Lexicon lexicon = course().lexicon();
-    for (auto _ : state) benchmark::DoNotOptimize(TalkSession::keptPhrases(phrases, lines, lexicon));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TalkSession::keptPhrases(phrases, lines, lexicon));
 }
 BENCHMARK(BM_TalkKeptPhrasesLinesAtTheCap)->Unit(benchmark::kMillisecond);
 
@@ -98,20 +103,28 @@ void BM_TalkFinishOnTheMainThread(benchmark::State& state)
     ensureApp();
     QTemporaryDir dir;
     MemoryUserDefaults defaults;
-    TestScheduler scheduler;   // never run: the checks' task is started, not run
+    TestScheduler scheduler;  // never run: the checks' task is started, not run
     AudioSession audio(scheduler);
     LaunchOptions options;
     options.mute = true;
     options.fakeTalk = true;
     options.mic = QStringLiteral("granted");
-    AppModel app(options, course(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
-                 TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [] { return Date{700000000}; },
-                 AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
-                                    CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+    AppModel app(
+        options, course(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
+        TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [] { return Date{700000000}; },
+        AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
+                           CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
     QList<TalkSession::Entry> entries;
     for (const QString& line : shortLines()) {
-        entries.append(TalkSession::Entry{entries.size(), TalkSession::Entry::Role::learner, line, std::nullopt, {}, {}, true});
-        entries.append(TalkSession::Entry{entries.size(), TalkSession::Entry::Role::partner, QStringLiteral("はい。"), QStringLiteral("Yes."), {}, {}, false});
+        entries.append(
+            TalkSession::Entry{entries.size(), TalkSession::Entry::Role::learner, line, std::nullopt, {}, {}, true});
+        entries.append(TalkSession::Entry{entries.size(),
+                                          TalkSession::Entry::Role::partner,
+                                          QStringLiteral("はい。"),
+                                          QStringLiteral("Yes."),
+                                          {},
+                                          {},
+                                          false});
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -21,10 +21,8 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "nalo-bench";
     static char* argv[] = {name, nullptr};
@@ -34,12 +32,14 @@ void ensureApp()
 // Twenty runs, most with readings, a number reading among them.
 const QList<MarkupWord>& twentyRuns()
 {
-    static const QList<MarkupWord> words = Markup::parse(QStringLiteral(
-        "{明日|あした}の {朝|あさ}は {七時|しちじ}に {駅|えき}の {前|まえ}で {友達|ともだち}と {会|あ}って、 "
-        "{一緒|いっしょ}に {電車|でんしゃ}で {山|やま}の {上|うえ}の {古|ふる}い {お寺|おてら}まで {行|い}きます。 "
-        "{3|さん}{時間|じかん}ぐらい {歩|ある}いて から、 {温泉|おんせん}に ゆっくり {入|はい}ります。"))
-                                                 .value()
-                                                 .words;
+    static const QList<MarkupWord> words =
+        Markup::parse(
+            QStringLiteral(
+                "{明日|あした}の {朝|あさ}は {七時|しちじ}に {駅|えき}の {前|まえ}で {友達|ともだち}と {会|あ}って、 "
+                "{一緒|いっしょ}に {電車|でんしゃ}で {山|やま}の {上|うえ}の {古|ふる}い {お寺|おてら}まで {行|い}きます。 "
+                "{3|さん}{時間|じかん}ぐらい {歩|ある}いて から、 {温泉|おんせん}に ゆっくり {入|はい}ります。"))
+            .value()
+            .words;
     return words;
 }
 

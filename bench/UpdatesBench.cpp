@@ -21,7 +21,8 @@ static void BM_ReverifyStagedPackage64MiB(benchmark::State& state)
     crypto_sign_keypair(publicKey.data(), secretKey.data());
 
     QByteArray package(64 * 1024 * 1024, Qt::Uninitialized);
-    for (qsizetype i = 0; i < package.size(); ++i) package[i] = char(i * 131 + (i >> 12));
+    for (qsizetype i = 0; i < package.size(); ++i)
+        package[i] = char(i * 131 + (i >> 12));
     std::array<unsigned char, crypto_sign_BYTES> signature{};
     crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(package.constData()),
                          static_cast<unsigned long long>(package.size()), secretKey.data());
@@ -29,7 +30,8 @@ static void BM_ReverifyStagedPackage64MiB(benchmark::State& state)
     AppcastItem item;
     item.shortVersion = QStringLiteral("1.4.2");
     item.length = package.size();
-    item.edSignature = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(signature.data()), crypto_sign_BYTES).toBase64());
+    item.edSignature =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(signature.data()), crypto_sign_BYTES).toBase64());
     const UpdatePublicKey key{publicKey};
 
     QTemporaryDir home;

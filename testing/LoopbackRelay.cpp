@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QMetaObject>
+#include <QTcpServer>
 
 #include <algorithm>
 #include <chrono>
@@ -15,17 +15,20 @@ LoopbackRelay::LoopbackRelay()
         m_requests.push_back({request.method, request.path, request.body, request.headers, request.params.size()});
         // Wakes a test that waits in the event loop for this request to arrive.
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [] {}, Qt::QueuedConnection);
         if (request.path.starts_with("/stall/")) {
             m_released.wait(lock, [this] { return m_release; });
             return;
         }
         response.status = m_reply.status;
-        for (const auto& [name, value] : m_reply.headers) response.set_header(name, value);
+        for (const auto& [name, value] : m_reply.headers)
+            response.set_header(name, value);
         if (request.path.starts_with("/trickle/")) {
             response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
                 std::unique_lock held(m_mutex);
-                if (m_released.wait_for(held, std::chrono::milliseconds(20), [this] { return m_release; })) return false;
+                if (m_released.wait_for(held, std::chrono::milliseconds(20), [this] { return m_release; }))
+                    return false;
                 held.unlock();
                 return sink.write(" ", 1);
             });
@@ -36,21 +39,23 @@ LoopbackRelay::LoopbackRelay()
             response.set_content(m_reply.body, "application/json");
             break;
         case Body::chunked:
-            response.set_chunked_content_provider("application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
-                if (offset >= body.size()) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
-            });
+            response.set_chunked_content_provider(
+                "application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+                });
             break;
         case Body::promised:
-            response.set_content_provider(m_reply.declared, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset == 0) return sink.write("{", 1);
-                std::unique_lock held(m_mutex);
-                m_released.wait(held, [this] { return m_release; });
-                return false;
-            });
+            response.set_content_provider(m_reply.declared, "application/json",
+                                          [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset == 0) return sink.write("{", 1);
+                                              std::unique_lock held(m_mutex);
+                                              m_released.wait(held, [this] { return m_release; });
+                                              return false;
+                                          });
             break;
         }
     };
@@ -59,7 +64,8 @@ LoopbackRelay::LoopbackRelay()
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // stop() only reaches a server that is already running.
-    while (!m_server.is_running()) std::this_thread::yield();
+    while (!m_server.is_running())
+        std::this_thread::yield();
 }
 
 LoopbackRelay::~LoopbackRelay()

@@ -15,9 +15,9 @@
 class LoopbackRelay {
 public:
     enum class Body {
-        whole,       // with its length declared
-        chunked,     // without a declared length
-        promised,    // a declared length of `declared` bytes, of which only the first byte comes
+        whole,     // with its length declared
+        chunked,   // without a declared length
+        promised,  // a declared length of `declared` bytes, of which only the first byte comes
     };
     struct Reply {
         int status = 200;

@@ -26,8 +26,7 @@ public:
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Nalo\n" + source, QUrl(QStringLiteral("qrc:/QmlFixture.qml")));
         QObject* object = component.create();
-        if (!object)
-            qWarning("%s", qPrintable(component.errorString()));
+        if (!object) qWarning("%s", qPrintable(component.errorString()));
         return qobject_cast<T*>(object);
     }
 

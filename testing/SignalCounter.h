@@ -20,7 +20,8 @@ public:
     bool wait(int timeoutMs)
     {
         const QDeadlineTimer deadline(timeoutMs);
-        while (m_count == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (m_count == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return m_count > 0;
     }
 

@@ -5,10 +5,14 @@
 QString PhraseCardSizes::arrangement(bool hidden, bool compact, int fitted)
 {
     switch (StepRules::arrangement(hidden, compact, fitted)) {
-    case StepRules::PhraseArrangement::compact: return QStringLiteral("compact");
-    case StepRules::PhraseArrangement::fitted: return QStringLiteral("fitted");
-    case StepRules::PhraseArrangement::hidden: return QStringLiteral("hidden");
-    case StepRules::PhraseArrangement::full: return QStringLiteral("full");
+    case StepRules::PhraseArrangement::compact:
+        return QStringLiteral("compact");
+    case StepRules::PhraseArrangement::fitted:
+        return QStringLiteral("fitted");
+    case StepRules::PhraseArrangement::hidden:
+        return QStringLiteral("hidden");
+    case StepRules::PhraseArrangement::full:
+        return QStringLiteral("full");
     }
     return QStringLiteral("full");
 }

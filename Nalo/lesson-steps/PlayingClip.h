@@ -5,7 +5,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 // Whether the app's player is playing a given clip (a line or phrase id), for the play
 // buttons that show themselves active while their clip plays.
 class PlayingClip : public QObject {

@@ -71,7 +71,8 @@ QVariantList StepContent::optionOrder() const
 {
     QVariantList order;
     if (m_lesson)
-        for (int option : m_lesson->optionOrder()) order.append(option);
+        for (int option : m_lesson->optionOrder())
+            order.append(option);
     return order;
 }
 
@@ -111,9 +112,9 @@ int StepContent::rowTint(int line, int playingLine, const QString& playingID, co
 {
     if (!m_lesson || line < 0 || line >= m_lesson->lesson().listen.size()) return int(WaveformView::Tint::Waiting);
     const auto playing = playingLine < 0 ? std::nullopt : std::optional<qint64>(playingLine);
-    return int(StepRules::rowTint(line, m_lesson->lesson().listen.at(line).id, playing, playingID, 0,
-                                  heard.contains(line))
-                   .tint);
+    return int(
+        StepRules::rowTint(line, m_lesson->lesson().listen.at(line).id, playing, playingID, 0, heard.contains(line))
+            .tint);
 }
 
 double StepContent::rowPlayed(int line, int playingLine, const QString& playingID, double progress) const

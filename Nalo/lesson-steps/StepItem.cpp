@@ -14,10 +14,14 @@ namespace {
 QString stepName(LessonStep step)
 {
     switch (step) {
-    case LessonStep::sayIt: return QStringLiteral("Say it");
-    case LessonStep::makeItYours: return QStringLiteral("Make it yours");
-    case LessonStep::yourTurn: return QStringLiteral("Your turn");
-    default: return QStringLiteral("Listen");
+    case LessonStep::sayIt:
+        return QStringLiteral("Say it");
+    case LessonStep::makeItYours:
+        return QStringLiteral("Make it yours");
+    case LessonStep::yourTurn:
+        return QStringLiteral("Your turn");
+    default:
+        return QStringLiteral("Listen");
     }
 }
 
@@ -31,10 +35,10 @@ void StepItem::setLesson(LessonModel* lesson)
     if (m_lesson) disconnect(m_lesson, nullptr, this, nullptr);
     m_lesson = lesson;
     if (m_lesson) {
-        for (auto signal : {&LessonModel::positionChanged, &LessonModel::showsModelAnswerChanged,
-                            &LessonModel::chosenBranchChanged, &LessonModel::shownAnswerChanged,
-                            &LessonModel::partnerHeardChanged, &LessonModel::partnerRevealedChanged,
-                            &LessonModel::inHeadChanged, &LessonModel::revealedChanged})
+        for (auto signal :
+             {&LessonModel::positionChanged, &LessonModel::showsModelAnswerChanged, &LessonModel::chosenBranchChanged,
+              &LessonModel::shownAnswerChanged, &LessonModel::partnerHeardChanged, &LessonModel::partnerRevealedChanged,
+              &LessonModel::inHeadChanged, &LessonModel::revealedChanged})
             connect(m_lesson, signal, this, &StepItem::refresh);
         connect(m_lesson, &LessonModel::speakingChanged, this, [this] {
             connectSession();
@@ -95,7 +99,8 @@ void StepItem::refresh()
             m_inputs = yourTurnInputs(reveal, now, modelPhraseValue().has_value());
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (different && has) ++m_revealCount;
@@ -174,7 +179,8 @@ QVariantMap StepItem::phrase() const
 QList<int> StepItem::marks() const
 {
     QList<int> marks;
-    for (qint64 word : StepRules::closeMarks(outcome())) marks.append(int(word));
+    for (qint64 word : StepRules::closeMarks(outcome()))
+        marks.append(int(word));
     return marks;
 }
 
@@ -257,8 +263,9 @@ QVariantMap StepItem::modelPhrase() const
 QVariantMap StepItem::shownAnswer() const
 {
     if (!m_lesson || !m_lesson->shownAnswer()) return none();
-    return {{QStringLiteral("text"), *m_lesson->shownAnswer()},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(m_lesson->app()->course(), *m_lesson->shownAnswer())}};
+    return {
+        {QStringLiteral("text"), *m_lesson->shownAnswer()},
+        {QStringLiteral("japanese"), HomeContent::japaneseLine(m_lesson->app()->course(), *m_lesson->shownAnswer())}};
 }
 
 void StepItem::playClip(const QString& id, const QString& text, bool slow)

@@ -1,8 +1,8 @@
 #pragma once
 #include "LessonModel.h"
-#include "SpeakingSession.h"
 #include "Line.h"
 #include "Phrase.h"
+#include "SpeakingSession.h"
 #include "StepRules.h"
 
 #include <QList>
@@ -13,7 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
 
 // What the say-it, make-it-yours and your-turn screens show of the current item, worked
 // out from the running lesson: the heading, the phrase or prompt or exchange, the marks
@@ -117,4 +116,3 @@ private:
     qint64 m_revealCount = 0;
     StepRules::ScrollerInputs m_inputs;
 };
-

@@ -5,8 +5,8 @@
 
 namespace StepRules {
 
-RowTint rowTint(qint64 index, const QString& lineID, std::optional<qint64> playingLine,
-                const QString& playerPlayingID, double playerProgress, bool heard)
+RowTint rowTint(qint64 index, const QString& lineID, std::optional<qint64> playingLine, const QString& playerPlayingID,
+                double playerProgress, bool heard)
 {
     if (playingLine == index && !playerPlayingID.isEmpty() && playerPlayingID == lineID)
         return {WaveformView::Tint::Playing, std::clamp(playerProgress, 0.0, 1.0)};
@@ -40,9 +40,12 @@ QString questionResult(std::optional<qint64> chosen, qint64 answer, const QStrin
 bool partnerTextShown(TextMode mode, bool partnerRevealed, bool partnerHeard)
 {
     switch (mode) {
-    case TextMode::show: return true;
-    case TextMode::afterFirstListen: return partnerRevealed || partnerHeard;
-    case TextMode::earOnly: return partnerRevealed;
+    case TextMode::show:
+        return true;
+    case TextMode::afterFirstListen:
+        return partnerRevealed || partnerHeard;
+    case TextMode::earOnly:
+        return partnerRevealed;
     }
     return true;
 }
@@ -78,8 +81,10 @@ QString MakeItYoursReveal::keep() const
     if (!outcome) return QStringLiteral("step.keep");
     switch (outcome->kind) {
     case SpeechOutcome::Kind::understood:
-    case SpeechOutcome::Kind::close: return QStringLiteral("step.keep");
-    default: return QStringLiteral("miy.cue");
+    case SpeechOutcome::Kind::close:
+        return QStringLiteral("step.keep");
+    default:
+        return QStringLiteral("miy.cue");
     }
 }
 

@@ -23,8 +23,8 @@ struct RowTint {
 };
 // Playing only while the lesson plays this row and the player plays this very line:
 // the lesson's mark alone lags the player by a clip when lines follow each other.
-RowTint rowTint(qint64 index, const QString& lineID, std::optional<qint64> playingLine,
-                const QString& playerPlayingID, double playerProgress, bool heard);
+RowTint rowTint(qint64 index, const QString& lineID, std::optional<qint64> playingLine, const QString& playerPlayingID,
+                double playerProgress, bool heard);
 
 // A line's length as the rows show it, "1.4 s", with a point whatever the locale.
 QString lengthText(double seconds);
@@ -117,8 +117,8 @@ double stepSize(qint64 fitted);
 double compactSize(qint64 fitted);
 
 struct FittedSizes {
-    double base = 21;        // handed to the Japanese text, which scales it itself
-    double japanese = 21;    // as displayed
+    double base = 21;      // handed to the Japanese text, which scales it itself
+    double japanese = 21;  // as displayed
     double meaning = 13;
     friend bool operator==(const FittedSizes&, const FittedSizes&) = default;
 };

@@ -8,7 +8,10 @@
 StepTasks::StepTasks(QObject* parent) : QObject(parent) {}
 
 StepTasks::StepTasks(LessonModel& lesson, View view, QObject* parent)
-    : QObject(parent), m_lesson(&lesson), m_view(view), m_completed(true)
+    : QObject(parent),
+      m_lesson(&lesson),
+      m_view(view),
+      m_completed(true)
 {
     connectLesson();
     show();
@@ -67,7 +70,8 @@ void StepTasks::show()
     QPointer<LessonModel> lesson = m_lesson;
     const qint64 cursor = m_lesson->position().cursor;
     switch (m_view) {
-    case View::None: return;
+    case View::None:
+        return;
     case View::FirstListen:
         if (!m_lesson->heardLines().isEmpty() || m_lesson->isPlayingExchange()) return;
         m_task->show({0, QString()}, [lesson] { return firstListenIn(lesson); });

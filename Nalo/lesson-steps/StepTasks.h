@@ -1,7 +1,7 @@
 #pragma once
-#include "LessonModel.h"
 #include "Async.h"
 #include "KeyedTask.h"
+#include "LessonModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
 
 // The timed work a lesson step screen starts by itself, on the app model's scheduler,
 // living as long as the screen that made it:

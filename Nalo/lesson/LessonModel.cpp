@@ -1,7 +1,7 @@
 #include "LessonModel.h"
-#include "TakeStore.h"
-#include "Recorder.h"
 #include "Player.h"
+#include "Recorder.h"
+#include "TakeStore.h"
 
 #include "AppModel.h"
 #include "CourseLookups.h"
@@ -32,9 +32,12 @@ std::optional<qint64> rating(const SpeechOutcome& outcome)
     const auto heard = outcome.heardResult();
     if (!heard) return std::nullopt;
     switch (heard->kind) {
-    case HeardResult::Kind::understood: return 0;
-    case HeardResult::Kind::close: return 1;
-    case HeardResult::Kind::notUnderstood: return 2;
+    case HeardResult::Kind::understood:
+        return 0;
+    case HeardResult::Kind::close:
+        return 1;
+    case HeardResult::Kind::notUnderstood:
+        return 2;
     }
     return std::nullopt;
 }
@@ -42,7 +45,8 @@ std::optional<qint64> rating(const SpeechOutcome& outcome)
 QList<int> toInts(const QSet<qint64>& set)
 {
     QList<int> list;
-    for (qint64 v : set) list.append(int(v));
+    for (qint64 v : set)
+        list.append(int(v));
     std::sort(list.begin(), list.end());
     return list;
 }
@@ -50,11 +54,15 @@ QList<int> toInts(const QSet<qint64>& set)
 QSet<qint64> fromInts(const QList<int>& list)
 {
     QSet<qint64> set;
-    for (int v : list) set.insert(v);
+    for (int v : list)
+        set.insert(v);
     return set;
 }
 
-bool inside(qint64 index, qint64 count) { return index >= 0 && index < count; }
+bool inside(qint64 index, qint64 count)
+{
+    return index >= 0 && index < count;
+}
 
 }
 
@@ -129,9 +137,10 @@ bool LessonModel::load()
     connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
         if (m_onScreen && m_app->showMicSheet()) space()->interrupt();
     });
-    for (auto signal : {&LessonModel::positionChanged, &LessonModel::questionAnswerChanged, &LessonModel::isFinishedChanged,
-                        &LessonModel::willAdvanceChanged, &LessonModel::switchedToHeadChanged, &LessonModel::markedChanged,
-                        &LessonModel::isPlayingExchangeChanged, &LessonModel::replyPlayingChanged})
+    for (auto signal :
+         {&LessonModel::positionChanged, &LessonModel::questionAnswerChanged, &LessonModel::isFinishedChanged,
+          &LessonModel::willAdvanceChanged, &LessonModel::switchedToHeadChanged, &LessonModel::markedChanged,
+          &LessonModel::isPlayingExchangeChanged, &LessonModel::replyPlayingChanged})
         connect(this, signal, this, refresh);
 
     prepareItem();
@@ -151,7 +160,8 @@ QString LessonModel::placeName() const
 QList<qint64> LessonModel::fullQueue(qint64 count)
 {
     QList<qint64> queue;
-    for (qint64 i = 0; i < count; ++i) queue.append(i);
+    for (qint64 i = 0; i < count; ++i)
+        queue.append(i);
     return queue;
 }
 
@@ -235,10 +245,14 @@ std::optional<ExchangeStep> LessonModel::currentExchange() const
 qint64 LessonModel::itemCount(LessonStep step) const
 {
     switch (step) {
-    case LessonStep::listen: return 0;
-    case LessonStep::sayIt: return m_lesson.sayIt.size();
-    case LessonStep::makeItYours: return m_lesson.makeItYours.size();
-    case LessonStep::yourTurn: return m_lesson.yourTurn.size();
+    case LessonStep::listen:
+        return 0;
+    case LessonStep::sayIt:
+        return m_lesson.sayIt.size();
+    case LessonStep::makeItYours:
+        return m_lesson.makeItYours.size();
+    case LessonStep::yourTurn:
+        return m_lesson.yourTurn.size();
     }
     return 0;
 }
@@ -282,9 +296,11 @@ bool LessonModel::canTalk() const
     if (holdBlocked()) return false;
     const auto& phase = m_speaking->phase();
     switch (phase.kind) {
-    case SpeakingSession::PhaseKind::checking: return false;
+    case SpeakingSession::PhaseKind::checking:
+        return false;
     case SpeakingSession::PhaseKind::idle:
-    case SpeakingSession::PhaseKind::listening: return true;
+    case SpeakingSession::PhaseKind::listening:
+        return true;
     case SpeakingSession::PhaseKind::result:
         return !(phase.outcome && phase.outcome->kind == SpeechOutcome::Kind::understood);
     }
@@ -314,7 +330,8 @@ QString LessonModel::spaceToken() const
 QStringList LessonModel::acceptedAnswers() const
 {
     switch (m_position.step) {
-    case LessonStep::listen: return {};
+    case LessonStep::listen:
+        return {};
     case LessonStep::sayIt: {
         const auto phrase = currentPhrase();
         return phrase ? phrase->acceptedAnswers() : QStringList{};
@@ -326,7 +343,8 @@ QStringList LessonModel::acceptedAnswers() const
     case LessonStep::yourTurn: {
         QStringList all;
         if (const auto exchange = currentExchange())
-            for (const Branch& branch : exchange->branches) all += branch.accepted;
+            for (const Branch& branch : exchange->branches)
+                all += branch.accepted;
         return all;
     }
     }
@@ -436,12 +454,13 @@ void LessonModel::finish()
 
     LearnerProgress progress = m_app->progress();
     progress.completeLesson(m_lesson.id, now, m_app->calendar());
-    m_app->setProgress(std::move(progress));   // saves the progress file
+    m_app->setProgress(std::move(progress));  // saves the progress file
     m_app->recordOpenedUnits();
 
     for (const HomeModel::UnitRow& row : HomeModel(m_app->course(), m_app->progress()).units) {
         if (!row.isOpen || openBefore.contains(row.index)) continue;
-        assign(this, m_openedUnitTitle, std::optional(QStringLiteral("Unit %1, %2,").arg(row.unit.number).arg(row.unit.title)),
+        assign(this, m_openedUnitTitle,
+               std::optional(QStringLiteral("Unit %1, %2,").arg(row.unit.number).arg(row.unit.title)),
                &LessonModel::openedUnitTitleChanged);
         break;
     }
@@ -559,13 +578,21 @@ void LessonModel::handleOutcome(const SpeechOutcome& outcome)
         assign(this, m_switchedToHead, true, &LessonModel::switchedToHeadChanged);
     // Only the recogniser's own word marks the checks down for everyone: a recorder that
     // would not start or a consent withdrawn mid-take is this computer's business.
-    if (outcome.kind == Kind::offline || (outcome.kind == Kind::unavailable && outcome.fromRecognizer && !m_app->noMicrophone()))
+    if (outcome.kind == Kind::offline
+        || (outcome.kind == Kind::unavailable && outcome.fromRecognizer && !m_app->noMicrophone()))
         m_app->setChecksDown(true);
     switch (m_position.step) {
-    case LessonStep::sayIt: sayItOutcome(outcome); break;
-    case LessonStep::makeItYours: makeItYoursOutcome(outcome); break;
-    case LessonStep::yourTurn: yourTurnOutcome(outcome); break;
-    case LessonStep::listen: break;
+    case LessonStep::sayIt:
+        sayItOutcome(outcome);
+        break;
+    case LessonStep::makeItYours:
+        makeItYoursOutcome(outcome);
+        break;
+    case LessonStep::yourTurn:
+        yourTurnOutcome(outcome);
+        break;
+    case LessonStep::listen:
+        break;
     }
     refreshDerived();
 }
@@ -784,8 +811,8 @@ void LessonModel::reveal()
     if (m_position.step == LessonStep::yourTurn) {
         if (const auto phrase = answerPhrase(0))
             setShownAnswer(phrase->text);
-        else if (const auto exchange = currentExchange(); exchange && !exchange->branches.isEmpty()
-                                                          && !exchange->branches.first().accepted.isEmpty())
+        else if (const auto exchange = currentExchange();
+                 exchange && !exchange->branches.isEmpty() && !exchange->branches.first().accepted.isEmpty())
             setShownAnswer(exchange->branches.first().accepted.first());
         else
             setShownAnswer(std::nullopt);
@@ -796,13 +823,16 @@ void LessonModel::reveal()
 std::optional<Phrase> LessonModel::revealPhrase() const
 {
     switch (m_position.step) {
-    case LessonStep::listen: return std::nullopt;
-    case LessonStep::sayIt: return currentPhrase();
+    case LessonStep::listen:
+        return std::nullopt;
+    case LessonStep::sayIt:
+        return currentPhrase();
     case LessonStep::makeItYours: {
         const auto prompt = currentPrompt();
         return prompt ? m_app->course().phrase(prompt->answerPhraseID) : std::nullopt;
     }
-    case LessonStep::yourTurn: return answerPhrase(0);
+    case LessonStep::yourTurn:
+        return answerPhrase(0);
     }
     return std::nullopt;
 }
@@ -870,7 +900,8 @@ Async<> LessonModel::exchangeIn(QPointer<LessonModel> self, bool slow)
         self->setPlayingLine(i);
         const Line line = self->m_lesson.listen.at(i);
         QPointer<AppModel> app = self->m_app;
-        co_await app->player().playLine(line.id, line.text, slow ? AudioSpeed::slow : AudioSpeed::natural, app->course(), false);
+        co_await app->player().playLine(line.id, line.text, slow ? AudioSpeed::slow : AudioSpeed::natural,
+                                        app->course(), false);
         if (Tasks::isCancelled() || !self) co_return;
         self->insertHeard(i);
         co_await app->scheduler().sleep(linePause);
@@ -922,7 +953,8 @@ Async<> LessonModel::singleLineIn(QPointer<LessonModel> self, qint64 index, bool
     if (!line) co_return;
     self->setPlayingLine(index);
     QPointer<AppModel> app = self->m_app;
-    co_await app->player().playLine(line->id, line->text, slow ? AudioSpeed::slow : AudioSpeed::natural, app->course(), false);
+    co_await app->player().playLine(line->id, line->text, slow ? AudioSpeed::slow : AudioSpeed::natural, app->course(),
+                                    false);
     if (Tasks::isCancelled() || !self) co_return;
     self->insertHeard(index);
     self->setPlayingLine(std::nullopt);
@@ -942,7 +974,8 @@ void LessonModel::answerQuestion(int option)
 void LessonModel::recordListenReviews(bool passed)
 {
     QStringList lineKeys;
-    for (const Line& line : m_lesson.listen) lineKeys.append(matchKey(line.text));
+    for (const Line& line : m_lesson.listen)
+        lineKeys.append(matchKey(line.text));
     const Date now = m_app->now();
     QSet<QString> recorded;
     for (const QString& id : m_lesson.sayIt) {
@@ -950,7 +983,8 @@ void LessonModel::recordListenReviews(bool passed)
         if (!phrase || recorded.contains(phrase->id)) continue;
         const QString key = matchKey(phrase->text);
         if (key.isEmpty()) continue;
-        const bool heard = std::any_of(lineKeys.begin(), lineKeys.end(), [&](const QString& k) { return k.contains(key); });
+        const bool heard =
+            std::any_of(lineKeys.begin(), lineKeys.end(), [&](const QString& k) { return k.contains(key); });
         if (!heard) continue;
         recorded.insert(phrase->id);
         LearnerProgress progress = m_app->progress();
@@ -967,8 +1001,9 @@ QString LessonModel::speakerLabel(int index) const
         QStringList speakers;
         for (const Line& l : m_lesson.listen)
             if (!speakers.contains(l.speaker)) speakers.append(l.speaker);
-        static const QStringList ordinals = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
-                                             QStringLiteral("Fourth"), QStringLiteral("Fifth"), QStringLiteral("Sixth")};
+        static const QStringList ordinals = {QStringLiteral("First"), QStringLiteral("Second"),
+                                             QStringLiteral("Third"), QStringLiteral("Fourth"),
+                                             QStringLiteral("Fifth"), QStringLiteral("Sixth")};
         const qint64 p = speakers.indexOf(line->speaker);
         return (p < ordinals.size() ? ordinals.at(p) : QStringLiteral("Another")) + QStringLiteral(" speaker");
     }
@@ -987,10 +1022,14 @@ LessonModel::OptionState LessonModel::optionState(qint64 option) const
 QString LessonModel::optionStateName(int option) const
 {
     switch (optionState(option)) {
-    case OptionState::open: return QStringLiteral("open");
-    case OptionState::right: return QStringLiteral("right");
-    case OptionState::wrongChoice: return QStringLiteral("wrongChoice");
-    case OptionState::other: return QStringLiteral("other");
+    case OptionState::open:
+        return QStringLiteral("open");
+    case OptionState::right:
+        return QStringLiteral("right");
+    case OptionState::wrongChoice:
+        return QStringLiteral("wrongChoice");
+    case OptionState::other:
+        return QStringLiteral("other");
     }
     return {};
 }
@@ -999,7 +1038,8 @@ QList<int> LessonModel::optionOrder() const
 {
     QList<int> order;
     if (!m_valid) return order;
-    for (qint64 option : questionOptions(m_lesson, m_app->course())) order.append(int(option));
+    for (qint64 option : questionOptions(m_lesson, m_app->course()))
+        order.append(int(option));
     return order;
 }
 
@@ -1043,7 +1083,9 @@ void LessonModel::playCurrentLine(bool slow)
 {
     if (!m_valid) return;
     switch (m_position.step) {
-    case LessonStep::listen: playExchange(slow); return;
+    case LessonStep::listen:
+        playExchange(slow);
+        return;
     case LessonStep::sayIt:
         if (const auto phrase = currentPhrase()) play(phrase->id, phrase->text, slow, true);
         return;
@@ -1051,7 +1093,8 @@ void LessonModel::playCurrentLine(bool slow)
         if (!m_showsModelAnswer && !m_revealed) return;
         const auto prompt = currentPrompt();
         if (!prompt) return;
-        if (const auto phrase = m_app->course().phrase(prompt->answerPhraseID)) play(phrase->id, phrase->text, slow, true);
+        if (const auto phrase = m_app->course().phrase(prompt->answerPhraseID))
+            play(phrase->id, phrase->text, slow, true);
         return;
     }
     case LessonStep::yourTurn: {
@@ -1083,8 +1126,14 @@ void LessonModel::next()
 
 // Setters of observed fields.
 
-void LessonModel::setWillAdvance(bool will) { assign(this, m_willAdvance, will, &LessonModel::willAdvanceChanged); }
-void LessonModel::setPlayingLine(std::optional<qint64> line) { assign(this, m_playingLine, line, &LessonModel::playingLineChanged); }
+void LessonModel::setWillAdvance(bool will)
+{
+    assign(this, m_willAdvance, will, &LessonModel::willAdvanceChanged);
+}
+void LessonModel::setPlayingLine(std::optional<qint64> line)
+{
+    assign(this, m_playingLine, line, &LessonModel::playingLineChanged);
+}
 void LessonModel::setIsPlayingExchange(bool playing)
 {
     assign(this, m_isPlayingExchange, playing, &LessonModel::isPlayingExchangeChanged);
@@ -1102,9 +1151,18 @@ void LessonModel::setChosenBranch(std::optional<qint64> branch)
 {
     assign(this, m_chosenBranch, branch, &LessonModel::chosenBranchChanged);
 }
-void LessonModel::setReplyPlaying(bool playing) { assign(this, m_replyPlaying, playing, &LessonModel::replyPlayingChanged); }
-void LessonModel::setAutoCompare(bool on) { assign(this, m_autoCompare, on, &LessonModel::autoCompareChanged); }
-void LessonModel::setPartnerHeard(bool heard) { assign(this, m_partnerHeard, heard, &LessonModel::partnerHeardChanged); }
+void LessonModel::setReplyPlaying(bool playing)
+{
+    assign(this, m_replyPlaying, playing, &LessonModel::replyPlayingChanged);
+}
+void LessonModel::setAutoCompare(bool on)
+{
+    assign(this, m_autoCompare, on, &LessonModel::autoCompareChanged);
+}
+void LessonModel::setPartnerHeard(bool heard)
+{
+    assign(this, m_partnerHeard, heard, &LessonModel::partnerHeardChanged);
+}
 void LessonModel::setPartnerRevealed(bool revealed)
 {
     assign(this, m_partnerRevealed, revealed, &LessonModel::partnerRevealedChanged);
@@ -1114,13 +1172,22 @@ void LessonModel::setDemoLineInt(int line)
     assign(this, m_demoLine, line < 0 ? std::nullopt : std::optional<qint64>(line), &LessonModel::demoLineChanged);
 }
 
-QList<int> LessonModel::heardLinesList() const { return toInts(m_heardLines); }
-QList<int> LessonModel::revealedLinesList() const { return toInts(m_revealedLines); }
+QList<int> LessonModel::heardLinesList() const
+{
+    return toInts(m_heardLines);
+}
+QList<int> LessonModel::revealedLinesList() const
+{
+    return toInts(m_revealedLines);
+}
 void LessonModel::setRevealedLinesList(const QList<int>& lines)
 {
     assign(this, m_revealedLines, fromInts(lines), &LessonModel::revealedLinesChanged);
 }
-QList<int> LessonModel::translatedLinesList() const { return toInts(m_translatedLines); }
+QList<int> LessonModel::translatedLinesList() const
+{
+    return toInts(m_translatedLines);
+}
 void LessonModel::setTranslatedLinesList(const QList<int>& lines)
 {
     assign(this, m_translatedLines, fromInts(lines), &LessonModel::translatedLinesChanged);

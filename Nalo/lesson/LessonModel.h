@@ -25,7 +25,6 @@
 #include <memory>
 #include <optional>
 
-
 // The running state of one lesson: the step, the current item of the step, what has
 // been heard, said and revealed, and what happens when the learner goes on. One model
 // per visit to a lesson, owned by the lesson screen; the step views, the Lesson menu,
@@ -65,7 +64,8 @@ class LessonModel : public LessonMenuTarget, public QQmlParserStatus {
     Q_PROPERTY(int questionAnswer READ questionAnswerInt NOTIFY questionAnswerChanged)
     Q_PROPERTY(QList<int> heardLines READ heardLinesList NOTIFY heardLinesChanged)
     Q_PROPERTY(QList<int> revealedLines READ revealedLinesList WRITE setRevealedLinesList NOTIFY revealedLinesChanged)
-    Q_PROPERTY(QList<int> translatedLines READ translatedLinesList WRITE setTranslatedLinesList NOTIFY translatedLinesChanged)
+    Q_PROPERTY(
+        QList<int> translatedLines READ translatedLinesList WRITE setTranslatedLinesList NOTIFY translatedLinesChanged)
     // -1: none.
     Q_PROPERTY(int playingLine READ playingLineInt NOTIFY playingLineChanged)
     Q_PROPERTY(bool isPlayingExchange READ isPlayingExchange NOTIFY isPlayingExchangeChanged)

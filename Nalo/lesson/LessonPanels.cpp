@@ -11,7 +11,8 @@ namespace LessonPanels {
 RowState rowState(LessonStep step, qint64 cursor, qint64 currentIndex, qint64 sayItCount, qint64 index)
 {
     switch (step) {
-    case LessonStep::listen: return index == 0 ? RowState::next : RowState::later;
+    case LessonStep::listen:
+        return index == 0 ? RowState::next : RowState::later;
     case LessonStep::sayIt:
         // A requeued phrase comes after every phrase has had its turn.
         if (cursor >= sayItCount) return RowState::done;
@@ -20,7 +21,8 @@ RowState rowState(LessonStep step, qint64 cursor, qint64 currentIndex, qint64 sa
         if (index == currentIndex + 1) return RowState::next;
         return RowState::later;
     case LessonStep::makeItYours:
-    case LessonStep::yourTurn: return RowState::done;
+    case LessonStep::yourTurn:
+        return RowState::done;
     }
     return RowState::later;
 }
@@ -28,10 +30,14 @@ RowState rowState(LessonStep step, qint64 cursor, qint64 currentIndex, qint64 sa
 QString rowStateName(RowState state)
 {
     switch (state) {
-    case RowState::done: return QStringLiteral("done");
-    case RowState::current: return QStringLiteral("current");
-    case RowState::next: return QStringLiteral("next");
-    case RowState::later: return QStringLiteral("later");
+    case RowState::done:
+        return QStringLiteral("done");
+    case RowState::current:
+        return QStringLiteral("current");
+    case RowState::next:
+        return QStringLiteral("next");
+    case RowState::later:
+        return QStringLiteral("later");
     }
     return {};
 }
@@ -48,18 +54,22 @@ QList<LessonStep> laterSteps(LessonStep step)
 QString stepTitle(LessonStep step)
 {
     switch (step) {
-    case LessonStep::listen: return QStringLiteral("Listen");
-    case LessonStep::sayIt: return QStringLiteral("Say it");
-    case LessonStep::makeItYours: return QStringLiteral("Make it yours");
-    case LessonStep::yourTurn: return QStringLiteral("Your turn");
+    case LessonStep::listen:
+        return QStringLiteral("Listen");
+    case LessonStep::sayIt:
+        return QStringLiteral("Say it");
+    case LessonStep::makeItYours:
+        return QStringLiteral("Make it yours");
+    case LessonStep::yourTurn:
+        return QStringLiteral("Your turn");
     }
     return {};
 }
 
 QString promptsDescription(qint64 count)
 {
-    static const QStringList words = {QStringLiteral("No"),   QStringLiteral("One"),   QStringLiteral("Two"),
-                                      QStringLiteral("Three"), QStringLiteral("Four"), QStringLiteral("Five"),
+    static const QStringList words = {QStringLiteral("No"),    QStringLiteral("One"),   QStringLiteral("Two"),
+                                      QStringLiteral("Three"), QStringLiteral("Four"),  QStringLiteral("Five"),
                                       QStringLiteral("Six"),   QStringLiteral("Seven"), QStringLiteral("Eight"),
                                       QStringLiteral("Nine"),  QStringLiteral("Ten")};
     const QString word = count >= 0 && count < words.size() ? words.at(count) : QString::number(count);
@@ -114,8 +124,8 @@ void LessonSidePanelModel::setLesson(LessonModel* lesson)
     if (m_lesson) disconnect(m_lesson, nullptr, this, nullptr);
     m_lesson = lesson;
     if (lesson) {
-        for (auto signal : {&LessonModel::positionChanged, &LessonModel::showsPhrasesChanged, &LessonModel::inHeadChanged,
-                            &LessonModel::revealedChanged, &LessonModel::loaded})
+        for (auto signal : {&LessonModel::positionChanged, &LessonModel::showsPhrasesChanged,
+                            &LessonModel::inHeadChanged, &LessonModel::revealedChanged, &LessonModel::loaded})
             connect(lesson, signal, this, &LessonSidePanelModel::changed);
     }
     emit changed();
@@ -130,13 +140,14 @@ QVariantList LessonSidePanelModel::rows() const
     for (qint64 i = 0; i < sayIt.size(); ++i) {
         const auto phrase = course.phrase(sayIt.at(i));
         if (!phrase) continue;
-        const auto state = LessonPanels::rowState(m_lesson->step(), m_lesson->position().cursor, m_lesson->currentIndex(),
-                                                  sayIt.size(), i);
+        const auto state = LessonPanels::rowState(m_lesson->step(), m_lesson->position().cursor,
+                                                  m_lesson->currentIndex(), sayIt.size(), i);
         QVariantMap row = phraseMap(course, *phrase);
         row.insert(QStringLiteral("index"), int(i));
         row.insert(QStringLiteral("state"), LessonPanels::rowStateName(state));
-        row.insert(QStringLiteral("hidden"), state == LessonPanels::RowState::current && m_lesson->step() == LessonStep::sayIt
-                                                 && m_lesson->inHead() && !m_lesson->revealed());
+        row.insert(QStringLiteral("hidden"), state == LessonPanels::RowState::current
+                                                 && m_lesson->step() == LessonStep::sayIt && m_lesson->inHead()
+                                                 && !m_lesson->revealed());
         rows.append(row);
     }
     return rows;
@@ -154,8 +165,10 @@ QVariantList LessonSidePanelModel::laterSteps() const
     if (!m_lesson || !m_lesson->valid()) return steps;
     for (LessonStep step : LessonPanels::laterSteps(m_lesson->step())) {
         QString description;
-        if (step == LessonStep::makeItYours) description = LessonPanels::promptsDescription(m_lesson->lesson().makeItYours.size());
-        if (step == LessonStep::yourTurn) description = LessonPanels::exchangeDescription(m_lesson->lesson(), m_lesson->app()->course());
+        if (step == LessonStep::makeItYours)
+            description = LessonPanels::promptsDescription(m_lesson->lesson().makeItYours.size());
+        if (step == LessonStep::yourTurn)
+            description = LessonPanels::exchangeDescription(m_lesson->lesson(), m_lesson->app()->course());
         steps.append(QVariantMap{{QStringLiteral("title"), LessonPanels::stepTitle(step)},
                                  {QStringLiteral("description"), description}});
     }
@@ -164,7 +177,8 @@ QVariantList LessonSidePanelModel::laterSteps() const
 
 bool LessonSidePanelModel::hidesCurrent() const
 {
-    return m_lesson && m_lesson->valid() && m_lesson->step() == LessonStep::sayIt && m_lesson->inHead() && !m_lesson->revealed();
+    return m_lesson && m_lesson->valid() && m_lesson->step() == LessonStep::sayIt && m_lesson->inHead()
+           && !m_lesson->revealed();
 }
 
 void LessonSidePanelModel::play(int index)
@@ -173,7 +187,8 @@ void LessonSidePanelModel::play(int index)
     const QStringList& sayIt = m_lesson->lesson().sayIt;
     if (index < 0 || index >= sayIt.size()) return;
     AppModel* app = m_lesson->app();
-    if (const auto phrase = app->course().phrase(sayIt.at(index))) startTask(app->scheduler(), playPhrase(app, *phrase));
+    if (const auto phrase = app->course().phrase(sayIt.at(index)))
+        startTask(app->scheduler(), playPhrase(app, *phrase));
 }
 
 // Done screen.
@@ -184,8 +199,9 @@ void LessonDoneModel::setLesson(LessonModel* lesson)
     if (m_lesson) disconnect(m_lesson, nullptr, this, nullptr);
     m_lesson = lesson;
     if (lesson) {
-        for (auto signal : {&LessonModel::saidWellChanged, &LessonModel::nextLessonIDChanged,
-                            &LessonModel::openedUnitTitleChanged, &LessonModel::isFinishedChanged, &LessonModel::loaded})
+        for (auto signal :
+             {&LessonModel::saidWellChanged, &LessonModel::nextLessonIDChanged, &LessonModel::openedUnitTitleChanged,
+              &LessonModel::isFinishedChanged, &LessonModel::loaded})
             connect(lesson, signal, this, &LessonDoneModel::changed);
     }
     emit changed();

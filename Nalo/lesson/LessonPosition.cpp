@@ -26,11 +26,8 @@ QJsonValue LessonPosition::toJson() const
     QList<qint64> sent(requeued.begin(), requeued.end());
     std::sort(sent.begin(), sent.end());
     return QJsonObject{
-        {QStringLiteral("step"), Json::encode(step)},
-        {QStringLiteral("listenPhase"), QJsonValue(listenPhase)},
-        {QStringLiteral("queue"), Json::encode(queue)},
-        {QStringLiteral("cursor"), QJsonValue(cursor)},
-        {QStringLiteral("requeued"), Json::encode(sent)},
-        {QStringLiteral("reached"), Json::encode(reached)},
+        {QStringLiteral("step"), Json::encode(step)},     {QStringLiteral("listenPhase"), QJsonValue(listenPhase)},
+        {QStringLiteral("queue"), Json::encode(queue)},   {QStringLiteral("cursor"), QJsonValue(cursor)},
+        {QStringLiteral("requeued"), Json::encode(sent)}, {QStringLiteral("reached"), Json::encode(reached)},
     };
 }

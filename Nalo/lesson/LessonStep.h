@@ -12,7 +12,10 @@ enum class LessonStep { listen = 0, sayIt = 1, makeItYours = 2, yourTurn = 3 };
 namespace LessonSteps {
 
 const QList<LessonStep>& allCases();
-inline qint64 rawValue(LessonStep step) { return qint64(step); }
+inline qint64 rawValue(LessonStep step)
+{
+    return qint64(step);
+}
 // Only 0 to 3.
 std::optional<LessonStep> fromRawValue(qint64 raw);
 

@@ -16,8 +16,7 @@ void shuffle(QList<qint64>& values, SplitMix64& generator)
 {
     for (qint64 k = values.size(); k >= 2; --k) {
         const auto j = qint64(generator.next() % std::uint64_t(k));
-        if (j != k - 1)
-            std::swap(values[k - 1], values[j]);
+        if (j != k - 1) std::swap(values[k - 1], values[j]);
     }
 }
 
@@ -28,8 +27,7 @@ bool isPeriodic(const QList<qint64>& schedule)
         bool repeats = true;
         for (qint64 i = 0; i + d < count && repeats; ++i)
             repeats = schedule[i] == schedule[i + d];
-        if (repeats)
-            return true;
+        if (repeats) return true;
     }
     return false;
 }
@@ -39,14 +37,13 @@ bool runEndsAt(const QList<qint64>& s, qint64 i)
     return i >= 2 && i < s.size() && s[i - 2] == s[i - 1] && s[i - 1] == s[i];
 }
 
-} // namespace
+}  // namespace
 
 bool isInRunOfThree(qint64 index, const QList<qint64>& schedule)
 {
     const qint64 count = schedule.size();
     for (qint64 s = std::max<qint64>(index - 2, 0); s <= index && s + 2 < count; ++s) {
-        if (schedule[s] == schedule[s + 1] && schedule[s + 1] == schedule[s + 2])
-            return true;
+        if (schedule[s] == schedule[s + 1] && schedule[s + 1] == schedule[s + 2]) return true;
     }
     return false;
 }
@@ -55,21 +52,18 @@ void breakRunsOfThree(QList<qint64>& schedule)
 {
     const qint64 count = schedule.size();
     for (qint64 i = 2; i < count; ++i) {
-        if (!runEndsAt(schedule, i))
-            continue;
+        if (!runEndsAt(schedule, i)) continue;
         QList<qint64> candidates;
         for (qint64 j = i + 1; j < count; ++j)
             candidates.append(j);
         for (qint64 j = i - 1; j >= 0; --j)
             candidates.append(j);
         for (qint64 j : candidates) {
-            if (schedule[j] == schedule[i])
-                continue;
+            if (schedule[j] == schedule[i]) continue;
             std::swap(schedule[i], schedule[j]);
             const bool stillRuns = runEndsAt(schedule, i) || runEndsAt(schedule, i + 1) || runEndsAt(schedule, i + 2)
-                || isInRunOfThree(j, schedule);
-            if (!stillRuns)
-                break;
+                                   || isInRunOfThree(j, schedule);
+            if (!stillRuns) break;
             std::swap(schedule[i], schedule[j]);
         }
     }
@@ -77,8 +71,7 @@ void breakRunsOfThree(QList<qint64>& schedule)
 
 QList<qint64> answerSlotSchedule(qint64 lessonCount, qint64 optionCount)
 {
-    if (lessonCount <= 0)
-        return {};
+    if (lessonCount <= 0) return {};
     const qint64 modulus = std::max<qint64>(optionCount, 1);
     QList<qint64> base;
     base.reserve(lessonCount);
@@ -90,8 +83,7 @@ QList<qint64> answerSlotSchedule(qint64 lessonCount, qint64 optionCount)
         QList<qint64> schedule = base;
         shuffle(schedule, generator);
         breakRunsOfThree(schedule);
-        if (lessonCount >= fewestLessonsForRedraw && draws < mostScheduleDraws && isPeriodic(schedule))
-            continue;
+        if (lessonCount >= fewestLessonsForRedraw && draws < mostScheduleDraws && isPeriodic(schedule)) continue;
         return schedule;
     }
 }
@@ -103,8 +95,7 @@ QList<qint64> questionOptions(const Lesson& lesson, const Course& course)
     QList<qint64> stored;
     for (qint64 i = 0; i < optionCount; ++i)
         stored.append(i);
-    if (optionCount < 2 || answer < 0 || answer >= optionCount)
-        return stored;
+    if (optionCount < 2 || answer < 0 || answer >= optionCount) return stored;
 
     const QList<Lesson> lessons = course.allLessons();
     qint64 position = 0;
@@ -119,8 +110,7 @@ QList<qint64> questionOptions(const Lesson& lesson, const Course& course)
 
     QList<qint64> wrong;
     for (qint64 i = 0; i < optionCount; ++i) {
-        if (i != answer)
-            wrong.append(i);
+        if (i != answer) wrong.append(i);
     }
     SplitMix64 generator{seed + std::uint64_t(position)};
     shuffle(wrong, generator);

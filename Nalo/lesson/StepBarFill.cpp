@@ -8,18 +8,24 @@ double StepBarFill::width(LessonStep step, LessonStep current, double fraction, 
     if (step < current) return width;
     if (step > current) return 0;
     double share = fraction;
-    if (std::isnan(share) || share < 0.08) share = 0.08;
-    else if (share >= 1) share = 1;
+    if (std::isnan(share) || share < 0.08)
+        share = 0.08;
+    else if (share >= 1)
+        share = 1;
     return std::max(width * share, 3.0);
 }
 
 QString StepBarFill::name(LessonStep step)
 {
     switch (step) {
-    case LessonStep::listen: return QStringLiteral("Listen");
-    case LessonStep::sayIt: return QStringLiteral("Say it");
-    case LessonStep::makeItYours: return QStringLiteral("Make it yours");
-    case LessonStep::yourTurn: return QStringLiteral("Your turn");
+    case LessonStep::listen:
+        return QStringLiteral("Listen");
+    case LessonStep::sayIt:
+        return QStringLiteral("Say it");
+    case LessonStep::makeItYours:
+        return QStringLiteral("Make it yours");
+    case LessonStep::yourTurn:
+        return QStringLiteral("Your turn");
     }
     return {};
 }

@@ -2,11 +2,11 @@
 
 #include "AppServices.h"
 #include "AudioSession.h"
+#include "FakeTalkClient.h"
 #include "FirstWords.h"
 #include "HomeModel.h"
-#include "Logging.h"
-#include "FakeTalkClient.h"
 #include "InputDeviceWatch.h"
+#include "Logging.h"
 #include "PlaceLookups.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
@@ -59,24 +59,30 @@ QString parentFolder(const QString& path)
 
 const QStringList& AppModel::persistedKeys()
 {
-    static const QStringList keys{QString(Settings::key), QString(Settings::showRomajiKey), QString(positionsKey),
-                                  QString(restingUntilKey), QString(micSheetSeenKey), QString(onboardedKey),
-                                  QString(firstCoffeeSkippedKey), QString(DataConsent::key), QString(talkDoneKey)};
+    static const QStringList keys{
+        QString(Settings::key),         QString(Settings::showRomajiKey), QString(positionsKey),
+        QString(restingUntilKey),       QString(micSheetSeenKey),         QString(onboardedKey),
+        QString(firstCoffeeSkippedKey), QString(DataConsent::key),        QString(talkDoneKey)};
     return keys;
 }
 
-AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
-                   TakeStore takes, Calendar calendar, Clock clock, Platform platform, QObject* parent)
+AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, TakeStore takes,
+                   Calendar calendar, Clock clock, Platform platform, QObject* parent)
     : AppModel(options, std::move(course), defaults, std::move(store), std::move(calendar), std::move(clock),
                makeAppServices(options, defaults, std::move(takes), std::move(platform)), parent)
-{
-}
+{}
 
-AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store,
-                   Calendar calendar, Clock clock, AppServices services, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_calendar(std::move(calendar)), m_clock(std::move(clock)),
-      m_defaults(defaults), m_scheduler(services.platform.scheduler), m_audio(services.platform.audio),
-      m_output(std::move(services.platform.output)), m_courseAudio(std::move(services.platform.courseAudio)),
+AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults, ProgressStore store, Calendar calendar,
+                   Clock clock, AppServices services, QObject* parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_calendar(std::move(calendar)),
+      m_clock(std::move(clock)),
+      m_defaults(defaults),
+      m_scheduler(services.platform.scheduler),
+      m_audio(services.platform.audio),
+      m_output(std::move(services.platform.output)),
+      m_courseAudio(std::move(services.platform.courseAudio)),
       m_takes(std::move(services.takes))
 {
     // Every value goes straight into its field: no setter runs, nothing is written back.
@@ -87,7 +93,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
         m_store.url = QDir::tempPath() + QStringLiteral("/NaloScreens/")
                       + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("/progress.json");
     m_store.unitIDs.clear();
-    for (const Unit& unit : course.units()) m_store.unitIDs.append(unit.id);
+    for (const Unit& unit : course.units())
+        m_store.unitIDs.append(unit.id);
 
     // Without a place for the progress file the kept first words have none either.
     m_firstWordsFolder = m_store.url.isEmpty() ? QString() : parentFolder(m_store.url) + QStringLiteral("/First words");
@@ -95,7 +102,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
 
     if (m_options.fresh) {
         m_store.reset();
-        for (const QString& key : persistedKeys()) m_defaults.removeObject(key);
+        for (const QString& key : persistedKeys())
+            m_defaults.removeObject(key);
         m_takes->clear();
         if (!m_firstWordsFolder.isEmpty()) (void)firstWords.clear();
     }
@@ -119,7 +127,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     if (const auto fixed = m_options.consent ? DataConsent::fromOverride(*m_options.consent) : std::nullopt)
         m_consent = *fixed;
     else if (m_options.screen) {
-        const bool asks = *m_options.screen == QLatin1String("onboarding") || *m_options.screen == QLatin1String("consent");
+        const bool asks =
+            *m_options.screen == QLatin1String("onboarding") || *m_options.screen == QLatin1String("consent");
         const auto answer = asks ? DataConsent::Answer::unasked : DataConsent::Answer::agreed;
         m_consent = {answer, answer};
     } else
@@ -558,10 +567,12 @@ bool AppModel::saysInHead() const
 
 std::optional<QString> AppModel::inHeadNote() const
 {
-    if (m_noMicrophone) return QStringLiteral("This computer has no microphone. Plug one in, or say each line in your head.");
+    if (m_noMicrophone)
+        return QStringLiteral("This computer has no microphone. Plug one in, or say each line in your head.");
     if (m_consent.speech == DataConsent::Answer::declined)
         return QStringLiteral("Speaking checks are off. You can turn them on in Settings.");
-    if (m_checksDown) return QStringLiteral("Speaking checks can’t be reached right now, so say each line in your head.");
+    if (m_checksDown)
+        return QStringLiteral("Speaking checks can’t be reached right now, so say each line in your head.");
     if (m_cantTalkForNow) return QStringLiteral("Saying it in your head for now.");
     return std::nullopt;
 }

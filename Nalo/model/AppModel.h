@@ -1,12 +1,12 @@
 #pragma once
 #include "AppTab.h"
-#include "Scheduler.h"
 #include "Async.h"
-#include "CourseAudio.h"
 #include "Calendar.h"
 #include "Course.h"
+#include "CourseAudio.h"
 #include "DataConsent.h"
 #include "Date.h"
+#include "FakeTalkClient.h"
 #include "FirstWord.h"
 #include "LaunchOptions.h"
 #include "LearnerProgress.h"
@@ -16,9 +16,9 @@
 #include "ProgressStore.h"
 #include "ReviewDue.h"
 #include "Route.h"
+#include "Scheduler.h"
 #include "Settings.h"
 #include "SettingsTab.h"
-#include "FakeTalkClient.h"
 #include "TalkBlock.h"
 #include "TalkRow.h"
 #include "TalkSceneInfo.h"
@@ -81,7 +81,8 @@ class AppModel : public QObject {
     Q_PROPERTY(bool showMicSheet READ showMicSheet WRITE setShowMicSheet NOTIFY showMicSheetChanged)
     Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
     Q_PROPERTY(bool firstCoffeeSkipped READ firstCoffeeSkipped NOTIFY firstCoffeeSkippedChanged)
-    Q_PROPERTY(bool replayingOnboarding READ replayingOnboarding WRITE setReplayingOnboarding NOTIFY replayingOnboardingChanged)
+    Q_PROPERTY(bool replayingOnboarding READ replayingOnboarding WRITE setReplayingOnboarding NOTIFY
+                   replayingOnboardingChanged)
     Q_PROPERTY(bool cantTalkForNow READ cantTalkForNow WRITE setCantTalkForNow NOTIFY cantTalkForNowChanged)
     Q_PROPERTY(bool checksDown READ checksDown NOTIFY checksDownChanged)
     Q_PROPERTY(bool noMicrophone READ noMicrophone NOTIFY noMicrophoneChanged)
@@ -99,10 +100,10 @@ public:
 
     // What the model's services run on; the scheduler and the session must outlive it.
     struct Platform {
-        Scheduler& scheduler;                 // times the tasks, the player, the recorder, the scripted recognizer
-        AudioSession& audio;                  // the hold on the audio devices
-        std::shared_ptr<AudioSink> output;    // where course audio plays
-        CourseAudio courseAudio;              // where the course's recordings are
+        Scheduler& scheduler;               // times the tasks, the player, the recorder, the scripted recognizer
+        AudioSession& audio;                // the hold on the audio devices
+        std::shared_ptr<AudioSink> output;  // where course audio plays
+        CourseAudio courseAudio;            // where the course's recordings are
     };
 
     // `defaults` must outlive the model. The model takes over the services (AppServices.h).
@@ -218,7 +219,6 @@ private:
     Scheduler::TimerId m_restingEndTimer = 0;
 
 public:
-
     // Navigation.
     AppTab tab() const { return m_tab; }
     void setTab(AppTab tab);

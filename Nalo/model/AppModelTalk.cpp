@@ -25,9 +25,11 @@ void AppModel::watchRestingEnd()
 {
     if (m_restingEndTimer) m_scheduler.cancel(std::exchange(m_restingEndTimer, 0));
     if (!isResting()) return;
-    const double seconds = std::clamp(m_restingUntil->secondsSince(now()), 0.0, double(ServerRecognizer::maxRetryAfter));
+    const double seconds =
+        std::clamp(m_restingUntil->secondsSince(now()), 0.0, double(ServerRecognizer::maxRetryAfter));
     // The wall clock may have been set back meanwhile: the end is checked again when due.
-    const Duration wait = std::chrono::round<Duration>(std::chrono::duration<double>(seconds)) + std::chrono::milliseconds(1);
+    const Duration wait =
+        std::chrono::round<Duration>(std::chrono::duration<double>(seconds)) + std::chrono::milliseconds(1);
     const QPointer<AppModel> self(this);
     m_restingEndTimer = m_scheduler.schedule(m_scheduler.now() + wait, [self] {
         if (!self) return;
@@ -52,8 +54,9 @@ QString AppModel::talkBlockMessage(TalkBlock block, const std::optional<QString>
 std::optional<TalkNotice> AppModel::talkNotice() const
 {
     if (m_consent.talk == DataConsent::Answer::declined)
-        return TalkNotice{QStringLiteral("Talk is closed: the AI partner was not agreed to. You can turn it on in Settings."),
-                          QStringLiteral("Open Settings"), false};
+        return TalkNotice{
+            QStringLiteral("Talk is closed: the AI partner was not agreed to. You can turn it on in Settings."),
+            QStringLiteral("Open Settings"), false};
     const std::optional<TalkBlock> block = talkBlock();
     if (!block) return std::nullopt;
     const bool hasAction = *block != TalkBlock::noMicrophone && *block != TalkBlock::speechResting;
@@ -67,8 +70,9 @@ QList<TalkRow> AppModel::talkRows() const
     const HomeModel home(m_course, m_progress);
     QList<TalkRow> rows;
     for (const TalkSceneInfo& scene : m_talkScenes) {
-        const auto unit = std::find_if(home.units.begin(), home.units.end(),
-                                       [&](const HomeModel::UnitRow& row) { return row.unit.number == scene.unitNumber; });
+        const auto unit = std::find_if(home.units.begin(), home.units.end(), [&](const HomeModel::UnitRow& row) {
+            return row.unit.number == scene.unitNumber;
+        });
         const bool open = unit != home.units.end() && unit->isOpen && unit->done == unit->unit.lessons.size();
         rows.append(TalkRow{scene, open, m_talkDone.contains(scene.id)});
     }
@@ -162,6 +166,7 @@ FakeTalkClient::TurnResult AppModel::scriptedTurn(const FakeTalkClient& client, 
                       : TalkLine{QStringLiteral("かしこまりました。 ほか に ご{注文|ちゅうもん} は ございます か？"),
                                  QStringLiteral("Certainly. Anything else?")};
     reply.done = all;
-    for (const TalkSceneInfo::Goal& goal : scene->goals) reply.goals.append({goal.id, met.contains(goal.id)});
+    for (const TalkSceneInfo::Goal& goal : scene->goals)
+        reply.goals.append({goal.id, met.contains(goal.id)});
     return reply;
 }

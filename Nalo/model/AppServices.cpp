@@ -22,7 +22,8 @@ AppServices makeAppServices(const LaunchOptions& options, UserDefaults& defaults
     const QUrl relay = options.backend.value_or(relayBaseURL());
     // This program has no scripted Talk client: runs whose switches ask for one get the
     // live client too.
-    services.talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(defaults), services.network.get(), 30, 15, scheduler);
+    services.talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(defaults), services.network.get(),
+                                                           30, 15, scheduler);
 
     services.player = std::make_unique<Player>(services.platform.courseAudio, options.mute, scheduler,
                                                services.platform.audio, services.platform.output);
@@ -34,13 +35,15 @@ AppServices makeAppServices(const LaunchOptions& options, UserDefaults& defaults
         source = Recorder::Source::file(options.injectTake->toLocalFile());
     else if (options.fakeHeard)
         source = Recorder::Source::synthetic(1.4, true);
-    services.recorder = std::make_unique<Recorder>(services.takes, source, 15, scheduler, services.platform.audio, nullptr);
+    services.recorder =
+        std::make_unique<Recorder>(services.takes, source, 15, scheduler, services.platform.audio, nullptr);
 
     if (options.fakeHeard)
         services.recognizer = std::make_unique<FakeRecognizer>(
             *options.fakeHeard, std::chrono::round<Duration>(std::chrono::duration<double>(0.45)), scheduler);
     else
-        services.recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(defaults), services.network.get(), 8, scheduler);
+        services.recognizer = std::make_unique<ServerRecognizer>(relay, InstallID::current(defaults),
+                                                                 services.network.get(), 8, scheduler);
 
     services.player->setBlocksPlayback(
         [recorder = QPointer<Recorder>(services.recorder.get())] { return recorder && recorder->isRecording(); });

@@ -22,8 +22,8 @@ Q_ENUM_NS(AppTab)
 
 using AppTab = AppTabs::AppTab;
 
-inline constexpr auto appTabNames =
-    makeEnumNames<AppTab>("a section", {{AppTab::speak, u"speak"}, {AppTab::talk, u"talk"}, {AppTab::review, u"review"}});
+inline constexpr auto appTabNames = makeEnumNames<AppTab>(
+    "a section", {{AppTab::speak, u"speak"}, {AppTab::talk, u"talk"}, {AppTab::review, u"review"}});
 
 namespace AppTabs {
 

@@ -29,7 +29,8 @@ struct DataConsent {
     static std::optional<DataConsent> fromOverride(const QString& value);
 
     static constexpr auto answerNames = makeEnumNames<Answer>(
-        "a consent answer", {{Answer::unasked, u"unasked"}, {Answer::agreed, u"agreed"}, {Answer::declined, u"declined"}});
+        "a consent answer",
+        {{Answer::unasked, u"unasked"}, {Answer::agreed, u"agreed"}, {Answer::declined, u"declined"}});
     static QString rawValue(Answer answer);
     static std::optional<Answer> answerFromRawValue(const QString& raw);
 

@@ -29,8 +29,8 @@ std::optional<DefaultsValue> decodeEntry(const QJsonValue& entry)
     const QString kind = wrapper.begin().key();
     const QJsonValue payload = wrapper.begin().value();
     if (kind == dataKind && payload.isString()) {
-        auto bytes = QByteArray::fromBase64Encoding(payload.toString().toLatin1(),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
+        auto bytes =
+            QByteArray::fromBase64Encoding(payload.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes) return std::nullopt;
         return DefaultsValue(*bytes);
     }
@@ -74,8 +74,9 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     }
     const QFileInfo info(m_path);
     const QString aside = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
-        + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-        + QStringLiteral(".") + info.suffix();
+                          + QStringLiteral(".unreadable-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                          + QStringLiteral(".") + info.suffix();
     m_writable = QFile::rename(m_path, aside);
     if (m_writable)
         qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
@@ -115,7 +116,8 @@ void FileUserDefaults::removeObject(const QString& key)
 QJsonObject FileUserDefaults::encode(const QHash<QString, DefaultsValue>& values)
 {
     QJsonObject file;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) file.insert(it.key(), encodeEntry(it.value()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        file.insert(it.key(), encodeEntry(it.value()));
     return file;
 }
 

@@ -12,7 +12,8 @@
 
 std::expected<void, FirstWords::Error> FirstWords::save(const QList<QPair<QString, QString>>& takes) const
 {
-    if (!PrivateFolder::make(folder)) return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+    if (!PrivateFolder::make(folder))
+        return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(folder));
     qint64 position = 1;
     for (const auto& [phraseID, take] : takes) {
         const QString target = folder + u'/' + QString::number(position++) + u'-' + phraseID + QStringLiteral(".wav");

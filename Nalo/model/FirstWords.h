@@ -12,7 +12,7 @@
 struct FirstWords {
     QString folder;
 
-    using Error = QString;   // what went wrong, for the log
+    using Error = QString;  // what went wrong, for the log
 
     // Copies the takes (phrase id, take file) in order into the folder, made private to
     // the user when missing; a copy that fails stops the rest and leaves the copies made

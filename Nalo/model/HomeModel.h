@@ -11,11 +11,11 @@
 // to take next. A plain value, built again whenever it is needed.
 struct HomeModel {
     struct UnitRow {
-        qint64 index = 0;   // the unit's place in the course, from 0
+        qint64 index = 0;  // the unit's place in the course, from 0
         Unit unit;
         bool isOpen = false;
-        qint64 done = 0;    // lessons of the unit completed
-        QString phrase;     // a sample of the unit's Japanese, or empty
+        qint64 done = 0;  // lessons of the unit completed
+        QString phrase;   // a sample of the unit's Japanese, or empty
 
         // The line under the unit's title.
         QString caption() const;

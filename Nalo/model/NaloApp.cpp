@@ -24,8 +24,7 @@ NaloApp::Places NaloApp::standardPlaces(const QProcessEnvironment& environment)
 NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
                  AudioSession& audio, std::shared_ptr<AudioSink> output)
     : NaloApp(options, loadBundledCourse(bundle), bundle, places, scheduler, audio, std::move(output))
-{
-}
+{}
 
 NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle& bundle, const Places& places,
                  Scheduler& scheduler, AudioSession& audio, std::shared_ptr<AudioSink> output)
@@ -33,8 +32,9 @@ NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle
     m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
     TakeStore takes(places.takes);
-    AppServices services = makeAppServices(options, *m_defaults, std::move(takes),
-                                           AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
+    AppServices services =
+        makeAppServices(options, *m_defaults, std::move(takes),
+                        AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
     m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), Calendar::system(),
                                          &Date::now, std::move(services));
 }

@@ -21,9 +21,9 @@ class NaloApp {
 public:
     // Where the program keeps its files.
     struct Places {
-        QString defaults;                  // the user defaults file
-        std::optional<QString> progress;   // the progress file; none when there is no data folder
-        QString takes;                     // the take folder
+        QString defaults;                 // the user defaults file
+        std::optional<QString> progress;  // the progress file; none when there is no data folder
+        QString takes;                    // the take folder
     };
     static Places standardPlaces(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 

@@ -84,7 +84,8 @@ struct OutputSilence::Monitor {
             self->owner->store(silent(false, std::nullopt, std::nullopt));
             return;
         }
-        if (pa_operation* op = pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self))
+        if (pa_operation* op =
+                pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self))
             pa_operation_unref(op);
         else
             self->owner->store(false);

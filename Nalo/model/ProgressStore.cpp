@@ -30,9 +30,9 @@ ProgressStore::Loaded ProgressStore::load() const
     file.close();
 
     const auto json = Json::parse(bytes);
-    auto decoded = json ? LearnerProgress::fromJson(*json, unitIDs.isEmpty() ? std::nullopt
-                                                                             : std::optional<QStringList>(unitIDs))
-                        : JsonResult<LearnerProgress>(std::unexpected(json.error()));
+    auto decoded =
+        json ? LearnerProgress::fromJson(*json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs))
+             : JsonResult<LearnerProgress>(std::unexpected(json.error()));
     if (decoded) return {std::move(*decoded), true};
 
     const QString reason = decoded.error().message;
@@ -42,7 +42,8 @@ ProgressStore::Loaded ProgressStore::load() const
                    qUtf8Printable(reason));
         return {emptyProgress(), false};
     }
-    qCWarning(lcProgress, "progress file unreadable (%s): set aside as %s", qUtf8Printable(reason), qUtf8Printable(*aside));
+    qCWarning(lcProgress, "progress file unreadable (%s): set aside as %s", qUtf8Printable(reason),
+              qUtf8Printable(*aside));
     return {emptyProgress(), true};
 }
 

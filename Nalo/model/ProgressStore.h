@@ -13,18 +13,19 @@
 // The learner's progress in one JSON file: read once at start, written whole after
 // every change. Main thread only.
 struct ProgressStore {
-    QString url;           // the file's path; empty when there is no place for it
-    QStringList unitIDs;   // the course's unit ids in order: turns old unit numbers into ids
+    QString url;          // the file's path; empty when there is no place for it
+    QStringList unitIDs;  // the course's unit ids in order: turns old unit numbers into ids
 
     struct Loaded {
         LearnerProgress progress;
-        bool ok = true;   // false: the file is there but unusable, so nothing may be saved over it
+        bool ok = true;  // false: the file is there but unusable, so nothing may be saved over it
     };
 
     // "Nalo/progress.json" in the user's data folder ($XDG_DATA_HOME, else
     // ~/.local/share). Absent when that folder can't be made: a progress file anywhere
     // else would not last.
-    static std::optional<QString> standard(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    static std::optional<QString>
+    standard(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     // No file: empty and ok. A file that can't be read: empty, not ok, left alone. A file
     // that doesn't decode: set aside and empty, ok; when it can't be set aside, empty

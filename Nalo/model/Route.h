@@ -9,8 +9,8 @@ struct Route {
     enum class Kind { unit, lesson, talk };
 
     Kind kind = Kind::unit;
-    qint64 unitIndex = 0;   // only for unit
-    QString id;             // only for lesson and talk
+    qint64 unitIndex = 0;  // only for unit
+    QString id;            // only for lesson and talk
 
     static Route unit(qint64 index) { return {Kind::unit, index, {}}; }
     static Route lesson(QString id) { return {Kind::lesson, 0, std::move(id)}; }

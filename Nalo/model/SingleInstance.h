@@ -23,9 +23,9 @@ public:
     static QString standardFolder();
 
     enum class Outcome {
-        acquired,        // this process is the one that runs; it listens for later starts
-        heldByAnother,   // a running process holds the lock
-        unavailable,     // no lock can be made here (no folder, or one that can't be written)
+        acquired,       // this process is the one that runs; it listens for later starts
+        heldByAnother,  // a running process holds the lock
+        unavailable,    // no lock can be made here (no folder, or one that can't be written)
     };
     Outcome acquire();
     // Tells the running process that someone started the program again. Best effort:

@@ -18,8 +18,10 @@ QString trimmedWhiteSpace(const QString& text)
     const QStringList characters = Unicode::graphemes(text);
     qsizetype begin = 0;
     qsizetype end = characters.size();
-    while (begin < end && Unicode::isWhiteSpace(firstScalar(characters.at(begin)))) ++begin;
-    while (end > begin && Unicode::isWhiteSpace(firstScalar(characters.at(end - 1)))) --end;
+    while (begin < end && Unicode::isWhiteSpace(firstScalar(characters.at(begin))))
+        ++begin;
+    while (end > begin && Unicode::isWhiteSpace(firstScalar(characters.at(end - 1))))
+        --end;
     return characters.mid(begin, end - begin).join(QString());
 }
 

@@ -5,9 +5,11 @@
 bool UserDefaults::textBoolReading(const QString& text)
 {
     qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace()) ++i;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) ++i;
-    while (i < text.size() && text.at(i) == u'0') ++i;
+    while (i < text.size() && text.at(i) == u'0')
+        ++i;
     if (i >= text.size()) return false;
     const char16_t c = text.at(i).unicode();
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');

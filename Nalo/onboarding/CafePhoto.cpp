@@ -32,7 +32,8 @@ CupRest CafePhoto::cupRest(QSizeF view, QSizeF design) const
     const QRectF photo = fill(view);
     const double k = stageScale(view, design);
     const QPointF stage = stageOrigin(view, design);
-    return {QPointF((photo.x() + cup.x() * photo.width() - stage.x()) / k, (photo.y() + cup.y() * photo.height() - stage.y()) / k),
+    return {QPointF((photo.x() + cup.x() * photo.width() - stage.x()) / k,
+                    (photo.y() + cup.y() * photo.height() - stage.y()) / k),
             saucerWidth * photo.width() / k / 176};
 }
 
@@ -45,5 +46,10 @@ std::optional<double> CafePhoto::wallLine(QSizeF view, QSizeF design) const
 
 CafePhoto::Look CafePhoto::look(double soft, double recede, double unit)
 {
-    return {(0.5 + 11 * soft + 8 * recede) * unit, 1 - 0.12 * soft, 0.55 + 0.25 * soft, 0.78 * soft, 0.8 * soft, 0.55 * recede};
+    return {(0.5 + 11 * soft + 8 * recede) * unit,
+            1 - 0.12 * soft,
+            0.55 + 0.25 * soft,
+            0.78 * soft,
+            0.8 * soft,
+            0.55 * recede};
 }

@@ -1,7 +1,7 @@
 #include "OnboardingFlow.h"
-#include "TakeStore.h"
-#include "Player.h"
 #include "MicrophoneAccess.h"
+#include "Player.h"
+#include "TakeStore.h"
 
 #include "AppModel.h"
 #include "FirstWords.h"
@@ -42,16 +42,26 @@ std::optional<OnboardingFlow::Beat> OnboardingFlow::beatFromRaw(qint64 raw)
 QString OnboardingFlow::markName(Beat beat)
 {
     switch (beat) {
-    case Beat::name: return QStringLiteral("name");
-    case Beat::promise: return QStringLiteral("promise");
-    case Beat::hearHer: return QStringLiteral("hearHer");
-    case Beat::microphone: return QStringLiteral("mic");
-    case Beat::yourOrder: return QStringLiteral("yourOrder");
-    case Beat::sheAsks: return QStringLiteral("sheAsks");
-    case Beat::yourAnswer: return QStringLiteral("yourAnswer");
-    case Beat::coffee: return QStringLiteral("coffee");
-    case Beat::hearYourself: return QStringLiteral("hear");
-    case Beat::howItContinues: return QStringLiteral("close");
+    case Beat::name:
+        return QStringLiteral("name");
+    case Beat::promise:
+        return QStringLiteral("promise");
+    case Beat::hearHer:
+        return QStringLiteral("hearHer");
+    case Beat::microphone:
+        return QStringLiteral("mic");
+    case Beat::yourOrder:
+        return QStringLiteral("yourOrder");
+    case Beat::sheAsks:
+        return QStringLiteral("sheAsks");
+    case Beat::yourAnswer:
+        return QStringLiteral("yourAnswer");
+    case Beat::coffee:
+        return QStringLiteral("coffee");
+    case Beat::hearYourself:
+        return QStringLiteral("hear");
+    case Beat::howItContinues:
+        return QStringLiteral("close");
     }
     return {};
 }
@@ -65,14 +75,14 @@ OnboardingFlow::Partner OnboardingFlow::partner(const Course& course)
 
 QString OnboardingFlow::hearYourselfMicText(bool male)
 {
-    return QStringLiteral("Turn on the microphone to hear yourself next to ") + (male ? QStringLiteral("him") : QStringLiteral("her"))
-         + QStringLiteral(".");
+    return QStringLiteral("Turn on the microphone to hear yourself next to ")
+           + (male ? QStringLiteral("him") : QStringLiteral("her")) + QStringLiteral(".");
 }
 
 QString OnboardingFlow::consentText(bool desktop)
 {
     return QStringLiteral("To hear you, Amvi listens only while you ")
-         + (desktop ? QStringLiteral("hold space") : QStringLiteral("hold the button")) + QStringLiteral(".");
+           + (desktop ? QStringLiteral("hold space") : QStringLiteral("hold the button")) + QStringLiteral(".");
 }
 
 OnboardingFlow::OnboardingFlow(AppModel& app, QObject* parent) : QObject(parent), m_app(app), m_marks(app.scheduler())
@@ -113,13 +123,13 @@ void OnboardingFlow::setBeat(Beat beat)
     emit derivedChanged();
 }
 
-#define NALO_SETTER(name, type, field, signal)                                                                                  \
-    void OnboardingFlow::name(type v)                                                                                          \
-    {                                                                                                                          \
-        if (field == v) return;                                                                                                \
-        field = std::move(v);                                                                                                  \
-        emit signal();                                                                                                         \
-        emit derivedChanged();                                                                                                 \
+#define NALO_SETTER(name, type, field, signal)                                                                         \
+    void OnboardingFlow::name(type v)                                                                                  \
+    {                                                                                                                  \
+        if (field == v) return;                                                                                        \
+        field = std::move(v);                                                                                          \
+        emit signal();                                                                                                 \
+        emit derivedChanged();                                                                                         \
     }
 
 NALO_SETTER(setFinished, bool, m_finished, finishedChanged)
@@ -144,7 +154,8 @@ NALO_SETTER(setLastWasMark, bool, m_lastWasMark, lastWasMarkChanged)
 QList<int> OnboardingFlow::offWordList() const
 {
     QList<int> list;
-    for (const qint64 index : m_offWords) list.append(int(index));
+    for (const qint64 index : m_offWords)
+        list.append(int(index));
     std::sort(list.begin(), list.end());
     return list;
 }
@@ -166,7 +177,8 @@ bool OnboardingFlow::tilesReady() const
 {
     if (!isOrderBeat(m_beat) || !m_tilesByBeat.contains(m_beat) || !m_offWords.isEmpty()) return false;
     // A close answer may carry no word to mark off; the beat still is not done.
-    if (m_outcome && (m_outcome->kind == SpeechOutcome::Kind::close || m_outcome->kind == SpeechOutcome::Kind::notQuite))
+    if (m_outcome
+        && (m_outcome->kind == SpeechOutcome::Kind::close || m_outcome->kind == SpeechOutcome::Kind::notQuite))
         return false;
     return true;
 }
@@ -197,7 +209,8 @@ bool OnboardingFlow::canSpeak() const
 
 QString OnboardingFlow::allowTitle() const
 {
-    return m_app.micStatus() == MicStatus::granted ? QStringLiteral("Agree") : QStringLiteral("Agree and turn on the microphone");
+    return m_app.micStatus() == MicStatus::granted ? QStringLiteral("Agree")
+                                                   : QStringLiteral("Agree and turn on the microphone");
 }
 
 std::optional<Phrase> OnboardingFlow::phrase(Beat beat) const
@@ -221,7 +234,7 @@ bool OnboardingFlow::spaceAccepts() const
 bool OnboardingFlow::spaceSwallows() const
 {
     return !m_finished && !m_saidInHead && !m_app.noMicrophone()
-        && (m_beat == Beat::yourOrder || m_beat == Beat::sheAsks || m_beat == Beat::yourAnswer);
+           && (m_beat == Beat::yourOrder || m_beat == Beat::sheAsks || m_beat == Beat::yourAnswer);
 }
 
 SpaceToTalk* OnboardingFlow::space()
@@ -245,20 +258,35 @@ void OnboardingFlow::begin()
 void OnboardingFlow::advance()
 {
     switch (m_beat) {
-    case Beat::name: begin(); break;
-    case Beat::promise: setBeat(Beat::hearHer); break;
-    case Beat::hearHer: routeAfterWelcome(); break;
-    case Beat::microphone: break;
+    case Beat::name:
+        begin();
+        break;
+    case Beat::promise:
+        setBeat(Beat::hearHer);
+        break;
+    case Beat::hearHer:
+        routeAfterWelcome();
+        break;
+    case Beat::microphone:
+        break;
     case Beat::yourOrder:
         if (tilesReady()) setBeat(Beat::sheAsks);
         break;
-    case Beat::sheAsks: goTo(Beat::yourAnswer); break;
+    case Beat::sheAsks:
+        goTo(Beat::yourAnswer);
+        break;
     case Beat::yourAnswer:
         if (tilesReady()) setBeat(Beat::coffee);
         break;
-    case Beat::coffee: setBeat(Beat::hearYourself); break;
-    case Beat::hearYourself: setBeat(Beat::howItContinues); break;
-    case Beat::howItContinues: finish(false); break;
+    case Beat::coffee:
+        setBeat(Beat::hearYourself);
+        break;
+    case Beat::hearYourself:
+        setBeat(Beat::howItContinues);
+        break;
+    case Beat::howItContinues:
+        finish(false);
+        break;
     }
 }
 
@@ -266,7 +294,7 @@ void OnboardingFlow::routeAfterWelcome()
 {
     m_app.setMicStatus(m_app.microphone().status());
     const bool inHead = m_app.settings().cantTalk || m_app.micStatus() == MicStatus::denied
-                     || m_app.consent().speech == DataConsent::Answer::declined;
+                        || m_app.consent().speech == DataConsent::Answer::declined;
     if (inHead) {
         setSaidInHead(true);
         goTo(Beat::yourOrder);
@@ -494,7 +522,8 @@ Async<> OnboardingFlow::againIn(QPointer<OnboardingFlow> self, bool slow)
     self->m_marks.set(QStringLiteral("l1Speed") + (slow ? QStringLiteral("S") : QStringLiteral("N")));
     AppModel& app = self->m_app;
     const Line welcome = app.course().onboarding().welcome;
-    co_await app.player().playLine(welcome.id, welcome.text, slow ? AudioSpeed::slow : AudioSpeed::natural, app.course(), false);
+    co_await app.player().playLine(welcome.id, welcome.text, slow ? AudioSpeed::slow : AudioSpeed::natural,
+                                   app.course(), false);
     if (self) self->m_marks.set(QStringLiteral("l1End"));
 }
 
@@ -503,8 +532,8 @@ void OnboardingFlow::againYours()
     if (!isOrderBeat(m_beat) || !m_speaking) return;
     const auto& phase = m_speaking->phase();
     const bool open = phase.kind == SpeakingSession::PhaseKind::idle
-                   || (phase.kind == SpeakingSession::PhaseKind::result && phase.outcome
-                       && phase.outcome->kind != SpeechOutcome::Kind::understood);
+                      || (phase.kind == SpeakingSession::PhaseKind::result && phase.outcome
+                          && phase.outcome->kind != SpeechOutcome::Kind::understood);
     if (!open || tilesReady() || m_finished) return;
     const auto beatPhrase = phrase(m_beat);
     if (!beatPhrase) return;
@@ -578,8 +607,10 @@ void OnboardingFlow::stampTiles()
 void OnboardingFlow::recordReview(const Phrase& phrase, qint64 rating, std::optional<bool> passed)
 {
     LearnerProgress progress = m_app.progress();
-    if (passed) progress.recordSay(phrase.id, *passed, m_app.now(), m_app.calendar());
-    else progress.recordSay(phrase.id, rating, m_app.now(), m_app.calendar());
+    if (passed)
+        progress.recordSay(phrase.id, *passed, m_app.now(), m_app.calendar());
+    else
+        progress.recordSay(phrase.id, rating, m_app.now(), m_app.calendar());
     // Assigning the progress saves the file.
     m_app.setProgress(std::move(progress));
 }
@@ -748,7 +779,8 @@ void OnboardingFlow::keep()
     const QList<YourTake> takes = yourTakes();
     if (takes.isEmpty()) return;
     QList<QPair<QString, QString>> pairs;
-    for (const YourTake& take : takes) pairs.append({take.phraseID, take.file});
+    for (const YourTake& take : takes)
+        pairs.append({take.phraseID, take.file});
 
     // Copied beside the folder first and swapped in only when every copy is there, so a
     // failed copy never costs the words kept before.

@@ -72,7 +72,18 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(SpaceToTalk* space READ space CONSTANT)
 
 public:
-    enum class Beat { name = 0, promise, hearHer, microphone, yourOrder, sheAsks, yourAnswer, coffee, hearYourself, howItContinues };
+    enum class Beat {
+        name = 0,
+        promise,
+        hearHer,
+        microphone,
+        yourOrder,
+        sheAsks,
+        yourAnswer,
+        coffee,
+        hearYourself,
+        howItContinues
+    };
     Q_ENUM(Beat)
     static constexpr int beatCount = 10;
     static std::optional<Beat> beatFromRaw(qint64 raw);

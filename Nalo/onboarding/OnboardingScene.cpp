@@ -6,11 +6,23 @@
 #include <cmath>
 
 namespace {
-double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
-double easeOut(double x) { return 1 - std::pow(1 - x, 3); }
-double easeInOut(double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(2 - 2 * x, 3) / 2; }
+double clamp01(double x)
+{
+    return std::clamp(x, 0.0, 1.0);
+}
+double easeOut(double x)
+{
+    return 1 - std::pow(1 - x, 3);
+}
+double easeInOut(double x)
+{
+    return x < 0.5 ? 4 * x * x * x : 1 - std::pow(2 - 2 * x, 3) / 2;
+}
 // An unset mark reads far in the future; a set one is never older than now.
-bool exists(double age) { return age >= 0; }
+bool exists(double age)
+{
+    return age >= 0;
+}
 }
 
 SceneFades SceneFades::at(const std::function<double(const QString&)>& age, bool reduce)

@@ -97,7 +97,10 @@ signals:
     void changed();
 
 private:
-    CafePhoto::Look look() const { return CafePhoto::look(m_fades.soft, m_fades.recede, m_size.width() / design().width()); }
+    CafePhoto::Look look() const
+    {
+        return CafePhoto::look(m_fades.soft, m_fades.recede, m_size.width() / design().width());
+    }
     void update();
 
     QPointer<OnboardingFlow> m_flow;

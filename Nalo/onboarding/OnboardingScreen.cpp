@@ -20,10 +20,18 @@ Duration seconds(double s)
 }
 }
 
-OnboardingScreen::OnboardingScreen(QObject* parent) : QObject(parent), m_sounds(SoundService::system()), m_soundsDirectory(soundsDirectory()) {}
+OnboardingScreen::OnboardingScreen(QObject* parent)
+    : QObject(parent),
+      m_sounds(SoundService::system()),
+      m_soundsDirectory(soundsDirectory())
+{}
 
-OnboardingScreen::OnboardingScreen(AppModel& app, std::shared_ptr<SoundService> sounds, QString soundsDirectory, QObject* parent)
-    : QObject(parent), m_app(&app), m_sounds(std::move(sounds)), m_soundsDirectory(std::move(soundsDirectory))
+OnboardingScreen::OnboardingScreen(AppModel& app, std::shared_ptr<SoundService> sounds, QString soundsDirectory,
+                                   QObject* parent)
+    : QObject(parent),
+      m_app(&app),
+      m_sounds(std::move(sounds)),
+      m_soundsDirectory(std::move(soundsDirectory))
 {
     makeFlow();
 }
@@ -107,9 +115,12 @@ void OnboardingScreen::notePhase()
         marks.set(QStringLiteral("press"));
         marks.mark(QStringLiteral("pressedOnce"));
         break;
-    case SpeakingSession::PhaseKind::checking: marks.set(QStringLiteral("release")); break;
+    case SpeakingSession::PhaseKind::checking:
+        marks.set(QStringLiteral("release"));
+        break;
     case SpeakingSession::PhaseKind::idle:
-    case SpeakingSession::PhaseKind::result: break;
+    case SpeakingSession::PhaseKind::result:
+        break;
     }
 }
 
@@ -196,7 +207,8 @@ void OnboardingScreen::startResult()
     snapshot.tiles = flow.lastSetTiles() ? flow.tilesByBeat().value(flow.beat()).size() : 0;
     snapshot.understood = flow.outcome() && flow.outcome()->kind == SpeechOutcome::Kind::understood;
     snapshot.replay = flow.outcome()
-                   && (flow.outcome()->kind == SpeechOutcome::Kind::close || flow.outcome()->kind == SpeechOutcome::Kind::notQuite);
+                      && (flow.outcome()->kind == SpeechOutcome::Kind::close
+                          || flow.outcome()->kind == SpeechOutcome::Kind::notQuite);
     snapshot.advance = flow.tilesReady() && (flow.canSpeak() || flow.marked().has_value());
     snapshot.reduce = m_reduceMotion;
     m_resultTask = startTask(m_app->scheduler(), playResult(this, m_flow, snapshot));

@@ -39,7 +39,8 @@ class OnboardingScreen : public QObject, public QQmlParserStatus {
 public:
     explicit OnboardingScreen(QObject* parent = nullptr);
     // For tests: the flow made at once, sounds through `sounds` into `soundsDirectory`.
-    OnboardingScreen(AppModel& app, std::shared_ptr<SoundService> sounds, QString soundsDirectory, QObject* parent = nullptr);
+    OnboardingScreen(AppModel& app, std::shared_ptr<SoundService> sounds, QString soundsDirectory,
+                     QObject* parent = nullptr);
     ~OnboardingScreen() override;
 
     void classBegin() override {}
@@ -99,7 +100,8 @@ private:
     void watchSession();
     void showBeat();
     void setLocks(qint64 locks);
-    static Async<bool> guardedWait(QPointer<OnboardingFlow> flow, Scheduler& clock, double seconds, OnboardingFlow::Beat beat);
+    static Async<bool> guardedWait(QPointer<OnboardingFlow> flow, Scheduler& clock, double seconds,
+                                   OnboardingFlow::Beat beat);
     static Async<> playResult(QPointer<OnboardingScreen> self, QPointer<OnboardingFlow> flow, Snapshot snapshot);
     static Async<> shareIn(QPointer<OnboardingScreen> self, QPointer<OnboardingFlow> flow);
     static Async<> walkDemo(QPointer<OnboardingFlow> flow, qint64 target);

@@ -10,8 +10,9 @@
 QString OnboardingTileRow::Style::description() const
 {
     return QStringLiteral("Style(height: %1, fontSize: %2, padding: %3, canvas: %4, margin: %5, shrunk: %6)")
-        .arg(JapaneseMetrics::decimalText(height), JapaneseMetrics::decimalText(fontSize), JapaneseMetrics::decimalText(padding),
-             JapaneseMetrics::decimalText(canvas), JapaneseMetrics::decimalText(margin), JapaneseMetrics::decimalText(shrunk));
+        .arg(JapaneseMetrics::decimalText(height), JapaneseMetrics::decimalText(fontSize),
+             JapaneseMetrics::decimalText(padding), JapaneseMetrics::decimalText(canvas),
+             JapaneseMetrics::decimalText(margin), JapaneseMetrics::decimalText(shrunk));
 }
 
 QHash<QString, OnboardingTileRow>& OnboardingTileRow::cache()
@@ -25,8 +26,8 @@ OnboardingTileRow OnboardingTileRow::layout(const QString& text, const Style& st
     return layout(text, style, scale, MeasureCache::shared(), cache());
 }
 
-OnboardingTileRow OnboardingTileRow::layout(const QString& text, const Style& style, double scale, MeasureCache& measures,
-                                            QHash<QString, OnboardingTileRow>& rows)
+OnboardingTileRow OnboardingTileRow::layout(const QString& text, const Style& style, double scale,
+                                            MeasureCache& measures, QHash<QString, OnboardingTileRow>& rows)
 {
     // The same style and scale come back frame after frame: their text is kept.
     static Style lastStyle;
@@ -61,7 +62,8 @@ OnboardingTileRow OnboardingTileRow::layout(const QString& text, const Style& st
     double size = full;
     for (int pass = 0; pass < 12; ++pass) {
         double extent = 0;
-        for (const QString& word : words) extent += wordWidth(word, size) + 2 * style.padding * size / full;
+        for (const QString& word : words)
+            extent += wordWidth(word, size) + 2 * style.padding * size / full;
         if (!words.isEmpty()) extent += double(words.size() - 1) * at(size).space;
         if (extent <= usable && (!words.isEmpty() || usable >= 0)) break;
         if (words.isEmpty()) break;

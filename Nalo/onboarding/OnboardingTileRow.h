@@ -10,12 +10,12 @@
 // Finished rows are kept for the whole run (main thread only).
 struct OnboardingTileRow {
     struct Style {
-        double height = 0;     // tile height at full font size
-        double fontSize = 0;   // starting point size
-        double padding = 0;    // each side of a word inside its tile, at full size
-        double canvas = 0;     // width the row is centred in
-        double margin = 0;     // kept free at each side of the canvas
-        double shrunk = 1;     // the scale callers show a shrunk row at; only part of the cache key
+        double height = 0;    // tile height at full font size
+        double fontSize = 0;  // starting point size
+        double padding = 0;   // each side of a word inside its tile, at full size
+        double canvas = 0;    // width the row is centred in
+        double margin = 0;    // kept free at each side of the canvas
+        double shrunk = 1;    // the scale callers show a shrunk row at; only part of the cache key
         QString description() const;
         friend bool operator==(const Style&, const Style&) = default;
     };

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int samples = 24;   // straight pieces per curve when measuring
+constexpr int samples = 24;  // straight pieces per curve when measuring
 
 struct Piece {
     enum class Kind { move, line, cubic } kind;
-    std::array<QPointF, 4> p;   // start, control, control, end (line: start and end in 0 and 3)
+    std::array<QPointF, 4> p;  // start, control, control, end (line: start and end in 0 and 3)
     double length = 0;
 };
 
@@ -50,7 +50,9 @@ std::vector<Piece> pieces(const QPainterPath& path)
             list.push_back(piece);
             current = e;
         } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            Piece piece{Piece::Kind::cubic, {current, QPointF(e), QPointF(path.elementAt(i + 1)), QPointF(path.elementAt(i + 2))}, 0};
+            Piece piece{Piece::Kind::cubic,
+                        {current, QPointF(e), QPointF(path.elementAt(i + 1)), QPointF(path.elementAt(i + 2))},
+                        0};
             piece.length = cubicLength(piece.p);
             list.push_back(piece);
             current = piece.p[3];
@@ -78,7 +80,8 @@ namespace PathTrim {
 double length(const QPainterPath& path)
 {
     double total = 0;
-    for (const Piece& piece : pieces(path)) total += piece.length;
+    for (const Piece& piece : pieces(path))
+        total += piece.length;
     return total;
 }
 
@@ -86,17 +89,22 @@ QPainterPath trimmed(const QPainterPath& path, double fraction)
 {
     const std::vector<Piece> list = pieces(path);
     double total = 0;
-    for (const Piece& piece : list) total += piece.length;
+    for (const Piece& piece : list)
+        total += piece.length;
     const double f = std::clamp(fraction, 0.0, 1.0);
     QPainterPath out;
     if (f <= 0 || total <= 0) return out;
     double left = f * total;
     for (const Piece& piece : list) {
         switch (piece.kind) {
-        case Piece::Kind::move: out.moveTo(piece.p[0]); continue;
+        case Piece::Kind::move:
+            out.moveTo(piece.p[0]);
+            continue;
         case Piece::Kind::line:
-            if (left >= piece.length) out.lineTo(piece.p[3]);
-            else out.lineTo(QLineF(piece.p[0], piece.p[3]).pointAt(left / piece.length));
+            if (left >= piece.length)
+                out.lineTo(piece.p[3]);
+            else
+                out.lineTo(QLineF(piece.p[0], piece.p[3]).pointAt(left / piece.length));
             break;
         case Piece::Kind::cubic:
             if (left >= piece.length) {

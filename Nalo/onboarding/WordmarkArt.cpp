@@ -12,23 +12,23 @@ const QString& mainPath()
 {
     // Drawn for this program: a capital A with a looped crossbar, two humps of the m,
     // the v and the i's stem, ending in a small hook where the flourish takes over.
-    static const QString d = QStringLiteral(
-        "M18.6 75.0 C24.0 58.0, 34.0 30.0, 42.0 22.0 C46.0 30.0, 52.0 70.0, 58.0 91.0 "
-        "C50.0 80.0, 36.0 66.0, 28.0 64.0 C36.0 62.0, 48.0 62.0, 58.0 64.0 "
-        "C62.0 66.0, 64.0 80.0, 64.0 91.0 C64.0 76.0, 68.0 64.0, 73.0 64.0 "
-        "C78.0 64.0, 80.0 78.0, 80.0 91.0 C80.0 76.0, 84.0 64.0, 89.0 64.0 "
-        "C94.0 64.0, 96.0 78.0, 96.0 91.0 C96.5 80.0, 98.5 68.0, 102.0 60.0 "
-        "C104.3 70.3, 106.7 80.7, 109.0 91.0 C111.7 80.7, 114.3 70.3, 117.0 60.0 "
-        "C116.0 68.0, 117.5 76.0, 118.5 80.0 C119.2 84.5, 120.0 89.5, 123.0 91.8");
+    static const QString d =
+        QStringLiteral("M18.6 75.0 C24.0 58.0, 34.0 30.0, 42.0 22.0 C46.0 30.0, 52.0 70.0, 58.0 91.0 "
+                       "C50.0 80.0, 36.0 66.0, 28.0 64.0 C36.0 62.0, 48.0 62.0, 58.0 64.0 "
+                       "C62.0 66.0, 64.0 80.0, 64.0 91.0 C64.0 76.0, 68.0 64.0, 73.0 64.0 "
+                       "C78.0 64.0, 80.0 78.0, 80.0 91.0 C80.0 76.0, 84.0 64.0, 89.0 64.0 "
+                       "C94.0 64.0, 96.0 78.0, 96.0 91.0 C96.5 80.0, 98.5 68.0, 102.0 60.0 "
+                       "C104.3 70.3, 106.7 80.7, 109.0 91.0 C111.7 80.7, 114.3 70.3, 117.0 60.0 "
+                       "C116.0 68.0, 117.5 76.0, 118.5 80.0 C119.2 84.5, 120.0 89.5, 123.0 91.8");
     return d;
 }
 
 const QString& flourishPath()
 {
-    static const QString d = QStringLiteral(
-        "M123.0 91.8 C127.0 95.0, 132.0 94.0, 136.0 90.0 C140.0 86.0, 143.0 80.0, 146.0 77.0 "
-        "C149.0 74.0, 153.0 72.5, 157.0 72.0 C161.0 71.5, 164.0 71.0, 167.0 70.8 "
-        "C169.0 70.6, 171.0 70.5, 173.0 70.5 C173.7 70.4, 174.4 70.4, 175.1 70.4");
+    static const QString d =
+        QStringLiteral("M123.0 91.8 C127.0 95.0, 132.0 94.0, 136.0 90.0 C140.0 86.0, 143.0 80.0, 146.0 77.0 "
+                       "C149.0 74.0, 153.0 72.5, 157.0 72.0 C161.0 71.5, 164.0 71.0, 167.0 70.8 "
+                       "C169.0 70.6, 171.0 70.5, 173.0 70.5 C173.7 70.4, 174.4 70.4, 175.1 70.4");
     return d;
 }
 
@@ -53,7 +53,8 @@ const InkedPieces& inkedPieces()
 double inkedFraction(double progress, const InkedPieces& pieces)
 {
     double inked = 0;
-    for (const auto& [from, to] : pieces) inked += to - from;
+    for (const auto& [from, to] : pieces)
+        inked += to - from;
     double x = clamp01(progress) * inked;
     for (const auto& [from, to] : pieces) {
         if (x <= to - from) return std::min(from + x, 1.0);

@@ -28,11 +28,11 @@ const InkedPieces& inkedPieces();
 double inkedFraction(double progress, const InkedPieces& pieces = inkedPieces());
 
 struct Timing {
-    double mainEnd = 0;           // f: the main path's trim end
-    double flourishEnd = 0;       // e: the flourish and tail's trim end
-    double ink = 0;               // d: 0 accent blue … 1 ink
-    double mainOpacity = 0;       // h
-    double flourishOpacity = 0;   // g
+    double mainEnd = 0;          // f: the main path's trim end
+    double flourishEnd = 0;      // e: the flourish and tail's trim end
+    double ink = 0;              // d: 0 accent blue … 1 ink
+    double mainOpacity = 0;      // h
+    double flourishOpacity = 0;  // g
     double dotOpacity = 0;
     friend bool operator==(const Timing&, const Timing&) = default;
 };
@@ -46,7 +46,7 @@ QString tail(bool reduce, double t);
 struct Wisp {
     double trimEnd = 0;
     double opacity = 0;
-    double rise = 0;   // upward, in units of the 80 × 80 box
+    double rise = 0;  // upward, in units of the 80 × 80 box
 };
 Wisp wisp(int index, double t, bool reduce);
 const QStringList& wispPaths();

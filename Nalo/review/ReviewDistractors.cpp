@@ -10,7 +10,7 @@ namespace {
 
 const QStringList& stopWords()
 {
-    static const QStringList words{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("one"),
+    static const QStringList words{QStringLiteral("a"),   QStringLiteral("an"),     QStringLiteral("one"),
                                    QStringLiteral("the"), QStringLiteral("please"), QStringLiteral("too")};
     return words;
 }
@@ -53,7 +53,8 @@ bool ReviewSession::containsRun(const QStringList& words, const QStringList& run
     if (run.size() > words.size()) return false;
     for (qsizetype start = 0; start + run.size() <= words.size(); ++start) {
         bool same = true;
-        for (qsizetype i = 0; i < run.size() && same; ++i) same = words.at(start + i) == run.at(i);
+        for (qsizetype i = 0; i < run.size() && same; ++i)
+            same = words.at(start + i) == run.at(i);
         if (same) return true;
     }
     return false;
@@ -142,7 +143,8 @@ const QList<QSet<QString>>& ReviewSession::synonymGroups()
         built.reserve(qsizetype(rows.size()));
         for (const auto& row : rows) {
             QSet<QString> group;
-            for (const char* meaning : row) group.insert(QString::fromUtf8(meaning));
+            for (const char* meaning : row)
+                group.insert(QString::fromUtf8(meaning));
             built.append(group);
         }
         return built;
@@ -163,8 +165,10 @@ QList<Phrase> ReviewSession::distractorPool(const Course& course, const LearnerP
     for (const Unit& unit : course.units()) {
         if (!progress.isUnitOpen(unit.id, outlines)) continue;
         for (const Lesson& lesson : unit.lessons) {
-            for (const QString& id : lesson.sayIt) add(id);
-            for (const Prompt& prompt : lesson.makeItYours) add(prompt.answerPhraseID);
+            for (const QString& id : lesson.sayIt)
+                add(id);
+            for (const Prompt& prompt : lesson.makeItYours)
+                add(prompt.answerPhraseID);
         }
     }
     const PhraseIndex index(course);
@@ -186,7 +190,8 @@ ReviewSession::Card ReviewSession::understandCard(const QString& phraseID, const
     // The order of positions is the order of the pool shuffled: the same draws, without
     // copying the phrases.
     std::vector<qsizetype> order(std::size_t(pool.size()));
-    for (qsizetype i = 0; i < pool.size(); ++i) order[std::size_t(i)] = i;
+    for (qsizetype i = 0; i < pool.size(); ++i)
+        order[std::size_t(i)] = i;
     ReviewRandom::shuffle(order, generator);
 
     QStringList options;
@@ -198,7 +203,8 @@ ReviewSession::Card ReviewSession::understandCard(const QString& phraseID, const
         const QStringList words = meaningWords(candidate.translation);
         if (tooAlike(words, rightWords, groups)) continue;
         bool clashes = false;
-        for (const QStringList& other : chosenWords) clashes = clashes || tooAlike(words, other, groups);
+        for (const QStringList& other : chosenWords)
+            clashes = clashes || tooAlike(words, other, groups);
         if (clashes) continue;
         options.append(candidate.translation);
         chosenWords.append(words);

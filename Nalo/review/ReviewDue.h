@@ -13,7 +13,7 @@
 // The phrases due for review now: what the Review badge counts and a normal review run
 // starts from.
 struct ReviewDue {
-    QList<Phrase> phrases;   // in review order, each once, at most 20
+    QList<Phrase> phrases;  // in review order, each once, at most 20
 
     static constexpr qint64 limit = 20;
 

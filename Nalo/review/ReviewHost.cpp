@@ -36,9 +36,10 @@ void ReviewHost::setApp(AppModel* app)
         connect(m_app, &AppModel::progressChanged, this, &ReviewHost::refresh);
         connect(m_app, &AppModel::firstWordsChanged, this, &ReviewHost::refresh);
         connect(&m_app->player(), &Player::playingIDChanged, this, &ReviewHost::playingIDChanged);
-        for (const auto signal : {&AppModel::settingsChanged, &AppModel::cantTalkForNowChanged, &AppModel::micStatusChanged,
-                                  &AppModel::restingUntilChanged, &AppModel::checksDownChanged,
-                                  &AppModel::noMicrophoneChanged, &AppModel::consentChanged})
+        for (const auto signal :
+             {&AppModel::settingsChanged, &AppModel::cantTalkForNowChanged, &AppModel::micStatusChanged,
+              &AppModel::restingUntilChanged, &AppModel::checksDownChanged, &AppModel::noMicrophoneChanged,
+              &AppModel::consentChanged})
             connect(m_app, signal, this, &ReviewHost::saysInHeadChanged);
     }
     emit appChanged();
@@ -107,7 +108,8 @@ void ReviewHost::appeared()
     refresh();
     if (!m_app) return;
     const LaunchOptions& options = m_app->options();
-    const bool scenario = options.screen == QStringLiteral("review") && options.demo && options.demo->startsWith(QStringLiteral("review-"));
+    const bool scenario = options.screen == QStringLiteral("review") && options.demo
+                          && options.demo->startsWith(QStringLiteral("review-"));
     if (scenario || (options.walk && hasDue())) startSession(false);
 }
 
@@ -173,7 +175,8 @@ QVariantList ReviewHost::duePhrases() const
 {
     QVariantList rows;
     if (!m_app) return rows;
-    for (const Phrase& phrase : m_due.shown()) rows.append(phraseRow(m_app->course(), phrase));
+    for (const Phrase& phrase : m_due.shown())
+        rows.append(phraseRow(m_app->course(), phrase));
     return rows;
 }
 
@@ -195,7 +198,8 @@ QVariantList ReviewHost::collection() const
     QVariantList rows;
     if (!m_app) return rows;
     QSet<QString> kept;
-    for (const FirstWord& word : m_app->firstWords()) kept.insert(word.phraseID);
+    for (const FirstWord& word : m_app->firstWords())
+        kept.insert(word.phraseID);
     for (const Phrase& phrase : m_met)
         if (!kept.contains(phrase.id)) rows.append(phraseRow(m_app->course(), phrase));
     return rows;
@@ -245,7 +249,10 @@ QStringList ReviewHost::optionStates() const
     const auto& chosen = m_session->chosen();
     const QMetaEnum names = QMetaEnum::fromType<State>();
     for (qint64 i = 0; i < card->options.size(); ++i) {
-        const State state = !chosen ? State::open : i == card->answer ? State::right : i == *chosen ? State::wrongChoice : State::other;
+        const State state = !chosen             ? State::open
+                            : i == card->answer ? State::right
+                            : i == *chosen      ? State::wrongChoice
+                                                : State::other;
         states.append(QString::fromLatin1(names.valueToKey(int(state))));
     }
     return states;
@@ -259,8 +266,9 @@ void ReviewHost::play(bool slow, bool byLearner)
     const auto card = m_session->current();
     const auto phrase = card ? m_app->course().phrase(card->phraseID) : std::nullopt;
     if (!phrase) return;
-    startTask(m_app->scheduler(), m_app->player().playLine(phrase->id, phrase->text, slow ? AudioSpeed::slow : AudioSpeed::natural,
-                                                           m_app->course(), byLearner));
+    startTask(m_app->scheduler(),
+              m_app->player().playLine(phrase->id, phrase->text, slow ? AudioSpeed::slow : AudioSpeed::natural,
+                                       m_app->course(), byLearner));
 }
 
 void ReviewHost::playFirstWord(const QString& phraseID)
@@ -291,7 +299,8 @@ void ReviewHost::playCollection(const QString& phraseID)
     if (!m_app) return;
     const auto phrase = m_app->course().phrase(phraseID);
     if (!phrase) return;
-    startTask(m_app->scheduler(), m_app->player().playLine(phrase->id, phrase->text, AudioSpeed::natural, m_app->course(), true));
+    startTask(m_app->scheduler(),
+              m_app->player().playLine(phrase->id, phrase->text, AudioSpeed::natural, m_app->course(), true));
 }
 
 bool ReviewHost::saysInHead() const

@@ -11,7 +11,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 // What the Review section shows, for its views: the running session (none, its cards,
 // or its done screen), the due list and the start screen's texts, the kept first words
 // and the phrase collection. It owns the session and gives the app model a weak
@@ -28,10 +27,10 @@ class ReviewHost : public QObject {
     // The start screen.
     Q_PROPERTY(bool hasDue READ hasDue NOTIFY contentChanged)
     Q_PROPERTY(QString countLine READ countLine NOTIFY contentChanged)
-    Q_PROPERTY(QString moreLine READ moreLine NOTIFY contentChanged)              // empty: none
-    Q_PROPERTY(QVariantList duePhrases READ duePhrases NOTIFY contentChanged)     // the first five
+    Q_PROPERTY(QString moreLine READ moreLine NOTIFY contentChanged)           // empty: none
+    Q_PROPERTY(QVariantList duePhrases READ duePhrases NOTIFY contentChanged)  // the first five
     Q_PROPERTY(QString nextReviewLine READ nextReviewLine NOTIFY contentChanged)
-    Q_PROPERTY(QString keptLine READ keptLine NOTIFY contentChanged)              // empty: none
+    Q_PROPERTY(QString keptLine READ keptLine NOTIFY contentChanged)  // empty: none
     Q_PROPERTY(bool practiceOffered READ practiceOffered NOTIFY contentChanged)
     Q_PROPERTY(QVariantList firstWords READ firstWords NOTIFY contentChanged)
     Q_PROPERTY(QVariantList collection READ collection NOTIFY contentChanged)

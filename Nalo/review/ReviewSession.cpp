@@ -1,6 +1,6 @@
 #include "ReviewSession.h"
-#include "TakeStore.h"
 #include "Player.h"
+#include "TakeStore.h"
 
 #include "AppModel.h"
 #include "LearnerDay.h"
@@ -26,11 +26,14 @@ void assign(ReviewSession* session, Value& field, Value value, Signal signal)
 }
 
 ReviewSession::ReviewSession(AppModel& app, bool practice, std::uint64_t seed, QObject* parent)
-    : QObject(parent), m_app(app), m_generator{seed}
+    : QObject(parent),
+      m_app(app),
+      m_generator{seed}
 {
     if (practice) {
         QStringList met;
-        for (const Phrase& phrase : app.metPhrases()) met.append(phrase.id);
+        for (const Phrase& phrase : app.metPhrases())
+            met.append(phrase.id);
         m_cards = practiceCards(app.course(), met, app.progress(), m_generator);
     } else {
         m_cards = normalCards(app.course(), app.progress(), app.now(), app.calendar(), m_generator);
@@ -120,7 +123,8 @@ QString ReviewSession::nextReviewText(std::optional<Date> next, Date now, const 
         // British English whatever the desktop's language: "on Friday", "on 3 March".
         const QLocale british(QLocale::English, QLocale::UnitedKingdom);
         const QDateTime local = next->toDateTime(calendar.timeZone);
-        when = QStringLiteral("on ") + british.toString(local, days <= 6 ? QStringLiteral("dddd") : QStringLiteral("d MMMM"));
+        when = QStringLiteral("on ")
+               + british.toString(local, days <= 6 ? QStringLiteral("dddd") : QStringLiteral("d MMMM"));
     }
     return QStringLiteral("Nothing due. Your next review is ") + when + QLatin1Char('.');
 }
@@ -128,9 +132,12 @@ QString ReviewSession::nextReviewText(std::optional<Date> next, Date now, const 
 qint64 ReviewSession::rating(const HeardResult& result)
 {
     switch (result.kind) {
-    case HeardResult::Kind::understood: return 0;
-    case HeardResult::Kind::close: return 1;
-    case HeardResult::Kind::notUnderstood: return 2;
+    case HeardResult::Kind::understood:
+        return 0;
+    case HeardResult::Kind::close:
+        return 1;
+    case HeardResult::Kind::notUnderstood:
+        return 2;
     }
     return 2;
 }
@@ -211,8 +218,10 @@ bool ReviewSession::canTalk() const
     const auto& phase = m_speaking->phase();
     switch (phase.kind) {
     case SpeakingSession::PhaseKind::idle:
-    case SpeakingSession::PhaseKind::listening: return true;
-    case SpeakingSession::PhaseKind::checking: return false;
+    case SpeakingSession::PhaseKind::listening:
+        return true;
+    case SpeakingSession::PhaseKind::checking:
+        return false;
     case SpeakingSession::PhaseKind::result:
         return !phase.outcome || phase.outcome->kind != SpeechOutcome::Kind::understood;
     }
@@ -306,7 +315,8 @@ void ReviewSession::mark(bool saidIt)
 
 void ReviewSession::playPhrase(const Phrase& phrase)
 {
-    startTask(m_app.scheduler(), m_app.player().playLine(phrase.id, phrase.text, AudioSpeed::natural, m_app.course(), false));
+    startTask(m_app.scheduler(),
+              m_app.player().playLine(phrase.id, phrase.text, AudioSpeed::natural, m_app.course(), false));
 }
 
 void ReviewSession::scheduleAdvance()
@@ -353,10 +363,22 @@ void ReviewSession::stop()
 
 // Setters: observers hear only of real changes.
 
-void ReviewSession::setIndex(qint64 index) { assign(this, m_index, index, &ReviewSession::indexChanged); }
-void ReviewSession::setChosen(std::optional<qint64> chosen) { assign(this, m_chosen, chosen, &ReviewSession::chosenChanged); }
-void ReviewSession::setRevealed(bool revealed) { assign(this, m_revealed, revealed, &ReviewSession::revealedChanged); }
-void ReviewSession::setMarked(std::optional<bool> marked) { assign(this, m_marked, marked, &ReviewSession::markedChanged); }
+void ReviewSession::setIndex(qint64 index)
+{
+    assign(this, m_index, index, &ReviewSession::indexChanged);
+}
+void ReviewSession::setChosen(std::optional<qint64> chosen)
+{
+    assign(this, m_chosen, chosen, &ReviewSession::chosenChanged);
+}
+void ReviewSession::setRevealed(bool revealed)
+{
+    assign(this, m_revealed, revealed, &ReviewSession::revealedChanged);
+}
+void ReviewSession::setMarked(std::optional<bool> marked)
+{
+    assign(this, m_marked, marked, &ReviewSession::markedChanged);
+}
 void ReviewSession::setWillAdvance(bool willAdvance)
 {
     assign(this, m_willAdvance, willAdvance, &ReviewSession::willAdvanceChanged);

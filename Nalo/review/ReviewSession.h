@@ -25,7 +25,6 @@
 
 class AppModel;
 
-
 // One Review run: a fixed list of understand and say cards built when the run starts
 // (the due items, or in practice the five phrases said most recently), worked through
 // one card at a time. Every answer is graded at once into the app model's progress,
@@ -59,8 +58,8 @@ public:
         enum class Kind { understand, say };
         Kind kind = Kind::understand;
         QString phraseID;
-        QStringList options;   // understand: the meanings in display order; say: empty
-        qint64 answer = 0;     // understand: index of the right meaning; say: 0
+        QStringList options;  // understand: the meanings in display order; say: empty
+        qint64 answer = 0;    // understand: index of the right meaning; say: 0
         friend bool operator==(const Card&, const Card&) = default;
     };
 

@@ -3,10 +3,9 @@
 #include <QQuickItem>
 
 ItemFrameWatcher::ItemFrameWatcher(std::function<void()> changed, QObject* parent)
-    : QObject(parent)
-    , m_changed(std::move(changed))
-{
-}
+    : QObject(parent),
+      m_changed(std::move(changed))
+{}
 
 void ItemFrameWatcher::watch(QQuickItem* item)
 {
@@ -37,8 +36,7 @@ void ItemFrameWatcher::reconnect()
 
 void ItemFrameWatcher::schedule()
 {
-    if (m_pending)
-        return;
+    if (m_pending) return;
     m_pending = true;
     QMetaObject::invokeMethod(this, &ItemFrameWatcher::fire, Qt::QueuedConnection);
 }
@@ -46,6 +44,5 @@ void ItemFrameWatcher::schedule()
 void ItemFrameWatcher::fire()
 {
     m_pending = false;
-    if (m_changed)
-        m_changed();
+    if (m_changed) m_changed();
 }

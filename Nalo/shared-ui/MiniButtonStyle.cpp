@@ -5,16 +5,14 @@
 
 void MiniButtonStyle::setPressed(bool pressed)
 {
-    if (m_pressed == pressed)
-        return;
+    if (m_pressed == pressed) return;
     m_pressed = pressed;
     emit changed();
 }
 
 void MiniButtonStyle::setTextScale(qreal textScale)
 {
-    if (m_textScale == textScale)
-        return;
+    if (m_textScale == textScale) return;
     m_textScale = textScale;
     emit changed();
 }

@@ -66,7 +66,8 @@ QList<Span> spans(const QString& copy, const Romaji::Exceptions& exceptions)
             continue;
         }
         QStringList words;
-        for (const MarkupWord& word : line->words) words.append(word.text());
+        for (const MarkupWord& word : line->words)
+            words.append(word.text());
         spans.append({line->text(), true, Romaji::line(line->words, exceptions).words.join(u' '), words});
     }
     return spans;
@@ -75,7 +76,8 @@ QList<Span> spans(const QString& copy, const Romaji::Exceptions& exceptions)
 QString joinedUnbroken(const QStringList& words)
 {
     QString joined;
-    for (const QString& word : words) joined += Unicode::graphemes(word).join(wordJoiner);
+    for (const QString& word : words)
+        joined += Unicode::graphemes(word).join(wordJoiner);
     return joined;
 }
 
@@ -132,8 +134,10 @@ void spaceJapaneseRuns(Attributed& text, double size)
         const QStringList characters = Unicode::graphemes(text[r].text);
         const qsizetype from = starts[r];
         const qsizetype to = from + text[r].text.size();
-        if (from > 0 && whole[from - 1] == u' ' && inkExtents(characters.first(), size).leading > threshold) noted.append(from - 1);
-        if (to < whole.size() && whole[to] == u' ' && inkExtents(characters.last(), size).trailing > threshold) noted.append(to);
+        if (from > 0 && whole[from - 1] == u' ' && inkExtents(characters.first(), size).leading > threshold)
+            noted.append(from - 1);
+        if (to < whole.size() && whole[to] == u' ' && inkExtents(characters.last(), size).trailing > threshold)
+            noted.append(to);
     }
     // A space is one code unit, so replacing it moves nothing.
     for (const qsizetype at : noted) {
@@ -148,15 +152,15 @@ QString richText(const Attributed& text, const std::optional<QColor>& romajiColo
     for (const Run& run : text) {
         const QString escaped = run.text.toHtmlEscaped();
         if (run.japanese)
-            html += QStringLiteral("<span style=\"font-family:'") + Fonts::japaneseFamily() + QStringLiteral("'\">") + escaped +
-                    QStringLiteral("</span>");
+            html += QStringLiteral("<span style=\"font-family:'") + Fonts::japaneseFamily() + QStringLiteral("'\">")
+                    + escaped + QStringLiteral("</span>");
         else if (run.romaji && romajiColor)
             html += QStringLiteral("<span style=\"color:rgba(%1,%2,%3,%4)\">")
                         .arg(romajiColor->red())
                         .arg(romajiColor->green())
                         .arg(romajiColor->blue())
-                        .arg(romajiColor->alphaF()) +
-                    escaped + QStringLiteral("</span>");
+                        .arg(romajiColor->alphaF())
+                    + escaped + QStringLiteral("</span>");
         else
             html += escaped;
     }

@@ -18,8 +18,8 @@ namespace MixedText {
 struct Span {
     QString text;
     bool japanese = false;
-    std::optional<QString> romaji;      // the words' romaji joined by spaces
-    std::optional<QStringList> words;   // the written form of each word
+    std::optional<QString> romaji;     // the words' romaji joined by spaces
+    std::optional<QStringList> words;  // the written form of each word
     friend bool operator==(const Span&, const Span&) = default;
 };
 
@@ -34,8 +34,8 @@ struct Run {
 using Attributed = QList<Run>;
 
 struct InkExtents {
-    double leading = 0;    // blank the glyph's design leaves before its ink
-    double trailing = 0;   // and after it
+    double leading = 0;   // blank the glyph's design leaves before its ink
+    double trailing = 0;  // and after it
     friend bool operator==(const InkExtents&, const InkExtents&) = default;
 };
 

@@ -45,7 +45,8 @@ void MixedTextContent::setColor(const QColor& color)
 void MixedTextContent::rebuild()
 {
     Romaji::Exceptions exceptions;
-    for (auto it = m_romajiExceptions.cbegin(); it != m_romajiExceptions.cend(); ++it) exceptions.insert(it.key(), it.value().toString());
+    for (auto it = m_romajiExceptions.cbegin(); it != m_romajiExceptions.cend(); ++it)
+        exceptions.insert(it.key(), it.value().toString());
     MixedText::Attributed text = MixedText::attributed(m_copy, m_showRomaji, exceptions);
     std::optional<QColor> romajiColor;
     if (m_mixed) {

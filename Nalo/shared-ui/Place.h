@@ -10,14 +10,35 @@
 #include <optional>
 
 // The settings a unit, lesson or Talk scene can be pictured in. Stored by raw name.
-enum class Place { hello, meet, cafe, market, konbini, station, taxi, ramen, shopping, yakitori, izakaya, drugstore, hotel };
+enum class Place {
+    hello,
+    meet,
+    cafe,
+    market,
+    konbini,
+    station,
+    taxi,
+    ramen,
+    shopping,
+    yakitori,
+    izakaya,
+    drugstore,
+    hotel
+};
 
-inline constexpr auto placeNames = makeEnumNames<Place>(
-    "a place", {{Place::hello, u"hello"},     {Place::meet, u"meet"},         {Place::cafe, u"cafe"},
-                {Place::market, u"market"},   {Place::konbini, u"konbini"},   {Place::station, u"station"},
-                {Place::taxi, u"taxi"},       {Place::ramen, u"ramen"},       {Place::shopping, u"shopping"},
-                {Place::yakitori, u"yakitori"}, {Place::izakaya, u"izakaya"}, {Place::drugstore, u"drugstore"},
-                {Place::hotel, u"hotel"}});
+inline constexpr auto placeNames = makeEnumNames<Place>("a place", {{Place::hello, u"hello"},
+                                                                    {Place::meet, u"meet"},
+                                                                    {Place::cafe, u"cafe"},
+                                                                    {Place::market, u"market"},
+                                                                    {Place::konbini, u"konbini"},
+                                                                    {Place::station, u"station"},
+                                                                    {Place::taxi, u"taxi"},
+                                                                    {Place::ramen, u"ramen"},
+                                                                    {Place::shopping, u"shopping"},
+                                                                    {Place::yakitori, u"yakitori"},
+                                                                    {Place::izakaya, u"izakaya"},
+                                                                    {Place::drugstore, u"drugstore"},
+                                                                    {Place::hotel, u"hotel"}});
 
 // The two photographs of a place: the points of each (unit coordinates, origin top
 // left) that stay in view when it is cropped.
@@ -37,9 +58,15 @@ inline constexpr double wideAspect = 1.6;
 inline constexpr double coverAspect = 4.0 / 3.0;
 
 const QList<Place>& all();
-inline QString rawValue(Place place) { return placeNames.name(place); }
+inline QString rawValue(Place place)
+{
+    return placeNames.name(place);
+}
 // Absent for any name that is not exactly one of the raw names.
-inline std::optional<Place> parse(QStringView raw) { return placeNames.value(raw); }
+inline std::optional<Place> parse(QStringView raw)
+{
+    return placeNames.value(raw);
+}
 std::optional<PlacePhotograph> photograph(Place place);
 // The place when it has a photograph.
 std::optional<Place> withPhotograph(Place place);

@@ -54,7 +54,8 @@ std::optional<Place> place(const Unit& unit, const LaunchOptions& options)
 
 std::optional<Place> place(const TalkSceneInfo& scene, const QList<Unit>& units, const LaunchOptions& options)
 {
-    const auto unit = std::find_if(units.begin(), units.end(), [&scene](const Unit& u) { return u.number == scene.unitNumber; });
+    const auto unit =
+        std::find_if(units.begin(), units.end(), [&scene](const Unit& u) { return u.number == scene.unitNumber; });
     if (const auto demo = demoPlace(options)) return demo;
     if (unit == units.end()) return std::nullopt;
 

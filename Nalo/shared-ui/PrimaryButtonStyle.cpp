@@ -7,40 +7,35 @@
 
 void PrimaryButtonStyle::setHeight(qreal height)
 {
-    if (m_height == height)
-        return;
+    if (m_height == height) return;
     m_height = height;
     emit changed();
 }
 
 void PrimaryButtonStyle::setShadow(bool shadow)
 {
-    if (m_shadow == shadow)
-        return;
+    if (m_shadow == shadow) return;
     m_shadow = shadow;
     emit changed();
 }
 
 void PrimaryButtonStyle::setFitted(bool fitted)
 {
-    if (m_fitted == fitted)
-        return;
+    if (m_fitted == fitted) return;
     m_fitted = fitted;
     emit changed();
 }
 
 void PrimaryButtonStyle::setPressed(bool pressed)
 {
-    if (m_pressed == pressed)
-        return;
+    if (m_pressed == pressed) return;
     m_pressed = pressed;
     emit changed();
 }
 
 void PrimaryButtonStyle::setTextScale(qreal textScale)
 {
-    if (m_textScale == textScale)
-        return;
+    if (m_textScale == textScale) return;
     m_textScale = textScale;
     emit changed();
 }

@@ -6,9 +6,7 @@
 
 #include <QQuickItem>
 
-ProbeMark::ProbeMark(QObject* parent)
-    : QObject(parent)
-    , m_watcher(new ItemFrameWatcher([this] { update(); }, this))
+ProbeMark::ProbeMark(QObject* parent) : QObject(parent), m_watcher(new ItemFrameWatcher([this] { update(); }, this))
 {
     // Made from C++ on an item, the mark starts at once.
     if (qobject_cast<QQuickItem*>(parent))
@@ -20,14 +18,12 @@ ProbeMark::~ProbeMark() = default;
 void ProbeMark::Reporter::report(LayoutProbe* probe, const QString& name, const QRectF& frame,
                                  std::optional<qreal> points, const std::optional<QColor>& ink)
 {
-    if (!probe || name.isEmpty())
-        return;
+    if (!probe || name.isEmpty()) return;
     const std::array<qreal, 5> numbers{frame.x(), frame.y(), frame.width(), frame.height(), points.value_or(-1)};
     if (m_frame != numbers) {
         m_frame = numbers;
         emit probe->report(name, frame);
-        if (numbers[4] >= 0)
-            emit probe->report(QStringLiteral("pt.") + name, QRectF(0, 0, numbers[4], numbers[4]));
+        if (numbers[4] >= 0) emit probe->report(QStringLiteral("pt.") + name, QRectF(0, 0, numbers[4], numbers[4]));
     }
     if (ink) {
         const QColor rgb = ink->toRgb();
@@ -48,8 +44,7 @@ void ProbeMark::Reporter::reset()
 
 void ProbeMark::setName(const QString& name)
 {
-    if (m_name == name)
-        return;
+    if (m_name == name) return;
     m_name = name;
     emit nameChanged();
     m_watcher->schedule();
@@ -57,8 +52,7 @@ void ProbeMark::setName(const QString& name)
 
 void ProbeMark::setPoints(qreal points)
 {
-    if (m_points == points)
-        return;
+    if (m_points == points) return;
     m_points = points;
     emit pointsChanged();
     m_watcher->schedule();
@@ -66,8 +60,7 @@ void ProbeMark::setPoints(qreal points)
 
 void ProbeMark::setInk(const QColor& ink)
 {
-    if (m_ink == ink)
-        return;
+    if (m_ink == ink) return;
     m_ink = ink;
     emit inkChanged();
     m_watcher->schedule();
@@ -80,18 +73,15 @@ QQuickItem* ProbeMark::target() const
 
 void ProbeMark::setTarget(QQuickItem* target)
 {
-    if (m_target == target)
-        return;
+    if (m_target == target) return;
     m_target = target;
     emit targetChanged();
-    if (m_complete)
-        attach();
+    if (m_complete) attach();
 }
 
 void ProbeMark::componentComplete()
 {
-    if (m_complete)
-        return;
+    if (m_complete) return;
     m_complete = true;
     attach();
 }
@@ -118,10 +108,8 @@ void ProbeMark::update()
     }
     // Only a mark that can report follows its item's geometry.
     QQuickItem* watched = probe && !m_name.isEmpty() ? item : nullptr;
-    if (m_watcher->item() != watched)
-        m_watcher->watch(watched);
-    if (!watched)
-        return;
+    if (m_watcher->item() != watched) m_watcher->watch(watched);
+    if (!watched) return;
     const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     m_reporter.report(probe, m_name, frame, m_points >= 0 ? std::optional<qreal>(m_points) : std::nullopt,
                       m_ink.isValid() ? std::optional<QColor>(m_ink) : std::nullopt);

@@ -2,21 +2,16 @@
 
 #include "RevealFrameStore.h"
 
-RevealBox::RevealBox(QObject* parent)
-    : RevealMark(parent)
-{
-}
+RevealBox::RevealBox(QObject* parent) : RevealMark(parent) {}
 
 RevealBox::~RevealBox()
 {
-    if (RevealFrameStore* s = store(); s && !m_registered.isNull())
-        s->removeFrame(m_registered, m_key);
+    if (RevealFrameStore* s = store(); s && !m_registered.isNull()) s->removeFrame(m_registered, m_key);
 }
 
 void RevealBox::setName(const QString& name)
 {
-    if (m_name == name)
-        return;
+    if (m_name == name) return;
     if (RevealFrameStore* s = store(); s && !m_registered.isNull()) {
         s->removeFrame(m_registered, m_key);
         m_registered = QString();
@@ -34,7 +29,6 @@ void RevealBox::place(RevealFrameStore& store)
 
 void RevealBox::remove(RevealFrameStore& store)
 {
-    if (!m_registered.isNull())
-        store.removeFrame(m_registered, m_key);
+    if (!m_registered.isNull()) store.removeFrame(m_registered, m_key);
     m_registered = QString();
 }

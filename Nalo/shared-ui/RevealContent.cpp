@@ -4,15 +4,11 @@
 
 #include <QQuickItem>
 
-RevealContent::RevealContent(QObject* parent)
-    : RevealMark(parent)
-{
-}
+RevealContent::RevealContent(QObject* parent) : RevealMark(parent) {}
 
 RevealContent::~RevealContent()
 {
-    if (RevealFrameStore* s = store(); s && s->space == item())
-        s->space = nullptr;
+    if (RevealFrameStore* s = store(); s && s->space == item()) s->space = nullptr;
 }
 
 void RevealContent::place(RevealFrameStore& store)
@@ -23,6 +19,5 @@ void RevealContent::place(RevealFrameStore& store)
 
 void RevealContent::remove(RevealFrameStore& store)
 {
-    if (store.space == item())
-        store.space = nullptr;
+    if (store.space == item()) store.space = nullptr;
 }

@@ -6,11 +6,9 @@
 
 QRectF RevealFrameStore::frameOf(const QQuickItem* item) const
 {
-    if (!item)
-        return {};
+    if (!item) return {};
     const QRectF local(0, 0, item->width(), item->height());
-    if (space)
-        return item->mapRectToItem(space, local);
+    if (space) return item->mapRectToItem(space, local);
     return item->mapRectToScene(local);
 }
 
@@ -19,14 +17,12 @@ void RevealFrameStore::setFrame(const QString& id, const QUuid& owner, const QRe
     const bool same = frames.value(id) == frame && frames.contains(id) && owners.value(id) == owner;
     frames.insert(id, frame);
     owners.insert(id, owner);
-    if (!same)
-        emit revealFramesChanged();
+    if (!same) emit revealFramesChanged();
 }
 
 void RevealFrameStore::removeFrame(const QString& id, const QUuid& owner)
 {
-    if (!owners.contains(id) || owners.value(id) != owner)
-        return;
+    if (!owners.contains(id) || owners.value(id) != owner) return;
     frames.remove(id);
     owners.remove(id);
     emit revealFramesChanged();

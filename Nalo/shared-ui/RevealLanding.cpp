@@ -1,6 +1,5 @@
 #include "RevealLanding.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +17,8 @@ std::optional<QRectF> frame(const Layout& layout, const QString& id)
 // A row straddles the band just under the visible top at offset p.
 bool cuts(const QList<QRectF>& rows, double p)
 {
-    return std::any_of(rows.begin(), rows.end(), [p](const QRectF& row) { return row.bottom() > p + 6.5 && row.top() < p + 11.5; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [p](const QRectF& row) { return row.bottom() > p + 6.5 && row.top() < p + 11.5; });
 }
 
 }
@@ -45,7 +45,8 @@ double lineFit(double offset, double cap, const QList<QRectF>& allRows)
     QList<double> candidates;
     for (const QRectF& row : rows) {
         const double candidate = row.top() - topMargin;
-        if (candidate > offset + 0.5 && candidate <= cap + 0.5 && !candidates.contains(candidate)) candidates.append(candidate);
+        if (candidate > offset + 0.5 && candidate <= cap + 0.5 && !candidates.contains(candidate))
+            candidates.append(candidate);
     }
     std::sort(candidates.begin(), candidates.end());
     for (const double candidate : candidates)
@@ -71,7 +72,8 @@ Outcome land(const Settings& settings, const Layout& layout)
     QString anchorID = settings.target;
     if (settings.inner) {
         const auto target = frame(layout, settings.target);
-        if (target && frame(layout, *settings.inner) && target->height() - settings.wholeBut.value_or(0) > viewport - 33.5)
+        if (target && frame(layout, *settings.inner)
+            && target->height() - settings.wholeBut.value_or(0) > viewport - 33.5)
             anchorID = *settings.inner;
     }
     const auto t = frame(layout, anchorID);
@@ -86,7 +88,8 @@ Outcome land(const Settings& settings, const Layout& layout)
     const auto k = frame(layout, settings.keep);
     const double visible = settings.wholeBut ? std::max(T.height() - *settings.wholeBut, 0.0) : defaultVisible;
     const auto alone = [&] {
-        return T.height() > room ? Scroll{anchorID, topAnchor(T, viewport)} : Scroll{anchorID, bottomAnchor(T, viewport, false)};
+        return T.height() > room ? Scroll{anchorID, topAnchor(T, viewport)}
+                                 : Scroll{anchorID, bottomAnchor(T, viewport, false)};
     };
     Scroll chosen;
     if (settings.landsFoot) {

@@ -15,25 +15,25 @@ namespace RevealLanding {
 
 inline constexpr double topMargin = 12;
 inline constexpr double bottomMargin = 22;
-inline constexpr double defaultVisible = 44;   // of a target, when `wholeBut` is absent
-inline constexpr double keptTail = 96;         // the most of a kept block that counts
+inline constexpr double defaultVisible = 44;  // of a target, when `wholeBut` is absent
+inline constexpr double keptTail = 96;        // the most of a kept block that counts
 
 struct Settings {
-    QString target;                   // id of the block to reveal
-    QString keep;                     // id of a block to keep in view above it
-    bool restsAtTop = false;          // a target within the first screen scrolls to "step.top"
-    std::optional<double> wholeBut;   // how much of the target's end may stay hidden
-    bool keepsTop = false;            // put the keep block at the top whenever enough fits
-    bool landsFoot = false;           // always put the target at the foot
-    std::optional<QString> inner;     // a block inside a too-tall target to land on instead
+    QString target;                  // id of the block to reveal
+    QString keep;                    // id of a block to keep in view above it
+    bool restsAtTop = false;         // a target within the first screen scrolls to "step.top"
+    std::optional<double> wholeBut;  // how much of the target's end may stay hidden
+    bool keepsTop = false;           // put the keep block at the top whenever enough fits
+    bool landsFoot = false;          // always put the target at the foot
+    std::optional<QString> inner;    // a block inside a too-tall target to land on instead
 };
 
 struct Layout {
-    QHash<QString, QRectF> frames;   // blocks by id
-    QList<QRectF> rows;              // rows and text lines
-    double content = 0;              // height of the content
-    double viewport = 0;             // visible height
-    double spare = 0;                // spare space below the content now in force
+    QHash<QString, QRectF> frames;  // blocks by id
+    QList<QRectF> rows;             // rows and text lines
+    double content = 0;             // height of the content
+    double viewport = 0;            // visible height
+    double spare = 0;               // spare space below the content now in force
 };
 
 // Bring the block `id` to the point at fraction `anchorY` of its height aligned with the

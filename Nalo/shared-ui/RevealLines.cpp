@@ -5,21 +5,18 @@
 #include <QUuid>
 
 RevealLines::RevealLines(QObject* parent)
-    : RevealMark(parent)
-    , m_key(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+    : RevealMark(parent),
+      m_key(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{}
 
 RevealLines::~RevealLines()
 {
-    if (RevealFrameStore* s = store())
-        s->removeLines(m_key, m_count);
+    if (RevealFrameStore* s = store()) s->removeLines(m_key, m_count);
 }
 
 void RevealLines::setLineHeight(qreal lineHeight)
 {
-    if (m_lineHeight == lineHeight)
-        return;
+    if (m_lineHeight == lineHeight) return;
     m_lineHeight = lineHeight;
     emit lineHeightChanged();
     schedule();

@@ -3,8 +3,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class ItemFrameWatcher;

@@ -4,16 +4,11 @@
 
 #include <QUuid>
 
-RevealRow::RevealRow(QObject* parent)
-    : RevealMark(parent)
-    , m_key(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+RevealRow::RevealRow(QObject* parent) : RevealMark(parent), m_key(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 RevealRow::~RevealRow()
 {
-    if (RevealFrameStore* s = store(); s && m_registered)
-        s->removeRow(m_key);
+    if (RevealFrameStore* s = store(); s && m_registered) s->removeRow(m_key);
 }
 
 void RevealRow::place(RevealFrameStore& store)

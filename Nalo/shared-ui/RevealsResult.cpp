@@ -31,7 +31,10 @@ QEasingCurve easeOut()
 RevealsResult::RevealsResult(QObject* parent) : RevealsResult(Scheduler::monotonic(), parent) {}
 
 RevealsResult::RevealsResult(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_store(new RevealFrameStore(this)), m_probe(new ProbeMark(this))
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_store(new RevealFrameStore(this)),
+      m_probe(new ProbeMark(this))
 {
     m_probe->setName(QStringLiteral("reveal.spare"));
     m_probe->setPoints(0);
@@ -65,7 +68,7 @@ void RevealsResult::setTrigger(const QVariant& trigger)
     if (m_trigger == trigger && m_trigger.isValid() == trigger.isValid()) return;
     m_trigger = trigger;
     emit triggerChanged();
-    if (!m_complete) return;   // the value the step is first shown with starts nothing
+    if (!m_complete) return;  // the value the step is first shown with starts nothing
     m_landing.cancel();
     m_following.cancel();
     m_landing = {};
@@ -218,7 +221,8 @@ void RevealsResult::scroll(const RevealLanding::Scroll& request)
 
 RevealLanding::Layout RevealsResult::layout() const
 {
-    return {m_store->frames, m_store->rows.values(), m_store->content, m_flickable ? m_flickable->height() : 0, spare()};
+    return {m_store->frames, m_store->rows.values(), m_store->content, m_flickable ? m_flickable->height() : 0,
+            spare()};
 }
 
 void RevealsResult::setPending(bool pending)

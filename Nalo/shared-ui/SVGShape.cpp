@@ -27,7 +27,8 @@ public:
 
     void skipSeparators()
     {
-        while (m_index < m_characters.size() && isSeparator(m_characters[m_index])) ++m_index;
+        while (m_index < m_characters.size() && isSeparator(m_characters[m_index]))
+            ++m_index;
     }
 
     // The command letter at the read index after separators, not consumed.
@@ -45,7 +46,8 @@ public:
     bool numberFollows() const
     {
         qsizetype i = m_index;
-        while (i < m_characters.size() && (m_characters[i] == u" " || m_characters[i] == u",")) ++i;
+        while (i < m_characters.size() && (m_characters[i] == u" " || m_characters[i] == u","))
+            ++i;
         if (i >= m_characters.size()) return false;
         const QString& c = m_characters[i];
         return isDigit(c) || c == u"-" || c == u"." || c == u"+";

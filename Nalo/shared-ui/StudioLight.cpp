@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-StudioLight::StudioLight(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+StudioLight::StudioLight(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setOpaquePainting(true);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });

@@ -7,17 +7,28 @@
 qreal TextStyles::baseSize(Style style)
 {
     switch (style) {
-    case LargeTitle: return 26;
-    case Title: return 22;
-    case Title2: return 17;
-    case Title3: return 15;
-    case Headline: return 13;
-    case Body: return 13;
-    case Callout: return 12;
-    case Subheadline: return 11;
-    case Footnote: return 10;
-    case Caption: return 10;
-    case Caption2: return 10;
+    case LargeTitle:
+        return 26;
+    case Title:
+        return 22;
+    case Title2:
+        return 17;
+    case Title3:
+        return 15;
+    case Headline:
+        return 13;
+    case Body:
+        return 13;
+    case Callout:
+        return 12;
+    case Subheadline:
+        return 11;
+    case Footnote:
+        return 10;
+    case Caption:
+        return 10;
+    case Caption2:
+        return 10;
     }
     return 13;
 }

@@ -31,21 +31,21 @@ class Theme : public QObject {
 public:
     using QObject::QObject;
 
-    static QColor ink();          // primary text and glyphs
-    static QColor softInk();      // secondary text; the default quiet ink
-    static QColor faintInk();     // tertiary text
-    static QColor graphite();     // darker secondary text
+    static QColor ink();       // primary text and glyphs
+    static QColor softInk();   // secondary text; the default quiet ink
+    static QColor faintInk();  // tertiary text
+    static QColor graphite();  // darker secondary text
     static QColor pewter();
-    static QColor mist();         // light fills
+    static QColor mist();  // light fills
     static QColor cloud();
-    static QColor rule();         // tracks, rings, waiting waveform bars
+    static QColor rule();  // tracks, rings, waiting waveform bars
     static QColor slate();
-    static QColor accent();       // the window's tint, marked words, played bars
+    static QColor accent();  // the window's tint, marked words, played bars
     static QColor accentWash();
     static QColor porcelain();
-    static QColor edge();         // hairline borders of light panels (8 % opaque)
-    static QColor shadowInk();    // only ever drawn at low opacity
-    static QColor panelQuiet();   // the quiet ink of the lesson screen's side panel
+    static QColor edge();        // hairline borders of light panels (8 % opaque)
+    static QColor shadowInk();   // only ever drawn at low opacity
+    static QColor panelQuiet();  // the quiet ink of the lesson screen's side panel
 
     // The typesetting language of the whole window.
     static const QLocale& englishTypesetting();

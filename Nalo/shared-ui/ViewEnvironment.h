@@ -37,13 +37,14 @@ class ViewEnvironment : public QObject {
     // The scale the onboarding stage and its drawn elements are shown at (default 1).
     Q_PROPERTY(qreal stageScale READ stageScale WRITE setStageScale RESET resetStageScale NOTIFY changed)
     // The window's bottom inset in stage points; the desktop has none.
-    Q_PROPERTY(qreal stageBottomInset READ stageBottomInset WRITE setStageBottomInset RESET resetStageBottomInset NOTIFY changed)
+    Q_PROPERTY(qreal stageBottomInset READ stageBottomInset WRITE setStageBottomInset RESET resetStageBottomInset NOTIFY
+                   changed)
     Q_PROPERTY(qreal drawScale READ drawScale WRITE setDrawScale RESET resetDrawScale NOTIFY changed)
     // The app's text size relative to the standard one (default 1); every text style scales by it.
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale RESET resetTextScale NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion RESET resetReduceMotion NOTIFY changed)
-    Q_PROPERTY(bool reduceTransparency READ reduceTransparency WRITE setReduceTransparency RESET
-                   resetReduceTransparency NOTIFY changed)
+    Q_PROPERTY(bool reduceTransparency READ reduceTransparency WRITE setReduceTransparency RESET resetReduceTransparency
+                   NOTIFY changed)
     // Space is ready to talk with: the screen's content has the keyboard, or is taking
     // it back (default true).
     Q_PROPERTY(bool spaceReady READ spaceReady WRITE setSpaceReady RESET resetSpaceReady NOTIFY changed)

@@ -13,13 +13,14 @@ WaveformView::WaveformView(QQuickItem* parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
 }
 
-QList<WaveformView::Bar> WaveformView::bars(const QList<float>& peaks, Tint tint, double played, double barWidth, double gap,
-                                            QSizeF size)
+QList<WaveformView::Bar> WaveformView::bars(const QList<float>& peaks, Tint tint, double played, double barWidth,
+                                            double gap, QSizeF size)
 {
     const qsizetype count = peaks.size();
     // A pitch of zero or less would fit endlessly many bars: every peak then gets one.
     const double fit = (size.width() + gap) / (barWidth + gap);
-    const qsizetype room = std::isfinite(fit) && fit < double(count) ? std::max<qsizetype>(1, qsizetype(std::floor(fit))) : count;
+    const qsizetype room =
+        std::isfinite(fit) && fit < double(count) ? std::max<qsizetype>(1, qsizetype(std::floor(fit))) : count;
     const qsizetype n = std::min(room, count);
 
     QList<Bar> bars;
@@ -34,9 +35,15 @@ QList<WaveformView::Bar> WaveformView::bars(const QList<float>& peaks, Tint tint
         const double h = std::max(double(value) * size.height(), 3.0);
         Ink ink = Ink::rule;
         switch (tint) {
-        case Tint::Playing: ink = played >= (double(i) + 0.5) / double(n) ? Ink::accent : Ink::rule; break;
-        case Tint::Waiting: ink = Ink::rule; break;
-        case Tint::Heard: ink = Ink::slate; break;
+        case Tint::Playing:
+            ink = played >= (double(i) + 0.5) / double(n) ? Ink::accent : Ink::rule;
+            break;
+        case Tint::Waiting:
+            ink = Ink::rule;
+            break;
+        case Tint::Heard:
+            ink = Ink::slate;
+            break;
         }
         bars.append({QRectF(double(i) * (barWidth + gap), (size.height() - h) / 2, barWidth, h), ink});
     }
@@ -89,9 +96,15 @@ void WaveformView::paint(QPainter* painter)
     painter->setPen(Qt::NoPen);
     for (const Bar& bar : bars(m_peaks, m_tint, m_played, m_barWidth, m_gap, size())) {
         switch (bar.ink) {
-        case Ink::accent: painter->setBrush(Theme::accent()); break;
-        case Ink::rule: painter->setBrush(Theme::rule()); break;
-        case Ink::slate: painter->setBrush(Theme::slate()); break;
+        case Ink::accent:
+            painter->setBrush(Theme::accent());
+            break;
+        case Ink::rule:
+            painter->setBrush(Theme::rule());
+            break;
+        case Ink::slate:
+            painter->setBrush(Theme::slate());
+            break;
         }
         painter->drawRoundedRect(bar.rect, m_barWidth / 2, m_barWidth / 2);
     }

@@ -22,7 +22,7 @@ public:
 
     enum class Ink { accent, rule, slate };
     struct Bar {
-        QRectF rect;   // corner radius: half the bar width
+        QRectF rect;  // corner radius: half the bar width
         Ink ink = Ink::rule;
         friend bool operator==(const Bar&, const Bar&) = default;
     };
@@ -32,7 +32,8 @@ public:
     // The bars for a canvas of `size`: as many as fit (at least one), never more than
     // there are peaks; when peaks outnumber the bars, each bar shows the loudest peak of
     // its slice. No peaks, no bars.
-    static QList<Bar> bars(const QList<float>& peaks, Tint tint, double played, double barWidth, double gap, QSizeF size);
+    static QList<Bar> bars(const QList<float>& peaks, Tint tint, double played, double barWidth, double gap,
+                           QSizeF size);
 
     QList<float> peaks() const { return m_peaks; }
     void setPeaks(const QList<float>& peaks);

@@ -53,8 +53,8 @@ QSizeF WordFlow::sizeThatFits(const QList<Line>& lines, double lineSpacing, std:
     return {width, height};
 }
 
-QList<QRectF> WordFlow::place(qint64 count, const Measurer& measure, const QRectF& bounds, Alignment alignment, double spacing,
-                              double lineSpacing)
+QList<QRectF> WordFlow::place(qint64 count, const Measurer& measure, const QRectF& bounds, Alignment alignment,
+                              double spacing, double lineSpacing)
 {
     QList<QRectF> frames(count);
     double y = bounds.top();
@@ -141,8 +141,9 @@ void WordFlow::updatePolish()
     setImplicitWidth(sizeThatFits(lines(count, measure, m_spacing, unlimited), m_lineSpacing, std::nullopt).width());
     const double maxWidth = widthValid() ? width() : unlimited;
     setImplicitHeight(sizeThatFits(lines(count, measure, m_spacing, maxWidth), m_lineSpacing, std::nullopt).height());
-    const QList<QRectF> frames = place(count, measure, QRectF(0, 0, std::isfinite(maxWidth) ? maxWidth : implicitWidth(), height()),
-                                       m_alignment, m_spacing, m_lineSpacing);
+    const QList<QRectF> frames =
+        place(count, measure, QRectF(0, 0, std::isfinite(maxWidth) ? maxWidth : implicitWidth(), height()), m_alignment,
+              m_spacing, m_lineSpacing);
     for (qint64 i = 0; i < count; ++i) {
         items[i]->setPosition(frames[i].topLeft());
         items[i]->setSize(frames[i].size());

@@ -29,14 +29,14 @@ public:
 
     struct Line {
         QList<qint64> indices;
-        double width = 0;     // the items' widths and the spacing between them
-        double ascent = 0;    // largest top-to-baseline distance of its items
-        double descent = 0;   // largest baseline-to-bottom distance
+        double width = 0;    // the items' widths and the spacing between them
+        double ascent = 0;   // largest top-to-baseline distance of its items
+        double descent = 0;  // largest baseline-to-bottom distance
         friend bool operator==(const Line&, const Line&) = default;
     };
     struct Measure {
         QSizeF size;
-        double baseline = 0;   // the last text baseline, from the top
+        double baseline = 0;  // the last text baseline, from the top
     };
     // An item's ideal measure when no width is proposed, else its measure at that width.
     using Measurer = std::function<Measure(qint64 index, std::optional<double> width)>;
@@ -47,8 +47,8 @@ public:
     static QList<Line> lines(qint64 count, const Measurer& measure, double spacing, double maxWidth);
     static QSizeF sizeThatFits(const QList<Line>& lines, double lineSpacing, std::optional<double> proposedWidth);
     // The frame of each item, by index, when the flow is laid out in `bounds`.
-    static QList<QRectF> place(qint64 count, const Measurer& measure, const QRectF& bounds, Alignment alignment, double spacing,
-                               double lineSpacing);
+    static QList<QRectF> place(qint64 count, const Measurer& measure, const QRectF& bounds, Alignment alignment,
+                               double spacing, double lineSpacing);
 
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);

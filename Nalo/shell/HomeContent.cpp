@@ -40,9 +40,12 @@ Badge badge(const HomeModel::UnitRow& row)
 QString badgeName(Badge badge)
 {
     switch (badge) {
-    case Badge::none: return QStringLiteral("none");
-    case Badge::ring: return QStringLiteral("ring");
-    case Badge::check: return QStringLiteral("check");
+    case Badge::none:
+        return QStringLiteral("none");
+    case Badge::ring:
+        return QStringLiteral("ring");
+    case Badge::check:
+        return QStringLiteral("check");
     }
     return {};
 }

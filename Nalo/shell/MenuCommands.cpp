@@ -45,7 +45,9 @@ void MenuCommands::watchCantTalk()
     disconnect(m_cantTalkConnection);
     AppModel* app = lessonApp();
     if (!app) app = m_app;
-    if (app) m_cantTalkConnection = connect(app, &AppModel::cantTalkForNowChanged, this, &MenuCommands::cantTalkTitleChanged);
+    if (app)
+        m_cantTalkConnection =
+            connect(app, &AppModel::cantTalkForNowChanged, this, &MenuCommands::cantTalkTitleChanged);
     emit cantTalkTitleChanged();
 }
 

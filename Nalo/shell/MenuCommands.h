@@ -7,7 +7,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 // The menu bar's items: settings, the update items, the sections, the romaji switch
 // and the Lesson menu. Holds no state of its own: what shows and is enabled follows
 // the app model, the update model and the focused lesson.

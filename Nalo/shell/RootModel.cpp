@@ -17,9 +17,12 @@ RootModel::Content RootModel::content(const LaunchOptions& options, bool onboard
 QString RootModel::contentName(Content content)
 {
     switch (content) {
-    case Content::components: return QStringLiteral("components");
-    case Content::sections: return QStringLiteral("sections");
-    case Content::onboarding: return QStringLiteral("onboarding");
+    case Content::components:
+        return QStringLiteral("components");
+    case Content::sections:
+        return QStringLiteral("sections");
+    case Content::onboarding:
+        return QStringLiteral("onboarding");
     }
     return {};
 }
@@ -138,7 +141,6 @@ Async<> RootModel::resizeLater(QPointer<RootModel> self, Scheduler& scheduler, Q
     if (Tasks::isCancelled() || !self) co_return;
     emit self->resizeWindow(size.width(), size.height());
 }
-
 
 QVariantMap RootModel::romajiExceptions() const
 {

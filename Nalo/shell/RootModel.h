@@ -14,7 +14,6 @@
 
 #include <optional>
 
-
 // What the window shows and how the sections are chosen: the onboarding until the
 // learner is onboarded (and while it is replayed), otherwise the three sections, opened
 // on the one shown last. Also runs the window's start-up work: the settings and

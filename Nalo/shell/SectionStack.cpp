@@ -5,7 +5,8 @@
 SectionStack::Diff SectionStack::diff(const QList<Route>& shown, const QList<Route>& path)
 {
     qint64 common = 0;
-    while (common < shown.size() && common < path.size() && shown[common] == path[common]) ++common;
+    while (common < shown.size() && common < path.size() && shown[common] == path[common])
+        ++common;
     return {shown.size() - common, path.mid(common)};
 }
 
@@ -13,13 +14,16 @@ QVariantMap SectionStack::routeValue(const Route& route)
 {
     switch (route.kind) {
     case Route::Kind::unit:
-        return {{QStringLiteral("kind"), QStringLiteral("unit")}, {QStringLiteral("unitIndex"), route.unitIndex},
+        return {{QStringLiteral("kind"), QStringLiteral("unit")},
+                {QStringLiteral("unitIndex"), route.unitIndex},
                 {QStringLiteral("id"), QString()}};
     case Route::Kind::lesson:
-        return {{QStringLiteral("kind"), QStringLiteral("lesson")}, {QStringLiteral("unitIndex"), 0},
+        return {{QStringLiteral("kind"), QStringLiteral("lesson")},
+                {QStringLiteral("unitIndex"), 0},
                 {QStringLiteral("id"), route.id}};
     case Route::Kind::talk:
-        return {{QStringLiteral("kind"), QStringLiteral("talk")}, {QStringLiteral("unitIndex"), 0},
+        return {{QStringLiteral("kind"), QStringLiteral("talk")},
+                {QStringLiteral("unitIndex"), 0},
                 {QStringLiteral("id"), route.id}};
     }
     return {};
@@ -72,7 +76,8 @@ void SectionStack::follow()
     if (change.pops == 0 && change.pushes.isEmpty()) return;
     m_shown = target;
     QVariantList pushes;
-    for (const Route& route : change.pushes) pushes.append(routeValue(route));
+    for (const Route& route : change.pushes)
+        pushes.append(routeValue(route));
     emit depthChanged();
     emit sync(int(change.pops), pushes);
 }
@@ -83,8 +88,10 @@ void SectionStack::goBack()
     QList<Route> routes = path();
     if (routes.isEmpty()) return;
     routes.removeLast();
-    if (m_section == u"speak") m_app->setSpeakPath(std::move(routes));
-    else if (m_section == u"talk") m_app->setTalkPath(std::move(routes));
+    if (m_section == u"speak")
+        m_app->setSpeakPath(std::move(routes));
+    else if (m_section == u"talk")
+        m_app->setTalkPath(std::move(routes));
 }
 
 bool SectionStack::hasLesson(const QString& id) const

@@ -10,7 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 // One section's navigation stack follows that section's path in the app model: each
 // change of the path becomes how many screens to pop and which routes to push, so the
 // stack view only ever mirrors the model. Review has no path; its stack stays at the

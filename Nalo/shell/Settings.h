@@ -9,8 +9,8 @@
 // The learner's lasting choices for lessons, speaking and Talk.
 struct Settings {
     TextMode textMode = TextMode::show;
-    bool cantTalk = false;    // every speaking item is said in the head, then revealed
-    bool tapToTalk = false;   // one click starts a recording, the next stops it
+    bool cantTalk = false;   // every speaking item is said in the head, then revealed
+    bool tapToTalk = false;  // one click starts a recording, the next stops it
     TalkLevel talkLevel = TalkLevel::beginner;
 
     static constexpr QLatin1String key{"nalo.settings"};

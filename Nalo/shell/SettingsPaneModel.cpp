@@ -28,10 +28,15 @@ QString SettingsPaneModel::textFooter(int textMode)
         "Show romaji puts each line in Latin letters under the Japanese. The small kana over kanji always show.");
     QString sentence;
     switch (textMode) {
-    case 1: sentence = QStringLiteral("A line\u2019s text appears once you have heard it."); break;
-    case 2: sentence = QStringLiteral("Text stays hidden until you ask for it."); break;
+    case 1:
+        sentence = QStringLiteral("A line\u2019s text appears once you have heard it.");
+        break;
+    case 2:
+        sentence = QStringLiteral("Text stays hidden until you ask for it.");
+        break;
     default:
-        sentence = QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.");
+        sentence =
+            QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.");
     }
     return sentence + u' ' + romaji;
 }
@@ -91,9 +96,12 @@ void SettingsPaneModel::setTalkLevel(int level)
 QString SettingsPaneModel::micStatusWord() const
 {
     switch (m_app ? m_app->micStatus() : MicStatus::undetermined) {
-    case MicStatus::undetermined: return QStringLiteral("Not asked yet");
-    case MicStatus::granted: return QStringLiteral("Allowed");
-    case MicStatus::denied: return QStringLiteral("Not allowed");
+    case MicStatus::undetermined:
+        return QStringLiteral("Not asked yet");
+    case MicStatus::granted:
+        return QStringLiteral("Allowed");
+    case MicStatus::denied:
+        return QStringLiteral("Not allowed");
     }
     return {};
 }
@@ -158,9 +166,23 @@ QString SettingsPaneModel::talkFooter()
                           "natural length, with no suggestions.");
 }
 
-QString SettingsPaneModel::speechDetail() { return DataConsent::speechDetail(); }
-QString SettingsPaneModel::speechSummary() { return DataConsent::speechSummary(); }
-QString SettingsPaneModel::speechPromise() { return DataConsent::speechPromise(); }
-QString SettingsPaneModel::talkDetail() { return DataConsent::talkDetail(); }
-QUrl SettingsPaneModel::privacyPage() { return DataConsent::privacyPage(); }
-
+QString SettingsPaneModel::speechDetail()
+{
+    return DataConsent::speechDetail();
+}
+QString SettingsPaneModel::speechSummary()
+{
+    return DataConsent::speechSummary();
+}
+QString SettingsPaneModel::speechPromise()
+{
+    return DataConsent::speechPromise();
+}
+QString SettingsPaneModel::talkDetail()
+{
+    return DataConsent::talkDetail();
+}
+QUrl SettingsPaneModel::privacyPage()
+{
+    return DataConsent::privacyPage();
+}

@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-
 // The settings sheet's controls, each bound two ways to the app model: the text mode
 // and romaji, the speaking switches, the Talk level, the microphone row and the two
 // consent answers. Every change goes through the app model's setters, which store it.

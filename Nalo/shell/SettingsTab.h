@@ -9,12 +9,12 @@
 // The tabs of the settings sheet, in the order of its segments. Never stored.
 enum class SettingsTab { general, microphone, talk, privacy, updates };
 
-inline constexpr auto settingsTabNames = makeEnumNames<SettingsTab>(
-    "a settings tab", {{SettingsTab::general, u"general"},
-                       {SettingsTab::microphone, u"microphone"},
-                       {SettingsTab::talk, u"talk"},
-                       {SettingsTab::privacy, u"privacy"},
-                       {SettingsTab::updates, u"updates"}});
+inline constexpr auto settingsTabNames =
+    makeEnumNames<SettingsTab>("a settings tab", {{SettingsTab::general, u"general"},
+                                                  {SettingsTab::microphone, u"microphone"},
+                                                  {SettingsTab::talk, u"talk"},
+                                                  {SettingsTab::privacy, u"privacy"},
+                                                  {SettingsTab::updates, u"updates"}});
 
 namespace SettingsTabs {
 

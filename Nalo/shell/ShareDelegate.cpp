@@ -46,9 +46,9 @@ bool copyFile(const QString& from, const QString& to)
 }
 
 ShareDelegate::ShareDelegate(QString source, Finished finished)
-    : m_source(std::move(source)), m_finished(std::move(finished))
-{
-}
+    : m_source(std::move(source)),
+      m_finished(std::move(finished))
+{}
 
 ShareDelegate::~ShareDelegate() = default;
 

@@ -84,15 +84,21 @@ void SheetHost::publish()
 void SheetHost::cancel()
 {
     if (!m_app) return;
-    if (m_shown == u"microphone") m_app->markMicSheetSeen();
-    else if (m_shown == u"consent") m_app->declineSpeechChecks();
-    else if (m_shown == u"talkConsent") m_app->declineTalk();
-    else if (m_shown == u"settings") m_app->setShowSettings(false);
+    if (m_shown == u"microphone")
+        m_app->markMicSheetSeen();
+    else if (m_shown == u"consent")
+        m_app->declineSpeechChecks();
+    else if (m_shown == u"talkConsent")
+        m_app->declineTalk();
+    else if (m_shown == u"settings")
+        m_app->setShowSettings(false);
 }
 
 void SheetHost::accept()
 {
     if (!m_app) return;
-    if (m_shown == u"consent") m_app->agreeToSpeechChecks();
-    else if (m_shown == u"talkConsent") m_app->agreeToTalk();
+    if (m_shown == u"consent")
+        m_app->agreeToSpeechChecks();
+    else if (m_shown == u"talkConsent")
+        m_app->agreeToTalk();
 }

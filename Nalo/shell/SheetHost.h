@@ -5,7 +5,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-
 // The window's one place for sheets: one modal sheet at a time, chosen from the app
 // model's four flags in this order: microphone, speech consent, Talk consent,
 // settings. A sheet on screen stays until its own flag goes down; a flag raised

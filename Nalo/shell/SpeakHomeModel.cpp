@@ -39,14 +39,15 @@ void SpeakHomeModel::rebuild()
                 saved == m_app->positions().constEnd() ? std::nullopt : std::optional(*saved);
             const HomeContent::Bars bars = HomeContent::bars(position);
             const auto place = m_app->place(lesson, unit);
-            m_current = {{QStringLiteral("unitLine"), HomeContent::unitLine(unit)},
-                         {QStringLiteral("title"), lesson.title},
-                         {QStringLiteral("lessonID"), lesson.id},
-                         {QStringLiteral("unitIndex"), home.current->unitIndex},
-                         {QStringLiteral("step"), int(LessonSteps::rawValue(bars.current))},
-                         {QStringLiteral("fraction"), bars.fraction},
-                         {QStringLiteral("buttonTitle"), HomeContent::startTitle(position.has_value())},
-                         {QStringLiteral("photograph"), place ? HomeContent::picture(Places::wideAsset(*place)) : QString()}};
+            m_current = {
+                {QStringLiteral("unitLine"), HomeContent::unitLine(unit)},
+                {QStringLiteral("title"), lesson.title},
+                {QStringLiteral("lessonID"), lesson.id},
+                {QStringLiteral("unitIndex"), home.current->unitIndex},
+                {QStringLiteral("step"), int(LessonSteps::rawValue(bars.current))},
+                {QStringLiteral("fraction"), bars.fraction},
+                {QStringLiteral("buttonTitle"), HomeContent::startTitle(position.has_value())},
+                {QStringLiteral("photograph"), place ? HomeContent::picture(Places::wideAsset(*place)) : QString()}};
         }
         for (const HomeModel::UnitRow& row : home.units) {
             const auto place = m_app->place(row.unit);

@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 // The Speak home's content for its width: the layout, the continue card (or the
 // every-lesson-done message) and one entry per unit card. Rebuilt from the app model
 // whenever the progress or the saved positions change.

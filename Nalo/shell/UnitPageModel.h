@@ -6,7 +6,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-
 // The page of one unit: its title and situation, its hero photograph, and one card per
 // lesson marking the lesson to take next and those done. An index outside the course's
 // units gives an empty page.

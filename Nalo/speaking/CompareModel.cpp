@@ -30,7 +30,8 @@ void CompareModel::setApp(AppModel* app)
 
 void CompareModel::watchPlayer()
 {
-    for (const auto& connection : std::as_const(m_playerConnections)) disconnect(connection);
+    for (const auto& connection : std::as_const(m_playerConnections))
+        disconnect(connection);
     m_playerConnections.clear();
     if (!m_app) return;
     Player* player = &m_app->player();
@@ -84,12 +85,14 @@ QString CompareModel::speakerName() const
 QString CompareModel::headingLine() const
 {
     const auto speaker = m_app ? CourseLookups::firstF1Speaker(m_app->course()) : std::nullopt;
-    return speaker ? speaker->name + QStringLiteral("\u2019s voice, then yours") : QStringLiteral("The model voice, then yours");
+    return speaker ? speaker->name + QStringLiteral("\u2019s voice, then yours")
+                   : QStringLiteral("The model voice, then yours");
 }
 
 QString CompareModel::playLabel(const QString& name)
 {
-    return name == u"You" ? QStringLiteral("Play your take") : QStringLiteral("Play ") + name + QStringLiteral("\u2019s line");
+    return name == u"You" ? QStringLiteral("Play your take")
+                          : QStringLiteral("Play ") + name + QStringLiteral("\u2019s line");
 }
 
 QStringList CompareModel::chips() const
@@ -151,9 +154,18 @@ std::optional<qint64> CompareModel::wordIndex(const QString& text, double progre
     return spans.size() - 1;
 }
 
-void CompareModel::playNative() { start(What::native); }
-void CompareModel::playTake() { start(What::take); }
-void CompareModel::playBoth() { start(What::both); }
+void CompareModel::playNative()
+{
+    start(What::native);
+}
+void CompareModel::playTake()
+{
+    start(What::take);
+}
+void CompareModel::playBoth()
+{
+    start(What::both);
+}
 
 void CompareModel::start(What what)
 {

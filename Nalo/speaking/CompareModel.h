@@ -11,7 +11,6 @@
 
 #include <optional>
 
-
 // The compare card's playback and what it shows: the course voice's model answer and
 // the learner's take, one after the other or each alone, with the model answer's word
 // chips following the player. One playback at a time: a new one cancels the running

@@ -40,7 +40,8 @@ std::optional<QString> wordTip(const QList<MarkupWord>& answer, const HeardResul
     const auto keys = heardKeys(heard);
     if (!keys || *keys == Kana::keys(QList<MarkupWord>{answer[i]})) return std::nullopt;
     if (answer.size() >= 2 && i == answer.size() - 1)
-        return QStringLiteral("The last word came out as \u201C%1\u201D. Finish on \u201C%2\u201D.").arg(heard, expected);
+        return QStringLiteral("The last word came out as \u201C%1\u201D. Finish on \u201C%2\u201D.")
+            .arg(heard, expected);
     return QStringLiteral("\u201C%1\u201D came out as \u201C%2\u201D. Say \u201C%1\u201D.").arg(expected, heard);
 }
 

@@ -40,7 +40,8 @@ QString strippedText(const QString& text)
 {
     Unicode::Scalars kept;
     for (const char32_t scalar : Unicode::scalars(text))
-        if (scalar == U'\u30FC' || !(Unicode::isPunctuation(scalar) || Unicode::isSymbol(scalar))) kept.push_back(scalar);
+        if (scalar == U'\u30FC' || !(Unicode::isPunctuation(scalar) || Unicode::isSymbol(scalar)))
+            kept.push_back(scalar);
     return Unicode::fromScalars(kept);
 }
 
@@ -49,8 +50,10 @@ QString trimmed(const QString& text)
     const Unicode::Scalars scalars = Unicode::scalars(text);
     auto begin = scalars.begin();
     auto end = scalars.end();
-    while (begin != end && isEdge(*begin)) ++begin;
-    while (end != begin && isEdge(*(end - 1))) --end;
+    while (begin != end && isEdge(*begin))
+        ++begin;
+    while (end != begin && isEdge(*(end - 1)))
+        --end;
     return Unicode::fromScalars(begin, end);
 }
 
@@ -86,17 +89,22 @@ Alignment letterAlignment(const QStringList& compare, const QStringList& answer,
 {
     QStringList c;
     QStringList a;
-    for (const QString& letter : compare) c.append(folded(letter));
-    for (const QString& letter : answer) a.append(folded(letter));
+    for (const QString& letter : compare)
+        c.append(folded(letter));
+    for (const QString& letter : answer)
+        a.append(folded(letter));
     const qsizetype rows = c.size() + 1;
     const qsizetype columns = a.size() + 1;
     std::vector<qint64> table(size_t(rows * columns));
     const auto at = [&](qsizetype i, qsizetype j) -> qint64& { return table[size_t(i * columns + j)]; };
-    for (qsizetype i = 0; i < rows; ++i) at(i, 0) = i;
-    for (qsizetype j = 0; j < columns; ++j) at(0, j) = j;
+    for (qsizetype i = 0; i < rows; ++i)
+        at(i, 0) = i;
+    for (qsizetype j = 0; j < columns; ++j)
+        at(0, j) = j;
     for (qsizetype i = 1; i < rows; ++i)
         for (qsizetype j = 1; j < columns; ++j)
-            at(i, j) = std::min({at(i - 1, j - 1) + (c[i - 1] == a[j - 1] ? 0 : 1), at(i - 1, j) + 1, at(i, j - 1) + 1});
+            at(i, j) =
+                std::min({at(i - 1, j - 1) + (c[i - 1] == a[j - 1] ? 0 : 1), at(i - 1, j) + 1, at(i, j - 1) + 1});
 
     const auto trace = [&](bool diagonalFirst) {
         Alignment alignment(c.size());
@@ -169,7 +177,8 @@ RomajiLine alignedRomaji(const QStringList& words, const QString& text, const st
             if (!answerDivides) return false;
             if (heardBoundaries.contains(k)) return true;
             bool heardBetween = false;
-            for (qint64 p = *j + 1; p < k; ++p) heardBetween = heardBetween || heardBoundaries.contains(p);
+            for (qint64 p = *j + 1; p < k; ++p)
+                heardBetween = heardBetween || heardBoundaries.contains(p);
             return am == aj + 1 && sameLetter(compare[*j], answer[aj]) && sameLetter(compare[*m], answer[am]) && *m == k
                    && !heardBetween;
         }();
@@ -185,7 +194,8 @@ std::optional<RomajiLine> heardLineRomaji(const QList<MarkupWord>& line, const s
     if (!romaji) return std::nullopt;
     std::optional<QString> reference;
     if (answer)
-        if (const auto parsed = Markup::parse(*answer)) reference = Romaji::line(parsed->words, exceptions).words.join(u' ');
+        if (const auto parsed = Markup::parse(*answer))
+            reference = Romaji::line(parsed->words, exceptions).words.join(u' ');
     return alignedRomaji(romaji->words, romaji->text, reference);
 }
 
@@ -233,9 +243,11 @@ QMap<QString, QString> hintRomaji(const QString& answer, const HeardResult& resu
         }
     }
     QString extra;
-    for (const QString& word : extraWords) extra += strippedText(word);
+    for (const QString& word : extraWords)
+        extra += strippedText(word);
     if (!extra.isEmpty() && !table.contains(extra))
-        if (const auto extraRomaji = heardWordRomaji(extra, std::nullopt, line, exceptions)) table.insert(extra, *extraRomaji);
+        if (const auto extraRomaji = heardWordRomaji(extra, std::nullopt, line, exceptions))
+            table.insert(extra, *extraRomaji);
     return table;
 }
 

@@ -3,7 +3,10 @@
 #include "Recorder.h"
 
 InputDeviceWatch::InputDeviceWatch(std::unique_ptr<InputDevices> devices, Recorder& recorder, QObject* parent)
-    : QObject(parent), m_devices(std::move(devices)), m_recorder(&recorder), m_ids(m_devices->ids()),
+    : QObject(parent),
+      m_devices(std::move(devices)),
+      m_recorder(&recorder),
+      m_ids(m_devices->ids()),
       m_default(m_devices->defaultID())
 {
     connect(m_devices.get(), &InputDevices::changed, this, &InputDeviceWatch::check);

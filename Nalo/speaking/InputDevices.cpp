@@ -17,7 +17,8 @@ public:
     QStringList ids() const override
     {
         QStringList ids;
-        for (const QAudioDevice& device : QMediaDevices::audioInputs()) ids.append(QString::fromUtf8(device.id()));
+        for (const QAudioDevice& device : QMediaDevices::audioInputs())
+            ids.append(QString::fromUtf8(device.id()));
         return ids;
     }
     QString defaultID() const override { return QString::fromUtf8(QMediaDevices::defaultAudioInput().id()); }

@@ -6,12 +6,14 @@
 void SelfCheckModel::setApp(AppModel* app)
 {
     if (m_app == app) return;
-    for (const auto& connection : std::as_const(m_connections)) disconnect(connection);
+    for (const auto& connection : std::as_const(m_connections))
+        disconnect(connection);
     m_connections.clear();
     m_app = app;
     if (app)
-        for (const auto signal : {&AppModel::checksDownChanged, &AppModel::noMicrophoneChanged,
-                                  &AppModel::cantTalkForNowChanged, &AppModel::settingsChanged, &AppModel::consentChanged})
+        for (const auto signal :
+             {&AppModel::checksDownChanged, &AppModel::noMicrophoneChanged, &AppModel::cantTalkForNowChanged,
+              &AppModel::settingsChanged, &AppModel::consentChanged})
             m_connections.append(connect(app, signal, this, &SelfCheckModel::changed));
     emit changed();
 }
@@ -58,5 +60,6 @@ QString SelfCheckModel::group(bool revealed, bool marked)
 
 QString SelfCheckModel::instruction(bool listens)
 {
-    return listens ? QStringLiteral("Listen, say it in your head, then reveal.") : QStringLiteral("Say it in your head, then reveal.");
+    return listens ? QStringLiteral("Listen, say it in your head, then reveal.")
+                   : QStringLiteral("Say it in your head, then reveal.");
 }

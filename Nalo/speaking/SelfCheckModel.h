@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The self-check controls' line of why the item is said in the head, with its one
 // remedy ("Retry" while the checks are unreachable and a microphone exists, "Speak out
 // loud" while only this run's can't-talk switch is on), and the control group to show.

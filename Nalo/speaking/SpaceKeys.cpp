@@ -51,7 +51,8 @@ void SpaceKeys::setSpace(SpaceToTalk* space)
 void SpaceKeys::setContent(QQuickItem* content)
 {
     if (m_content == content) return;
-    for (const auto& connection : std::as_const(m_contentConnections)) disconnect(connection);
+    for (const auto& connection : std::as_const(m_contentConnections))
+        disconnect(connection);
     m_contentConnections.clear();
     m_content = content;
     if (content) {
@@ -114,7 +115,8 @@ void SpaceKeys::attachWindow(QQuickWindow* window)
 {
     if (m_window == window) return;
     if (m_window) m_window->removeEventFilter(this);
-    for (const auto& connection : std::as_const(m_windowConnections)) disconnect(connection);
+    for (const auto& connection : std::as_const(m_windowConnections))
+        disconnect(connection);
     m_windowConnections.clear();
     m_window = window;
     if (!window) return;
@@ -166,9 +168,12 @@ bool SpaceKeys::handleSpace(KeyPhase phase)
 {
     if (!m_space) return false;
     switch (phase) {
-    case KeyPhase::down: return m_space->press();
-    case KeyPhase::repeat: return m_space->repeat();
-    case KeyPhase::up: return m_space->keyUp();
+    case KeyPhase::down:
+        return m_space->press();
+    case KeyPhase::repeat:
+        return m_space->repeat();
+    case KeyPhase::up:
+        return m_space->keyUp();
     }
     return false;
 }
@@ -212,7 +217,8 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
         // Only watched, never grabbed: the content's own buttons get the click as usual.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto start = std::exchange(m_tapStart, std::nullopt);
-        if (start && (mouse->scenePosition() - *start).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        if (start
+            && (mouse->scenePosition() - *start).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             reclaimFocus(Trigger::click);
         return false;
     }

@@ -4,10 +4,12 @@
 
 SpaceToTalk::SpaceToTalk(Scheduler& scheduler, SessionLookup session, Predicate accepts, Predicate swallows,
                          QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_session(std::move(session)), m_accepts(std::move(accepts)),
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_session(std::move(session)),
+      m_accepts(std::move(accepts)),
       m_swallows(std::move(swallows))
-{
-}
+{}
 
 bool SpaceToTalk::press()
 {
@@ -75,7 +77,8 @@ Async<> SpaceToTalk::run(QPointer<SpaceToTalk> self, Task<> previous, SessionLoo
     case Operation::press:
         co_await session->press();
         // The key went up while the press was on its way: release at once.
-        if (self && !self->m_closed && !self->m_held && session && session->phase().kind == SpeakingSession::PhaseKind::listening)
+        if (self && !self->m_closed && !self->m_held && session
+            && session->phase().kind == SpeakingSession::PhaseKind::listening)
             co_await session->release();
         break;
     case Operation::release:

@@ -1,6 +1,6 @@
 #include "SpeakingControlsModel.h"
-#include "Recorder.h"
 #include "Player.h"
+#include "Recorder.h"
 
 #include "AppModel.h"
 #include "SpeakingSession.h"
@@ -48,16 +48,19 @@ void SpeakingControlsModel::setTextScale(qreal scale)
 
 void SpeakingControlsModel::rewire()
 {
-    for (const auto& connection : std::as_const(m_connections)) disconnect(connection);
+    for (const auto& connection : std::as_const(m_connections))
+        disconnect(connection);
     m_connections.clear();
-    if (m_session) m_connections.append(connect(m_session, &SpeakingSession::phaseChanged, this, &SpeakingControlsModel::changed));
+    if (m_session)
+        m_connections.append(connect(m_session, &SpeakingSession::phaseChanged, this, &SpeakingControlsModel::changed));
     if (m_app) {
         Player* player = &m_app->player();
         m_connections.append(connect(player, &Player::playingIDChanged, this, &SpeakingControlsModel::changed));
         m_connections.append(connect(player, &Player::startedByLearnerChanged, this, &SpeakingControlsModel::changed));
         m_connections.append(connect(m_app, &AppModel::settingsChanged, this, &SpeakingControlsModel::changed));
         m_connections.append(connect(m_app, &AppModel::micStatusChanged, this, &SpeakingControlsModel::restartHold));
-        m_connections.append(connect(&m_app->recorder(), &Recorder::levelChanged, this, &SpeakingControlsModel::levelChanged));
+        m_connections.append(
+            connect(&m_app->recorder(), &Recorder::levelChanged, this, &SpeakingControlsModel::levelChanged));
     }
     restartHold();
 }
@@ -78,7 +81,8 @@ bool SpeakingControlsModel::verdict() const
 
 bool SpeakingControlsModel::understood() const
 {
-    return m_session && m_session->phase().outcome && m_session->phase().outcome->kind == SpeechOutcome::Kind::understood;
+    return m_session && m_session->phase().outcome
+           && m_session->phase().outcome->kind == SpeechOutcome::Kind::understood;
 }
 
 bool SpeakingControlsModel::tapToTalk() const
@@ -91,10 +95,14 @@ QString SpeakingControlsModel::label() const
     const QString idle = tapToTalk() ? QStringLiteral("Click to talk") : QStringLiteral("Hold to talk");
     if (!m_session) return idle;
     switch (m_session->phase().kind) {
-    case SpeakingSession::PhaseKind::idle: return idle;
-    case SpeakingSession::PhaseKind::listening: return QStringLiteral("Listening");
-    case SpeakingSession::PhaseKind::checking: return QStringLiteral("Checking");
-    case SpeakingSession::PhaseKind::result: return verdict() ? QStringLiteral("Hold to try again") : idle;
+    case SpeakingSession::PhaseKind::idle:
+        return idle;
+    case SpeakingSession::PhaseKind::listening:
+        return QStringLiteral("Listening");
+    case SpeakingSession::PhaseKind::checking:
+        return QStringLiteral("Checking");
+    case SpeakingSession::PhaseKind::result:
+        return verdict() ? QStringLiteral("Hold to try again") : idle;
     }
     return idle;
 }
@@ -103,9 +111,12 @@ QString SpeakingControlsModel::spaceHint() const
 {
     if (tapToTalk() || !m_session) return tapToTalk() ? QString() : QStringLiteral("to talk");
     switch (m_session->phase().kind) {
-    case SpeakingSession::PhaseKind::idle: return QStringLiteral("to talk");
-    case SpeakingSession::PhaseKind::result: return QStringLiteral("to try again");
-    default: return {};
+    case SpeakingSession::PhaseKind::idle:
+        return QStringLiteral("to talk");
+    case SpeakingSession::PhaseKind::result:
+        return QStringLiteral("to try again");
+    default:
+        return {};
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-#include "SpeakingSession.h"
 #include "AppModel.h"
+#include "SpeakingSession.h"
 #include "Task.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 
 // What the speaking controls show for a session: the talk button's phase, label and
 // Space hint, whether the "Next" pill shows and where, and the input level; and the

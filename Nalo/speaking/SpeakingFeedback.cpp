@@ -17,7 +17,8 @@ Romaji::Exceptions exceptionsOf(const AppModel* app)
     Romaji::Exceptions exceptions;
     if (!app) return exceptions;
     const auto& map = app->course().romajiExceptions;
-    for (auto it = map.begin(); it != map.end(); ++it) exceptions.insert(it.key(), it.value());
+    for (auto it = map.begin(); it != map.end(); ++it)
+        exceptions.insert(it.key(), it.value());
     return exceptions;
 }
 
@@ -40,7 +41,8 @@ void SpeakingFeedback::setSession(SpeakingSession* session)
     if (m_session == session) return;
     disconnect(m_sessionConnection);
     m_session = session;
-    if (session) m_sessionConnection = connect(session, &SpeakingSession::phaseChanged, this, &SpeakingFeedback::recompute);
+    if (session)
+        m_sessionConnection = connect(session, &SpeakingSession::phaseChanged, this, &SpeakingFeedback::recompute);
     emit inputsChanged();
 }
 
@@ -88,10 +90,14 @@ QString SpeakingFeedback::verdictWord() const
     const auto o = outcome();
     if (!o) return {};
     switch (o->kind) {
-    case SpeechOutcome::Kind::understood: return QStringLiteral("Understood");
-    case SpeechOutcome::Kind::close: return QStringLiteral("Almost");
-    case SpeechOutcome::Kind::notQuite: return QStringLiteral("Not quite");
-    default: return {};
+    case SpeechOutcome::Kind::understood:
+        return QStringLiteral("Understood");
+    case SpeechOutcome::Kind::close:
+        return QStringLiteral("Almost");
+    case SpeechOutcome::Kind::notQuite:
+        return QStringLiteral("Not quite");
+    default:
+        return {};
     }
 }
 
@@ -141,7 +147,8 @@ void SpeakingFeedback::recompute()
         // The heard line: display words for a miss, else the comparison's own line,
         // else the plain words of the text.
         if (notUnderstood && m_app) {
-            m_heardWords = HeardNormalizing::words(HeardTake{o->heard, DeviceReader::read(o->heard)}, m_app->course().lexicon());
+            m_heardWords =
+                HeardNormalizing::words(HeardTake{o->heard, DeviceReader::read(o->heard)}, m_app->course().lexicon());
             m_joinsParticles = true;
         }
         if (m_heardWords.isEmpty() && !details.heardLine.isEmpty()) {
@@ -165,16 +172,19 @@ void SpeakingFeedback::recompute()
         if (details.result.isClose() && !details.result.mismatches.isEmpty()) {
             const QList<MarkupWord> answerWords = parsed ? parsed->words : JapaneseText::plainWords(o->answer);
             const QList<qint64>& mismatches = details.result.mismatches;
-            m_heardLabel += u' ' + JapaneseText::heardDifferentlyLabel(answerWords, QSet<qint64>(mismatches.begin(), mismatches.end()));
+            m_heardLabel +=
+                u' '
+                + JapaneseText::heardDifferentlyLabel(answerWords, QSet<qint64>(mismatches.begin(), mismatches.end()));
         }
 
         if (o->kind == SpeechOutcome::Kind::close) {
             if (parsed) m_tip = FeedbackHint::wordTip(parsed->words, details.result, details.heardWords);
             if (!m_tip) m_tip = FeedbackHint::extraTip(details.result, details.extraWords);
             if (m_tip) {
-                const auto table = m_showRomaji ? HeardRomaji::hintRomaji(o->answer, details.result, details.heardWords,
-                                                                          details.extraWords, details.heardLine, exceptions)
-                                                : QMap<QString, QString>{};
+                const auto table = m_showRomaji
+                                       ? HeardRomaji::hintRomaji(o->answer, details.result, details.heardWords,
+                                                                 details.extraWords, details.heardLine, exceptions)
+                                       : QMap<QString, QString>{};
                 m_hint = FeedbackHint::richText(*m_tip, table, m_quiet);
             }
         }

@@ -1,8 +1,8 @@
 #pragma once
-#include "SpeakingSession.h"
 #include "AppModel.h"
 #include "MarkupWord.h"
 #include "RomajiLine.h"
+#include "SpeakingSession.h"
 #include "SpeechOutcome.h"
 
 #include <QColor>
@@ -12,7 +12,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
 
 // What the feedback block shows for an outcome: the verdict word, the heard line (its
 // words and re-divided romaji), its spoken label, the hint, the numbers note, or the

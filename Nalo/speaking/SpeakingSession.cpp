@@ -1,9 +1,9 @@
 #include "SpeakingSession.h"
-#include "Recorder.h"
-#include "Recognizer.h"
-#include "Player.h"
-#include "MicrophoneAccess.h"
 #include "AudioSession.h"
+#include "MicrophoneAccess.h"
+#include "Player.h"
+#include "Recognizer.h"
+#include "Recorder.h"
 
 #include "AnswerCheck.h"
 #include "AppModel.h"
@@ -16,9 +16,11 @@
 #include <variant>
 
 SpeakingSession::SpeakingSession(AppModel& app, QStringList accepted, bool forCue, QObject* parent)
-    : QObject(parent), m_app(app), m_accepted(std::move(accepted)), m_forCue(forCue)
-{
-}
+    : QObject(parent),
+      m_app(app),
+      m_accepted(std::move(accepted)),
+      m_forCue(forCue)
+{}
 
 SpeakingSession::~SpeakingSession()
 {
@@ -240,20 +242,28 @@ Async<Transcript> SpeakingSession::transcribe(QPointer<SpeakingSession> self, Re
 {
     if (const auto guarded = self->guardCheck(take)) {
         switch (guarded->kind) {
-        case SpeechOutcome::Kind::noSpeech: co_return Transcript::noSpeech();
-        case SpeechOutcome::Kind::resting: co_return Transcript::resting(guarded->until);
-        default: co_return Transcript::unavailable();
+        case SpeechOutcome::Kind::noSpeech:
+            co_return Transcript::noSpeech();
+        case SpeechOutcome::Kind::resting:
+            co_return Transcript::resting(guarded->until);
+        default:
+            co_return Transcript::unavailable();
         }
     }
     const QPointer<AppModel> app(&self->m_app);
     const Heard heard = co_await app->recognizer().transcribe(take, hints);
     if (!app) co_return Transcript::unavailable();
     switch (heard.kind) {
-    case Heard::Kind::text: co_return Transcript::text(heard.take);
-    case Heard::Kind::resting: co_return Transcript::resting(restAfter(*app, heard.retryAfter));
-    case Heard::Kind::noSpeech: co_return Transcript::noSpeech();
-    case Heard::Kind::offline: co_return Transcript::offline();
-    case Heard::Kind::unavailable: break;
+    case Heard::Kind::text:
+        co_return Transcript::text(heard.take);
+    case Heard::Kind::resting:
+        co_return Transcript::resting(restAfter(*app, heard.retryAfter));
+    case Heard::Kind::noSpeech:
+        co_return Transcript::noSpeech();
+    case Heard::Kind::offline:
+        co_return Transcript::offline();
+    case Heard::Kind::unavailable:
+        break;
     }
     co_return Transcript::unavailable();
 }
@@ -272,8 +282,9 @@ SpeechOutcome SpeakingSession::judge(AppModel& app, const Heard& heard, const QS
     case Heard::Kind::unavailable:
         return SpeechOutcome::unavailable(true);
     }
-    const AnswerCheck::Check checked = AnswerCheck::check(heard.take, QList<QStringList>{accepted}, courtesy,
-                                                          app.course().lexicon(), WorkBudget(WorkBudget::standardLimit));
+    const AnswerCheck::Check checked =
+        AnswerCheck::check(heard.take, QList<QStringList>{accepted}, courtesy, app.course().lexicon(),
+                           WorkBudget(WorkBudget::standardLimit));
     return SpeechOutcome::fromCheck(heard.take.text, checked);
 }
 
@@ -313,7 +324,8 @@ Async<> SpeakingSession::holdIn(QPointer<SpeakingSession> self)
     const auto leave = [self, counted] {
         if (std::exchange(*counted, false) && self) self->removeButton();
     };
-    while (!Tasks::isCancelled()) co_await Tasks::onCancel(clock.sleep(std::chrono::hours(24)), leave);
+    while (!Tasks::isCancelled())
+        co_await Tasks::onCancel(clock.sleep(std::chrono::hours(24)), leave);
     leave();
 }
 
@@ -375,10 +387,14 @@ void SpeakingSession::deleteFile(const RecordedTake& take)
 QString SpeakingSession::phaseName() const
 {
     switch (m_phase.kind) {
-    case PhaseKind::idle: return QStringLiteral("idle");
-    case PhaseKind::listening: return QStringLiteral("listening");
-    case PhaseKind::checking: return QStringLiteral("checking");
-    case PhaseKind::result: return QStringLiteral("result");
+    case PhaseKind::idle:
+        return QStringLiteral("idle");
+    case PhaseKind::listening:
+        return QStringLiteral("listening");
+    case PhaseKind::checking:
+        return QStringLiteral("checking");
+    case PhaseKind::result:
+        return QStringLiteral("result");
     }
     return {};
 }

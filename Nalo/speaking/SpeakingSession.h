@@ -64,7 +64,7 @@ public:
     enum class PhaseKind { idle, listening, checking, result };
     struct Phase {
         PhaseKind kind = PhaseKind::idle;
-        std::optional<SpeechOutcome> outcome;   // result only
+        std::optional<SpeechOutcome> outcome;  // result only
 
         static Phase idle() { return {}; }
         static Phase listening() { return {PhaseKind::listening, std::nullopt}; }

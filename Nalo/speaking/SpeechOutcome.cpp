@@ -94,13 +94,20 @@ QString SpeechOutcome::symbol() const
 QString SpeechOutcome::rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::understood: return QStringLiteral("understood");
-    case Kind::close: return QStringLiteral("close");
-    case Kind::notQuite: return QStringLiteral("notQuite");
-    case Kind::resting: return QStringLiteral("resting");
-    case Kind::noSpeech: return QStringLiteral("noSpeech");
-    case Kind::offline: return QStringLiteral("offline");
-    case Kind::unavailable: return QStringLiteral("unavailable");
+    case Kind::understood:
+        return QStringLiteral("understood");
+    case Kind::close:
+        return QStringLiteral("close");
+    case Kind::notQuite:
+        return QStringLiteral("notQuite");
+    case Kind::resting:
+        return QStringLiteral("resting");
+    case Kind::noSpeech:
+        return QStringLiteral("noSpeech");
+    case Kind::offline:
+        return QStringLiteral("offline");
+    case Kind::unavailable:
+        return QStringLiteral("unavailable");
     }
     return {};
 }

@@ -36,7 +36,10 @@ struct SpeechOutcome {
     static SpeechOutcome resting(Date until) { return {Kind::resting, {}, {}, {}, until, false}; }
     static SpeechOutcome noSpeech() { return {Kind::noSpeech, {}, {}, {}, {}, false}; }
     static SpeechOutcome offline() { return {Kind::offline, {}, {}, {}, {}, false}; }
-    static SpeechOutcome unavailable(bool fromRecognizer = false) { return {Kind::unavailable, {}, {}, {}, {}, fromRecognizer}; }
+    static SpeechOutcome unavailable(bool fromRecognizer = false)
+    {
+        return {Kind::unavailable, {}, {}, {}, {}, fromRecognizer};
+    }
     // The verdict of an answer check of what was heard: understood, close or not quite
     // as the check's details say.
     static SpeechOutcome fromCheck(QString heard, const AnswerCheck::Check& check);

@@ -1,9 +1,9 @@
 #pragma once
 #include <QObject>
 
-#include <algorithm>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 
 // The talk button's touches turned into presses and releases for its owner, in hold
 // mode (press on touching down while idle, release on letting go) or click mode (each

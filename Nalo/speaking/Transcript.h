@@ -8,8 +8,8 @@ struct Transcript {
     enum class Kind { text, resting, noSpeech, offline, unavailable };
 
     Kind kind = Kind::unavailable;
-    HeardTake take;   // text only
-    Date until;       // resting only
+    HeardTake take;  // text only
+    Date until;      // resting only
 
     static Transcript text(HeardTake take) { return {Kind::text, std::move(take), {}}; }
     static Transcript resting(Date until) { return {Kind::resting, {}, until}; }

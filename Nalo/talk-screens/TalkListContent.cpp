@@ -7,11 +7,15 @@ std::optional<SettingsTab> settingsTab(const std::optional<TalkBlock>& block)
     if (!block) return std::nullopt;
     switch (*block) {
     case TalkBlock::talkDeclined:
-    case TalkBlock::speechChecksOff: return SettingsTab::privacy;
-    case TalkBlock::microphoneDenied: return SettingsTab::microphone;
-    case TalkBlock::cantTalk: return SettingsTab::general;
+    case TalkBlock::speechChecksOff:
+        return SettingsTab::privacy;
+    case TalkBlock::microphoneDenied:
+        return SettingsTab::microphone;
+    case TalkBlock::cantTalk:
+        return SettingsTab::general;
     case TalkBlock::noMicrophone:
-    case TalkBlock::speechResting: return std::nullopt;
+    case TalkBlock::speechResting:
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -53,7 +53,8 @@ void TalkListModel::rebuild()
             m_rows.append(QVariantMap{
                 {QStringLiteral("id"), row.scene.id},
                 {QStringLiteral("title"), row.scene.title},
-                {QStringLiteral("status"), TalkListContent::statusLine(row.isOpen, row.isDone, row.scene.unitNumber, partner)},
+                {QStringLiteral("status"),
+                 TalkListContent::statusLine(row.isOpen, row.isDone, row.scene.unitNumber, partner)},
                 {QStringLiteral("isOpen"), row.isOpen},
                 {QStringLiteral("isDone"), row.isDone},
                 {QStringLiteral("initial"), speaker ? avatarInitial(speaker->name).value_or(QString()) : QString()},

@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 // The Talk list's content for its width: the layout, the notice, the lesson to go back
 // to while no scene is open, and one entry per scene card. Rebuilt from the app model
 // whenever anything that opens scenes or blocks Talk changes.

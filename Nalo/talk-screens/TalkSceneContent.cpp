@@ -14,10 +14,14 @@ Content content(Stage stage, const std::optional<TalkBlock>& block)
 QString contentName(Content content)
 {
     switch (content) {
-    case Content::prep: return QStringLiteral("prep");
-    case Content::scene: return QStringLiteral("scene");
-    case Content::end: return QStringLiteral("end");
-    case Content::blocked: return QStringLiteral("blocked");
+    case Content::prep:
+        return QStringLiteral("prep");
+    case Content::scene:
+        return QStringLiteral("scene");
+    case Content::end:
+        return QStringLiteral("end");
+    case Content::blocked:
+        return QStringLiteral("blocked");
     }
     return {};
 }
@@ -25,16 +29,21 @@ QString contentName(Content content)
 Action action(Stage stage, const std::optional<TalkBlock>& block)
 {
     switch (stage) {
-    case Stage::prep: return Action::skip;
-    case Stage::scene: return block ? Action::none : Action::end;
-    case Stage::end: return Action::none;
+    case Stage::prep:
+        return Action::skip;
+    case Stage::scene:
+        return block ? Action::none : Action::end;
+    case Stage::end:
+        return Action::none;
     }
     return Action::none;
 }
 
 QString spaceToken(Stage stage, qint64 prepIndex, qint64 entries)
 {
-    const QString name = stage == Stage::prep ? QStringLiteral("prep") : stage == Stage::scene ? QStringLiteral("scene") : QStringLiteral("end");
+    const QString name = stage == Stage::prep    ? QStringLiteral("prep")
+                         : stage == Stage::scene ? QStringLiteral("scene")
+                                                 : QStringLiteral("end");
     return QStringLiteral("%1-%2-%3").arg(name).arg(prepIndex).arg(entries);
 }
 

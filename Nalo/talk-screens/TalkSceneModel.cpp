@@ -42,8 +42,8 @@ void TalkSceneModel::setApp(AppModel* app)
     m_app = app;
     if (m_app) {
         for (auto signal : {&AppModel::consentChanged, &AppModel::settingsChanged, &AppModel::micStatusChanged,
-                            &AppModel::checksDownChanged, &AppModel::noMicrophoneChanged, &AppModel::restingUntilChanged,
-                            &AppModel::restingEnded})
+                            &AppModel::checksDownChanged, &AppModel::noMicrophoneChanged,
+                            &AppModel::restingUntilChanged, &AppModel::restingEnded})
             connect(m_app, signal, this, &TalkSceneModel::changed);
         connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
             // The microphone sheet takes the keyboard: a take held with Space is thrown away.
@@ -63,7 +63,7 @@ void TalkSceneModel::setSceneID(const QString& id)
 
 void TalkSceneModel::make()
 {
-    if (m_session) return;   // a screen keeps the session it was made with
+    if (m_session) return;  // a screen keeps the session it was made with
     if (!m_app || m_sceneID.isEmpty()) {
         emit sessionChanged();
         return;
@@ -115,9 +115,12 @@ QString TalkSceneModel::action() const
 {
     if (!m_session || !m_app) return {};
     switch (TalkSceneContent::action(m_session->stage(), m_app->talkBlock())) {
-    case TalkSceneContent::Action::skip: return QStringLiteral("skip");
-    case TalkSceneContent::Action::end: return QStringLiteral("end");
-    case TalkSceneContent::Action::none: return {};
+    case TalkSceneContent::Action::skip:
+        return QStringLiteral("skip");
+    case TalkSceneContent::Action::end:
+        return QStringLiteral("end");
+    case TalkSceneContent::Action::none:
+        return {};
     }
     return {};
 }
@@ -166,7 +169,8 @@ QString TalkSceneModel::goalsLine() const
 {
     if (!m_session) return {};
     const auto& goals = m_session->scene().goals;
-    const qint64 met = std::count_if(goals.begin(), goals.end(), [&](const auto& goal) { return m_session->met().contains(goal.id); });
+    const qint64 met =
+        std::count_if(goals.begin(), goals.end(), [&](const auto& goal) { return m_session->met().contains(goal.id); });
     return TalkSceneContent::goalsLine(met, goals.size());
 }
 

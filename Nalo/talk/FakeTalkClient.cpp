@@ -70,6 +70,7 @@ FakeTalkClient::TurnResult FakeTalkClient::fallbackTurn(const TalkTurnRequest& r
     if (!known) return TalkTurnReply{TalkLine{QStringLiteral("はい？"), QStringLiteral("Sorry?")}, {}, {}, false, {}};
     TalkTurnReply reply;
     reply.reply = known->fallback;
-    for (const TalkSceneInfo::Goal& goal : known->goals) reply.goals.append({goal.id, request.goalsMet.contains(goal.id)});
+    for (const TalkSceneInfo::Goal& goal : known->goals)
+        reply.goals.append({goal.id, request.goalsMet.contains(goal.id)});
     return reply;
 }

@@ -27,8 +27,8 @@ public:
             m_arrived.resume(std::move(value));
         } else {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [arrived = m_arrived, value = std::move(value)] { arrived.resume(value); },
-                Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [arrived = m_arrived, value = std::move(value)] { arrived.resume(value); }, Qt::QueuedConnection);
         }
         return true;
     }

@@ -26,12 +26,16 @@ std::expected<T, TalkFailure> decoded(const RelayRequest::Answer& answer)
 
 LiveTalkClient::LiveTalkClient(QUrl baseURL, QString installID, QNetworkAccessManager* session, double turnTimeout,
                                double voiceTimeout, Scheduler& clock)
-    : baseURL(std::move(baseURL)), installID(std::move(installID)), session(session), turnTimeout(turnTimeout),
-      voiceTimeout(voiceTimeout), clock(&clock)
-{
-}
+    : baseURL(std::move(baseURL)),
+      installID(std::move(installID)),
+      session(session),
+      turnTimeout(turnTimeout),
+      voiceTimeout(voiceTimeout),
+      clock(&clock)
+{}
 
-Async<RelayRequest::Answer> LiveTalkClient::post(QStringView path, QByteArray body, double timeout, qint64 maxBytes) const
+Async<RelayRequest::Answer> LiveTalkClient::post(QStringView path, QByteArray body, double timeout,
+                                                 qint64 maxBytes) const
 {
     QNetworkRequest request = RelayRequest::request(RelayRequest::endpoint(baseURL, path), timeout);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -98,7 +102,8 @@ TalkFailure LiveTalkClient::failure(const RelayRequest::Answer& answer)
     case 422:
         return TalkFailure::noLine();
     case 429:
-        return TalkFailure::resting(RelayRequest::retryAfter(problem ? problem->retryAfter : std::nullopt, answer.retryAfter));
+        return TalkFailure::resting(
+            RelayRequest::retryAfter(problem ? problem->retryAfter : std::nullopt, answer.retryAfter));
     case 503:
         return problem && problem->error == QLatin1String("talk-off") ? TalkFailure::off() : TalkFailure::unavailable();
     default:

@@ -32,8 +32,8 @@ public:
     QUrl baseURL;
     QString installID;
     QPointer<QNetworkAccessManager> session;
-    double turnTimeout = 30;    // seconds, turn and help
-    double voiceTimeout = 15;   // seconds
+    double turnTimeout = 30;   // seconds, turn and help
+    double voiceTimeout = 15;  // seconds
     Scheduler* clock = nullptr;
 
     Async<std::expected<TalkTurnReply, TalkFailure>> turn(TalkTurnRequest request) override;

@@ -15,5 +15,6 @@ JsonResult<TalkCorrection> TalkCorrection::fromJson(const QJsonValue& value)
 
 QJsonValue TalkCorrection::toJson() const
 {
-    return QJsonObject{{QStringLiteral("said"), said}, {QStringLiteral("better"), better}, {QStringLiteral("why"), why}};
+    return QJsonObject{
+        {QStringLiteral("said"), said}, {QStringLiteral("better"), better}, {QStringLiteral("why"), why}};
 }

@@ -14,11 +14,11 @@
 struct TalkDemo {
     // A written conversation of one scene.
     struct Script {
-        QList<TalkSession::Entry> entries;   // ids 0 to 4
-        QStringList goals;                   // shown as met
+        QList<TalkSession::Entry> entries;  // ids 0 to 4
+        QStringList goals;                  // shown as met
         QList<TalkLine> suggestions;
         TalkLine help;
-        QList<TalkSession::Entry> closing;   // ids 5 and 6, or none
+        QList<TalkSession::Entry> closing;  // ids 5 and 6, or none
     };
 
     static Script script(const TalkSceneInfo& scene, const Lexicon& lexicon);

@@ -26,6 +26,7 @@ QString TalkLine::plainText(const QString& markup)
     if (const auto line = Markup::displayLine(markup)) return line->text();
     Unicode::Scalars kept;
     for (const char32_t scalar : Unicode::scalars(markup))
-        if (!Unicode::isWhiteSpace(scalar) && scalar != U'{' && scalar != U'}' && scalar != U'|') kept.push_back(scalar);
+        if (!Unicode::isWhiteSpace(scalar) && scalar != U'{' && scalar != U'}' && scalar != U'|')
+            kept.push_back(scalar);
     return Unicode::fromScalars(kept);
 }

@@ -1,11 +1,11 @@
 #include "TalkSession.h"
-#include "TakeStore.h"
 #include "Player.h"
+#include "TakeStore.h"
 
 #include "AppModel.h"
 #include "HeardNormalizingWords.h"
-#include "RelayRequest.h"
 #include "Markup.h"
+#include "RelayRequest.h"
 #include "RestingEnd.h"
 #include "SpaceToTalk.h"
 #include "SpeakingSession.h"
@@ -23,7 +23,10 @@
 
 namespace {
 
-qint64 scalarCount(const QString& text) { return qint64(Unicode::scalars(text).size()); }
+qint64 scalarCount(const QString& text)
+{
+    return qint64(Unicode::scalars(text).size());
+}
 
 QList<TalkLine> firstThree(QList<TalkLine> lines)
 {
@@ -37,14 +40,21 @@ QString TalkSession::Problem::message(Date now, const Calendar& calendar) const
 {
     const QString end = until ? RestingEnd::words(now, *until, calendar) : QStringLiteral("until tomorrow");
     switch (kind) {
-    case Kind::offline: return QStringLiteral("You\u2019re offline. Talk needs the internet. Lessons and Review keep working.");
-    case Kind::resting: return QStringLiteral("Talk is resting ") + end + QStringLiteral(". Lessons and Review keep working.");
-    case Kind::off: return QStringLiteral("Talk is off for now. Lessons and Review keep working.");
-    case Kind::failed: return QStringLiteral("That line didn\u2019t go through. Try it again.");
-    case Kind::noSpeech: return QStringLiteral("I didn\u2019t hear anything. Hold the button while you speak.");
-    case Kind::notHeard: return QStringLiteral("Couldn\u2019t hear that one. Try again.");
+    case Kind::offline:
+        return QStringLiteral("You\u2019re offline. Talk needs the internet. Lessons and Review keep working.");
+    case Kind::resting:
+        return QStringLiteral("Talk is resting ") + end + QStringLiteral(". Lessons and Review keep working.");
+    case Kind::off:
+        return QStringLiteral("Talk is off for now. Lessons and Review keep working.");
+    case Kind::failed:
+        return QStringLiteral("That line didn\u2019t go through. Try it again.");
+    case Kind::noSpeech:
+        return QStringLiteral("I didn\u2019t hear anything. Hold the button while you speak.");
+    case Kind::notHeard:
+        return QStringLiteral("Couldn\u2019t hear that one. Try again.");
     case Kind::speechResting:
-        return QStringLiteral("Speaking checks are resting ") + end + QStringLiteral(", so Talk is too. Lessons keep working.");
+        return QStringLiteral("Speaking checks are resting ") + end
+               + QStringLiteral(", so Talk is too. Lessons keep working.");
     }
     return {};
 }
@@ -52,19 +62,30 @@ QString TalkSession::Problem::message(Date now, const Calendar& calendar) const
 QString TalkSession::Problem::rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::offline: return QStringLiteral("offline");
-    case Kind::resting: return QStringLiteral("resting");
-    case Kind::off: return QStringLiteral("off");
-    case Kind::failed: return QStringLiteral("failed");
-    case Kind::noSpeech: return QStringLiteral("noSpeech");
-    case Kind::notHeard: return QStringLiteral("notHeard");
-    case Kind::speechResting: return QStringLiteral("speechResting");
+    case Kind::offline:
+        return QStringLiteral("offline");
+    case Kind::resting:
+        return QStringLiteral("resting");
+    case Kind::off:
+        return QStringLiteral("off");
+    case Kind::failed:
+        return QStringLiteral("failed");
+    case Kind::noSpeech:
+        return QStringLiteral("noSpeech");
+    case Kind::notHeard:
+        return QStringLiteral("notHeard");
+    case Kind::speechResting:
+        return QStringLiteral("speechResting");
     }
     return {};
 }
 
 TalkSession::TalkSession(AppModel& app, TalkSceneInfo scene, TalkClient& client, TalkLevel level, QObject* parent)
-    : QObject(parent), m_app(app), m_scene(std::move(scene)), m_level(level), m_client(client)
+    : QObject(parent),
+      m_app(app),
+      m_scene(std::move(scene)),
+      m_level(level),
+      m_client(client)
 {
     for (const QString& id : m_scene.phraseIDs)
         if (const auto phrase = m_app.course().phrase(id)) m_phrases.append(*phrase);
@@ -106,8 +127,10 @@ TalkSession::TalkSession(AppModel& app, TalkSceneInfo scene, TalkClient& client,
 TalkSession::~TalkSession()
 {
     if (m_restLift) m_app.scheduler().cancel(m_restLift);
-    for (const Task<>& task : m_voiceTasks) task.cancel();
-    for (const Task<>& task : m_lateVoices) task.cancel();
+    for (const Task<>& task : m_voiceTasks)
+        task.cancel();
+    for (const Task<>& task : m_lateVoices)
+        task.cancel();
 }
 
 QString TalkSession::partnerName() const
@@ -125,20 +148,62 @@ static void change(TalkSession* session, T& field, T value, Signal changed)
     emit(session->*changed)();
 }
 
-void TalkSession::setStage(Stage stage) { change(this, m_stage, stage, &TalkSession::stageChanged); }
-void TalkSession::setEntries(QList<Entry> entries) { change(this, m_entries, std::move(entries), &TalkSession::entriesChanged); }
-void TalkSession::setMet(QSet<QString> met) { change(this, m_met, std::move(met), &TalkSession::metChanged); }
-void TalkSession::setSuggestions(QList<TalkLine> lines) { change(this, m_suggestions, std::move(lines), &TalkSession::suggestionsChanged); }
-void TalkSession::setDone(bool done) { change(this, m_done, done, &TalkSession::doneChanged); }
-void TalkSession::setAnswering(bool answering) { change(this, m_answering, answering, &TalkSession::answeringChanged); }
-void TalkSession::setPendingLine(std::optional<QString> line) { change(this, m_pendingLine, std::move(line), &TalkSession::pendingLineChanged); }
-void TalkSession::setTranslated(QSet<qint64> ids) { change(this, m_translated, std::move(ids), &TalkSession::translatedChanged); }
-void TalkSession::setHelpShown(bool shown) { change(this, m_helpShown, shown, &TalkSession::helpChanged); }
-void TalkSession::setGoalsOpen(std::optional<bool> open) { change(this, m_goalsOpen, open, &TalkSession::helpChanged); }
-void TalkSession::setHeardSlowly(std::optional<qint64> id) { change(this, m_heardSlowly, id, &TalkSession::helpChanged); }
-void TalkSession::setHelpLine(std::optional<TalkLine> line) { change(this, m_helpLine, std::move(line), &TalkSession::helpChanged); }
-void TalkSession::setHelpProblem(std::optional<QString> problem) { change(this, m_helpProblem, std::move(problem), &TalkSession::helpChanged); }
-void TalkSession::setHelpWorking(bool working) { change(this, m_helpWorking, working, &TalkSession::helpChanged); }
+void TalkSession::setStage(Stage stage)
+{
+    change(this, m_stage, stage, &TalkSession::stageChanged);
+}
+void TalkSession::setEntries(QList<Entry> entries)
+{
+    change(this, m_entries, std::move(entries), &TalkSession::entriesChanged);
+}
+void TalkSession::setMet(QSet<QString> met)
+{
+    change(this, m_met, std::move(met), &TalkSession::metChanged);
+}
+void TalkSession::setSuggestions(QList<TalkLine> lines)
+{
+    change(this, m_suggestions, std::move(lines), &TalkSession::suggestionsChanged);
+}
+void TalkSession::setDone(bool done)
+{
+    change(this, m_done, done, &TalkSession::doneChanged);
+}
+void TalkSession::setAnswering(bool answering)
+{
+    change(this, m_answering, answering, &TalkSession::answeringChanged);
+}
+void TalkSession::setPendingLine(std::optional<QString> line)
+{
+    change(this, m_pendingLine, std::move(line), &TalkSession::pendingLineChanged);
+}
+void TalkSession::setTranslated(QSet<qint64> ids)
+{
+    change(this, m_translated, std::move(ids), &TalkSession::translatedChanged);
+}
+void TalkSession::setHelpShown(bool shown)
+{
+    change(this, m_helpShown, shown, &TalkSession::helpChanged);
+}
+void TalkSession::setGoalsOpen(std::optional<bool> open)
+{
+    change(this, m_goalsOpen, open, &TalkSession::helpChanged);
+}
+void TalkSession::setHeardSlowly(std::optional<qint64> id)
+{
+    change(this, m_heardSlowly, id, &TalkSession::helpChanged);
+}
+void TalkSession::setHelpLine(std::optional<TalkLine> line)
+{
+    change(this, m_helpLine, std::move(line), &TalkSession::helpChanged);
+}
+void TalkSession::setHelpProblem(std::optional<QString> problem)
+{
+    change(this, m_helpProblem, std::move(problem), &TalkSession::helpChanged);
+}
+void TalkSession::setHelpWorking(bool working)
+{
+    change(this, m_helpWorking, working, &TalkSession::helpChanged);
+}
 
 void TalkSession::setProblem(std::optional<Problem> problem)
 {
@@ -198,7 +263,9 @@ void TalkSession::recordPrepOutcome(const QString& phraseID, const SpeechOutcome
 {
     const std::optional<HeardResult> verdict = outcome.heardResult();
     if (!verdict) return;
-    const qint64 rating = verdict->kind == HeardResult::Kind::understood ? 0 : verdict->kind == HeardResult::Kind::close ? 1 : 2;
+    const qint64 rating = verdict->kind == HeardResult::Kind::understood ? 0
+                          : verdict->kind == HeardResult::Kind::close    ? 1
+                                                                         : 2;
     LearnerProgress progress = m_app.progress();
     progress.recordSay(phraseID, rating, m_app.now(), m_app.calendar());
     m_app.setProgress(std::move(progress));
@@ -237,12 +304,14 @@ void TalkSession::beginScene()
     m_app.player().stop();
     setStage(Stage::scene);
     QList<Entry> entries = m_entries;
-    const Entry opening{m_nextID++, Entry::Role::partner, m_scene.opening.japanese, m_scene.opening.english, {}, {}, false};
+    const Entry opening{m_nextID++, Entry::Role::partner, m_scene.opening.japanese, m_scene.opening.english, {}, {},
+                        false};
     entries.append(opening);
     setEntries(std::move(entries));
     if (m_level == TalkLevel::beginner) {
         QList<TalkLine> lines;
-        for (const Phrase& phrase : m_phrases) lines.append(TalkLine{phrase.text, phrase.translation});
+        for (const Phrase& phrase : m_phrases)
+            lines.append(TalkLine{phrase.text, phrase.translation});
         setSuggestions(firstThree(std::move(lines)));
     } else {
         setSuggestions({});
@@ -252,7 +321,8 @@ void TalkSession::beginScene()
 
 qint64 TalkSession::learnerLineCount() const
 {
-    return std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.role == Entry::Role::learner; });
+    return std::count_if(m_entries.begin(), m_entries.end(),
+                         [](const Entry& e) { return e.role == Entry::Role::learner; });
 }
 
 // The turn cycle.
@@ -262,7 +332,8 @@ QStringList TalkSession::expectedLines() const
     QStringList lines;
     for (const TalkLine& line : m_suggestions)
         lines.append(Markup::parse(line.japanese) ? line.japanese : TalkLine::plainText(line.japanese));
-    for (const Phrase& phrase : m_phrases) lines.append(phrase.text);
+    for (const Phrase& phrase : m_phrases)
+        lines.append(phrase.text);
     return lines;
 }
 
@@ -278,9 +349,15 @@ void TalkSession::transcribed(const Transcript& transcript)
         setProblem(Problem{Problem::Kind::speechResting, transcript.until});
         if (!m_app.isResting()) setProblem(std::nullopt);
         return;
-    case Transcript::Kind::noSpeech: setProblem(Problem::of(Problem::Kind::noSpeech)); return;
-    case Transcript::Kind::offline: setProblem(Problem::of(Problem::Kind::offline)); return;
-    case Transcript::Kind::unavailable: setProblem(Problem::of(Problem::Kind::notHeard)); return;
+    case Transcript::Kind::noSpeech:
+        setProblem(Problem::of(Problem::Kind::noSpeech));
+        return;
+    case Transcript::Kind::offline:
+        setProblem(Problem::of(Problem::Kind::offline));
+        return;
+    case Transcript::Kind::unavailable:
+        setProblem(Problem::of(Problem::Kind::notHeard));
+        return;
     }
 }
 
@@ -315,8 +392,13 @@ void TalkSession::heard(const QString& text, const QList<HeardToken>& tokens)
     if (take.text.isEmpty()) return;
     setProblem(std::nullopt);
     QList<Entry> entries = m_entries;
-    entries.append(Entry{m_nextID++, Entry::Role::learner, take.text, std::nullopt,
-                         HeardNormalizing::words(take, m_app.course().lexicon()), {}, false});
+    entries.append(Entry{m_nextID++,
+                         Entry::Role::learner,
+                         take.text,
+                         std::nullopt,
+                         HeardNormalizing::words(take, m_app.course().lexicon()),
+                         {},
+                         false});
     setEntries(std::move(entries));
     m_sendTask = startTask(m_app.scheduler(), send(this, take.text));
 }
@@ -339,7 +421,8 @@ Async<> TalkSession::send(QPointer<TalkSession> self, QString line)
     self->setAnswering(true);
     self->setProblem(std::nullopt);
     qsizetype index = self->m_entries.size() - 1;
-    while (index >= 0 && self->m_entries[index].role != Entry::Role::learner) --index;
+    while (index >= 0 && self->m_entries[index].role != Entry::Role::learner)
+        --index;
     if (index < 0) {
         self->setAnswering(false);
         co_return;
@@ -374,11 +457,17 @@ void TalkSession::receive(const std::expected<TalkTurnReply, TalkFailure>& resul
             scheduleRestLift(std::chrono::seconds(seconds));
             break;
         }
-        case TalkFailure::Kind::offline: setProblem(Problem::of(Problem::Kind::offline)); break;
-        case TalkFailure::Kind::off: setProblem(Problem::of(Problem::Kind::off)); break;
+        case TalkFailure::Kind::offline:
+            setProblem(Problem::of(Problem::Kind::offline));
+            break;
+        case TalkFailure::Kind::off:
+            setProblem(Problem::of(Problem::Kind::off));
+            break;
         case TalkFailure::Kind::bug:
         case TalkFailure::Kind::unavailable:
-        case TalkFailure::Kind::noLine: setProblem(Problem::of(Problem::Kind::failed)); break;
+        case TalkFailure::Kind::noLine:
+            setProblem(Problem::of(Problem::Kind::failed));
+            break;
         }
         return;
     }
@@ -424,8 +513,8 @@ void TalkSession::liftRest()
 
 bool TalkSession::canRetry() const
 {
-    return m_pendingLine && m_problem && (m_problem->kind == Problem::Kind::offline || m_problem->kind == Problem::Kind::failed)
-           && !m_answering;
+    return m_pendingLine && m_problem
+           && (m_problem->kind == Problem::Kind::offline || m_problem->kind == Problem::Kind::failed) && !m_answering;
 }
 
 void TalkSession::retry()
@@ -442,8 +531,10 @@ bool TalkSession::blocksSpeaking() const
     case Problem::Kind::offline:
     case Problem::Kind::failed:
     case Problem::Kind::noSpeech:
-    case Problem::Kind::notHeard: return false;
-    default: return true;
+    case Problem::Kind::notHeard:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -465,9 +556,12 @@ bool TalkSession::canSpeak() const
 SpeakingSession* TalkSession::spaceSession() const
 {
     switch (m_stage) {
-    case Stage::scene: return m_speaking.get();
-    case Stage::prep: return m_prepSpeaking.get();
-    case Stage::end: return nullptr;
+    case Stage::scene:
+        return m_speaking.get();
+    case Stage::prep:
+        return m_prepSpeaking.get();
+    case Stage::end:
+        return nullptr;
     }
     return nullptr;
 }
@@ -475,7 +569,8 @@ SpeakingSession* TalkSession::spaceSession() const
 bool TalkSession::spaceAccepts() const
 {
     switch (m_stage) {
-    case Stage::scene: return canSpeak();
+    case Stage::scene:
+        return canSpeak();
     case Stage::prep: {
         if (!m_prepSpeaking || m_app.talkBlock()) return false;
         const Player& player = m_app.player();
@@ -483,7 +578,8 @@ bool TalkSession::spaceAccepts() const
         if (m_prepSpeaking->extraBlock && m_prepSpeaking->extraBlock()) return false;
         return m_prepSpeaking->phase().kind != SpeakingSession::PhaseKind::checking;
     }
-    case Stage::end: return false;
+    case Stage::end:
+        return false;
     }
     return false;
 }
@@ -509,9 +605,12 @@ SpaceToTalk* TalkSession::space()
 QString TalkSession::stageName() const
 {
     switch (m_stage) {
-    case Stage::prep: return QStringLiteral("prep");
-    case Stage::scene: return QStringLiteral("scene");
-    case Stage::end: return QStringLiteral("end");
+    case Stage::prep:
+        return QStringLiteral("prep");
+    case Stage::scene:
+        return QStringLiteral("scene");
+    case Stage::end:
+        return QStringLiteral("end");
     }
     return {};
 }
@@ -522,9 +621,12 @@ QVariantList TalkSession::entryList() const
     for (const Entry& entry : m_entries) {
         QVariantList corrections;
         for (const TalkCorrection& c : entry.corrections)
-            corrections.append(QVariantMap{{QStringLiteral("said"), c.said}, {QStringLiteral("better"), c.better}, {QStringLiteral("why"), c.why}});
+            corrections.append(QVariantMap{{QStringLiteral("said"), c.said},
+                                           {QStringLiteral("better"), c.better},
+                                           {QStringLiteral("why"), c.why}});
         QVariantMap map{{QStringLiteral("id"), entry.id},
-                        {QStringLiteral("role"), entry.role == Entry::Role::partner ? QStringLiteral("partner") : QStringLiteral("learner")},
+                        {QStringLiteral("role"),
+                         entry.role == Entry::Role::partner ? QStringLiteral("partner") : QStringLiteral("learner")},
                         {QStringLiteral("japanese"), entry.japanese},
                         {QStringLiteral("corrections"), corrections},
                         {QStringLiteral("answered"), entry.answered},
@@ -547,7 +649,8 @@ QVariantList TalkSession::goalList() const
 {
     QVariantList list;
     for (const auto& [goal, met] : goalSummary())
-        list.append(QVariantMap{{QStringLiteral("id"), goal.id}, {QStringLiteral("label"), goal.label}, {QStringLiteral("met"), met}});
+        list.append(QVariantMap{
+            {QStringLiteral("id"), goal.id}, {QStringLiteral("label"), goal.label}, {QStringLiteral("met"), met}});
     return list;
 }
 
@@ -555,7 +658,8 @@ QVariantList TalkSession::suggestionList() const
 {
     QVariantList list;
     for (const TalkLine& line : m_suggestions)
-        list.append(QVariantMap{{QStringLiteral("japanese"), line.japanese}, {QStringLiteral("english"), line.english}});
+        list.append(
+            QVariantMap{{QStringLiteral("japanese"), line.japanese}, {QStringLiteral("english"), line.english}});
     return list;
 }
 
@@ -574,7 +678,8 @@ QVariantList TalkSession::translatedList() const
     QList<qint64> ids(m_translated.begin(), m_translated.end());
     std::sort(ids.begin(), ids.end());
     QVariantList list;
-    for (const qint64 id : ids) list.append(id);
+    for (const qint64 id : ids)
+        list.append(id);
     return list;
 }
 
@@ -582,7 +687,8 @@ QVariantList TalkSession::keptList() const
 {
     QVariantList list;
     for (const Phrase& phrase : m_kept)
-        list.append(QVariantMap{{QStringLiteral("id"), phrase.id}, {QStringLiteral("text"), phrase.text},
+        list.append(QVariantMap{{QStringLiteral("id"), phrase.id},
+                                {QStringLiteral("text"), phrase.text},
                                 {QStringLiteral("translation"), phrase.translation}});
     return list;
 }

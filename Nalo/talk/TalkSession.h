@@ -10,13 +10,13 @@
 #include "Scheduler.h"
 #include "SpaceToTalk.h"
 #include "SpeakingSession.h"
-#include "Task.h"
 #include "TalkClient.h"
 #include "TalkCorrection.h"
 #include "TalkLevel.h"
 #include "TalkLine.h"
 #include "TalkSceneInfo.h"
 #include "TalkTurnReply.h"
+#include "Task.h"
 #include "Transcript.h"
 
 #include <QByteArray>
@@ -69,7 +69,7 @@ class TalkSession : public QObject {
     Q_PROPERTY(bool helpShown READ helpShown WRITE setHelpShown NOTIFY helpChanged)
     // -1 before the learner first toggles it, else 0 or 1.
     Q_PROPERTY(int goalsOpen READ goalsOpenValue WRITE setGoalsOpenValue NOTIFY helpChanged)
-    Q_PROPERTY(qint64 heardSlowly READ heardSlowlyValue NOTIFY helpChanged)   // -1: none
+    Q_PROPERTY(qint64 heardSlowly READ heardSlowlyValue NOTIFY helpChanged)  // -1: none
     Q_PROPERTY(QString helpJapanese READ helpJapanese NOTIFY helpChanged)
     Q_PROPERTY(QString helpEnglish READ helpEnglish NOTIFY helpChanged)
     Q_PROPERTY(QString helpProblem READ helpProblemText NOTIFY helpChanged)
@@ -88,9 +88,9 @@ public:
         enum class Role { partner, learner };
         qint64 id = 0;
         Role role = Role::partner;
-        QString japanese;                 // partner: markup; learner: the heard text
-        std::optional<QString> english;   // partner lines only
-        QList<MarkupWord> heard;          // learner lines only
+        QString japanese;                // partner: markup; learner: the heard text
+        std::optional<QString> english;  // partner lines only
+        QList<MarkupWord> heard;         // learner lines only
         QList<TalkCorrection> corrections;
         bool answered = false;
 
@@ -120,7 +120,7 @@ public:
     // How the race of a line's voice ended: the server's answer, or the wait ran out.
     struct Arrival {
         bool late = true;
-        std::optional<QByteArray> audio;   // for a server answer: audio or nothing
+        std::optional<QByteArray> audio;  // for a server answer: audio or nothing
     };
 
     TalkSession(AppModel& app, TalkSceneInfo scene, TalkClient& client, TalkLevel level, QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 // Help, the end of a scene with its kept phrases and summary, and leaving the screen.
-#include "TalkSession.h"
-#include "TakeStore.h"
 #include "Player.h"
+#include "TakeStore.h"
+#include "TalkSession.h"
 
 #include "AnswerCheck.h"
 #include "AppModel.h"
@@ -45,7 +45,8 @@ Async<> TalkSession::helpIn(QPointer<TalkSession> self, QString english)
     Unicode::Scalars scalars = Unicode::scalars(text);
     if (qint64(scalars.size()) > maxHelpScalars) scalars.resize(size_t(maxHelpScalars));
     TalkClient& client = self->m_client;
-    const std::expected<TalkLine, TalkFailure> result = co_await client.help(self->m_scene.id, Unicode::fromScalars(scalars));
+    const std::expected<TalkLine, TalkFailure> result =
+        co_await client.help(self->m_scene.id, Unicode::fromScalars(scalars));
     if (!self) co_return;
     self->setHelpWorking(false);
     if (result) {
@@ -62,11 +63,19 @@ Async<> TalkSession::helpIn(QPointer<TalkSession> self, QString english)
             self->m_app.now(), self->m_app.calendar());
         break;
     }
-    case TalkFailure::Kind::offline: message = Problem::of(Problem::Kind::offline).message({}, {}); break;
-    case TalkFailure::Kind::off: message = Problem::of(Problem::Kind::off).message({}, {}); break;
-    case TalkFailure::Kind::noLine: message = QStringLiteral("Try saying it another way."); break;
+    case TalkFailure::Kind::offline:
+        message = Problem::of(Problem::Kind::offline).message({}, {});
+        break;
+    case TalkFailure::Kind::off:
+        message = Problem::of(Problem::Kind::off).message({}, {});
+        break;
+    case TalkFailure::Kind::noLine:
+        message = QStringLiteral("Try saying it another way.");
+        break;
     case TalkFailure::Kind::bug:
-    case TalkFailure::Kind::unavailable: message = QStringLiteral("That didn\u2019t come through. Try again in a moment."); break;
+    case TalkFailure::Kind::unavailable:
+        message = QStringLiteral("That didn\u2019t come through. Try again in a moment.");
+        break;
     }
     self->setHelpProblem(message);
 }
@@ -112,8 +121,10 @@ void TalkSession::finish(bool endedByLearner)
     }
     m_speaking->cancel();
     if (m_prepSpeaking) m_prepSpeaking->cancel();
-    for (const Task<>& task : m_voiceTasks) task.cancel();
-    for (const Task<>& task : m_lateVoices) task.cancel();
+    for (const Task<>& task : m_voiceTasks)
+        task.cancel();
+    for (const Task<>& task : m_lateVoices)
+        task.cancel();
     m_app.player().stop();
     setStage(Stage::end);
     m_app.takes().clear();
@@ -142,10 +153,12 @@ Async<> TalkSession::keep(QPointer<TalkSession> self, QList<Phrase> phrases, QSt
 QList<Phrase> TalkSession::keptPhrases(const QList<Phrase>& phrases, const QStringList& lines, const Lexicon& lexicon)
 {
     QList<HeardTake> takes;
-    for (const QString& line : lines) takes.append(HeardTake{line, DeviceReader::read(line)});
+    for (const QString& line : lines)
+        takes.append(HeardTake{line, DeviceReader::read(line)});
     QList<Phrase> notSaid;
     QList<Phrase> said;
-    for (const Phrase& phrase : phrases) (phraseWasSaid(phrase, takes, lexicon) ? said : notSaid).append(phrase);
+    for (const Phrase& phrase : phrases)
+        (phraseWasSaid(phrase, takes, lexicon) ? said : notSaid).append(phrase);
     QList<Phrase> ordered = notSaid + said;
     if (ordered.size() >= 4) ordered = ordered.mid(0, 3);
     return ordered;
@@ -155,7 +168,8 @@ bool TalkSession::phraseWasSaid(const Phrase& phrase, const QList<HeardTake>& li
 {
     const QList<QStringList> accepted{phrase.acceptedAnswers()};
     for (const HeardTake& take : lines) {
-        const AnswerCheck::Check check = AnswerCheck::check(take, accepted, true, lexicon, WorkBudget(WorkBudget::standardLimit));
+        const AnswerCheck::Check check =
+            AnswerCheck::check(take, accepted, true, lexicon, WorkBudget(WorkBudget::standardLimit));
         if (check.details.result.isUnderstood()) return true;
     }
     return false;
@@ -164,7 +178,8 @@ bool TalkSession::phraseWasSaid(const Phrase& phrase, const QList<HeardTake>& li
 QList<std::pair<TalkSceneInfo::Goal, bool>> TalkSession::goalSummary() const
 {
     QList<std::pair<TalkSceneInfo::Goal, bool>> summary;
-    for (const TalkSceneInfo::Goal& goal : m_scene.goals) summary.append({goal, m_met.contains(goal.id)});
+    for (const TalkSceneInfo::Goal& goal : m_scene.goals)
+        summary.append({goal, m_met.contains(goal.id)});
     return summary;
 }
 
@@ -179,15 +194,18 @@ QList<TalkSession::Entry> TalkSession::linesSaidWell() const
 QList<TalkCorrection> TalkSession::allCorrections() const
 {
     QList<TalkCorrection> all;
-    for (const Entry& entry : m_entries) all += entry.corrections;
+    for (const Entry& entry : m_entries)
+        all += entry.corrections;
     return all;
 }
 
 void TalkSession::leave()
 {
     m_left = true;
-    for (const Task<>& task : m_voiceTasks) task.cancel();
-    for (const Task<>& task : m_lateVoices) task.cancel();
+    for (const Task<>& task : m_voiceTasks)
+        task.cancel();
+    for (const Task<>& task : m_lateVoices)
+        task.cancel();
     m_sendTask.cancel();
     m_speaking->cancel();
     if (m_prepSpeaking) m_prepSpeaking->cancel();

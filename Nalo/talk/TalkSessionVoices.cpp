@@ -1,7 +1,7 @@
 // The partner's lines spoken aloud: the relay's voice raced against a short wait, the
 // system voice when the relay is slow or gives nothing, late audio kept for replays.
-#include "TalkSession.h"
 #include "Player.h"
+#include "TalkSession.h"
 
 #include "AppModel.h"
 #include "Markup.h"
@@ -64,7 +64,8 @@ void TalkSession::trackVoiceTask(Task<> task)
 
 void TalkSession::replay(qint64 entryID)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entryID; });
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entryID; });
     if (found == m_entries.end()) return;
     (void)startTask(m_app.scheduler(), voice(this, *found, false, true));
 }
@@ -96,7 +97,8 @@ Async<> TalkSession::voice(QPointer<TalkSession> self, Entry entry, bool slow, b
     }
     self->appendVoiced(Voiced{entry.japanese, VoiceSource::system, slow});
     QString text;
-    if (const auto line = Markup::displayLine(entry.japanese)) text = VoiceText::text(*line, self->m_app.course().lexicon());
+    if (const auto line = Markup::displayLine(entry.japanese))
+        text = VoiceText::text(*line, self->m_app.course().lexicon());
     if (text.isEmpty()) text = TalkLine::plainText(entry.japanese);
     co_await player.play(key, text, slow ? AudioSpeed::slow : AudioSpeed::natural, startedByLearner);
 }

@@ -19,11 +19,11 @@ struct TalkTurnReply {
         friend bool operator==(const GoalState&, const GoalState&) = default;
     };
 
-    TalkLine reply;                       // required
-    QList<TalkCorrection> corrections;    // absent or null: none
-    QList<GoalState> goals;               // required
-    bool done = false;                    // absent or null: false
-    QList<TalkLine> suggestions;          // absent or null: none
+    TalkLine reply;                     // required
+    QList<TalkCorrection> corrections;  // absent or null: none
+    QList<GoalState> goals;             // required
+    bool done = false;                  // absent or null: false
+    QList<TalkLine> suggestions;        // absent or null: none
 
     static JsonResult<TalkTurnReply> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;

@@ -14,7 +14,7 @@ struct TalkTurnRequest {
     struct Said {
         enum class Role { partner, learner };
         Role role = Role::partner;
-        QString japanese;   // partner lines in markup, learner lines as transcribed
+        QString japanese;  // partner lines in markup, learner lines as transcribed
 
         static constexpr auto roleNames =
             makeEnumNames<Role>("a role", {{Role::partner, u"partner"}, {Role::learner, u"learner"}});
@@ -26,7 +26,7 @@ struct TalkTurnRequest {
 
     QString sceneId;
     TalkLevel level = TalkLevel::beginner;
-    QList<Said> history;   // oldest first
+    QList<Said> history;  // oldest first
     QString learnerLine;
     QStringList goalsMet;  // in the scene's goal order
 

@@ -19,8 +19,7 @@ void layOut(QTextLayout& layout)
     layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setNumColumns(layout.text().size());
+    if (line.isValid()) line.setNumColumns(layout.text().size());
     layout.endLayout();
 }
 
@@ -30,15 +29,13 @@ QFont FontTextMeasurer::fontFor(int pixelSize, FontWeight weight)
 {
     const quint64 key = (quint64(pixelSize) << 8) | quint64(weight);
     auto found = m_fonts.constFind(key);
-    if (found == m_fonts.constEnd())
-        found = m_fonts.insert(key, Fonts::japanese(pixelSize, weight));
+    if (found == m_fonts.constEnd()) found = m_fonts.insert(key, Fonts::japanese(pixelSize, weight));
     return *found;
 }
 
 qreal FontTextMeasurer::width(const QString& text, const MeasureFont& font, const QList<CharacterKern>& kerns)
 {
-    if (text.isEmpty())
-        return 0;
+    if (text.isEmpty()) return 0;
     const Fonts::Plan plan = Fonts::plan(font.size);
     QTextLayout layout(text, fontFor(plan.pixelSize, font.weight));
     if (!kerns.isEmpty()) {
@@ -54,8 +51,7 @@ qreal FontTextMeasurer::width(const QString& text, const MeasureFont& font, cons
         layout.setFormats(formats);
     }
     layOut(layout);
-    if (layout.lineCount() == 0)
-        return 0;
+    if (layout.lineCount() == 0) return 0;
     return layout.lineAt(0).horizontalAdvance() * plan.scale;
 }
 
@@ -69,8 +65,7 @@ FontExtent FontTextMeasurer::extent(const MeasureFont& font)
 QList<QRectF> FontTextMeasurer::inkRects(const QString& text, const MeasureFont& font)
 {
     QList<QRectF> rects;
-    if (text.isEmpty())
-        return rects;
+    if (text.isEmpty()) return rects;
     const Fonts::Plan plan = Fonts::plan(font.size);
     QTextLayout layout(text, fontFor(plan.pixelSize, font.weight));
     layOut(layout);

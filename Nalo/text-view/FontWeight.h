@@ -7,11 +7,8 @@ enum class FontWeight { regular, medium, semibold, bold };
 // Up to 450 regular, up to 550 medium, up to 650 semibold, bold above.
 inline FontWeight fontWeight(qreal weight)
 {
-    if (weight <= 450)
-        return FontWeight::regular;
-    if (weight <= 550)
-        return FontWeight::medium;
-    if (weight <= 650)
-        return FontWeight::semibold;
+    if (weight <= 450) return FontWeight::regular;
+    if (weight <= 550) return FontWeight::medium;
+    if (weight <= 650) return FontWeight::semibold;
     return FontWeight::bold;
 }

@@ -21,8 +21,7 @@ QString iconFamily()
 
 Plan plan(qreal points)
 {
-    if (!(points > 0) || !std::isfinite(points))
-        return {};
+    if (!(points > 0) || !std::isfinite(points)) return {};
     // The smallest of 1, 2, 4, 8 times the size that is a whole number of pixels;
     // sizes finer than an eighth are set to the nearest eighth.
     for (int factor : {1, 2, 4, 8}) {
@@ -36,10 +35,14 @@ Plan plan(qreal points)
 QFont::Weight japaneseWeight(FontWeight weight)
 {
     switch (weight) {
-    case FontWeight::regular: return QFont::Normal;
-    case FontWeight::medium: return QFont::Medium;
-    case FontWeight::semibold: return QFont::Bold;
-    case FontWeight::bold: return QFont::Bold;
+    case FontWeight::regular:
+        return QFont::Normal;
+    case FontWeight::medium:
+        return QFont::Medium;
+    case FontWeight::semibold:
+        return QFont::Bold;
+    case FontWeight::bold:
+        return QFont::Bold;
     }
     return QFont::Normal;
 }
@@ -47,10 +50,14 @@ QFont::Weight japaneseWeight(FontWeight weight)
 QFont::Weight latinWeight(FontWeight weight)
 {
     switch (weight) {
-    case FontWeight::regular: return QFont::Normal;
-    case FontWeight::medium: return QFont::Medium;
-    case FontWeight::semibold: return QFont::DemiBold;
-    case FontWeight::bold: return QFont::Bold;
+    case FontWeight::regular:
+        return QFont::Normal;
+    case FontWeight::medium:
+        return QFont::Medium;
+    case FontWeight::semibold:
+        return QFont::DemiBold;
+    case FontWeight::bold:
+        return QFont::Bold;
     }
     return QFont::Normal;
 }

@@ -13,9 +13,9 @@
 // same plan, so what is measured is what is drawn.
 namespace Fonts {
 
-QString japaneseFamily();   // "Noto Sans CJK JP"
-QString latinFamily();      // "Inter"
-QString iconFamily();       // "Material Icons"
+QString japaneseFamily();  // "Noto Sans CJK JP"
+QString latinFamily();     // "Inter"
+QString iconFamily();      // "Material Icons"
 
 // How text of a size in points is set: a font of `pixelSize` whole pixels, scaled by `scale`.
 struct Plan {

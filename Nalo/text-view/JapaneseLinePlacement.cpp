@@ -40,8 +40,7 @@ QList<qreal> JapaneseLines::bands(const QList<Placement>& placements) const
     out[0] = band;
     const qsizetype n = std::min(placements.size(), geometry.size());
     for (qsizetype r = 0; r < n; ++r)
-        if (!geometry[r].readings.isEmpty() && placements[r].line >= 0)
-            out[placements[r].line] = band;
+        if (!geometry[r].readings.isEmpty() && placements[r].line >= 0) out[placements[r].line] = band;
     return out;
 }
 
@@ -57,8 +56,7 @@ QList<qint64> JapaneseLines::lineEnds(const QList<Placement>& placements) const
 {
     QList<qint64> ends;
     for (qsizetype r = 0; r < placements.size(); ++r)
-        if (r + 1 == placements.size() || placements[r + 1].line != placements[r].line)
-            ends.append(r);
+        if (r + 1 == placements.size() || placements[r + 1].line != placements[r].line) ends.append(r);
     return ends;
 }
 
@@ -85,18 +83,15 @@ QSizeF JapaneseLines::sizeThatFits(std::optional<qreal> width, const Cache& cach
         widest = std::max(widest, std::min(w, size.width()));
     }
     qreal result = widest;
-    if (width)
-        result = alignment == HorizontalAlignment::leading ? std::min(widest, w) : w;
-    if (!std::isfinite(result))
-        result = widest;
+    if (width) result = alignment == HorizontalAlignment::leading ? std::min(widest, w) : w;
+    if (!std::isfinite(result)) result = widest;
     return {result, height};
 }
 
 qreal JapaneseLines::lead(qint64 run, const JapaneseRunGeometry::Box& box, const QList<Placement>& placements) const
 {
     const bool startsLine = run == 0 || placements[run].line != placements[run - 1].line;
-    if (box.piece != 0 || !startsLine)
-        return 0;
+    if (box.piece != 0 || !startsLine) return 0;
     const JapaneseRunGeometry& g = geometry[run];
     return alignment == HorizontalAlignment::center ? g.centredLead : g.lead;
 }
@@ -136,12 +131,12 @@ JapaneseLines::Slots JapaneseLines::place(const QRectF& bounds, std::optional<qr
         const Placement& p = placed[r];
         for (const JapaneseRunGeometry::Box& box : geometry[r].readings) {
             const qreal x = (box.width * 0.5 + box.x) * p.scale + bounds.left() + p.x;
-            out.readings.append(Slot{Slot::Anchor::bottomCentre, {x, tops[p.line]}, offered(box, p.scale), std::nullopt});
+            out.readings.append(
+                Slot{Slot::Anchor::bottomCentre, {x, tops[p.line]}, offered(box, p.scale), std::nullopt});
         }
     }
     for (qint64 r : marked) {
-        if (r < 0 || r >= n)
-            continue;
+        if (r < 0 || r >= n) continue;
         const Placement& p = placed[r];
         const JapaneseRunGeometry& g = geometry[r];
         // The underline follows the base text where its first or last box moved.
@@ -152,8 +147,7 @@ JapaneseLines::Slots JapaneseLines::place(const QRectF& bounds, std::optional<qr
         const qreal length = std::max<qreal>(g.markTo - last - (g.markFrom - first), 0) * p.scale;
         out.marks.append(Slot{Slot::Anchor::topLeading, {x, y}, length, markThickness});
     }
-    if (gauge)
-        out.gauge = Slot{Slot::Anchor::topLeading, bounds.topLeft(), w, 0};
+    if (gauge) out.gauge = Slot{Slot::Anchor::topLeading, bounds.topLeft(), w, 0};
     if (hasRomaji) {
         const qreal y = bounds.top() + linesHeight(lineBands, cache.textHeight) + romajiGap;
         switch (alignment) {
@@ -173,15 +167,13 @@ JapaneseLines::Slots JapaneseLines::place(const QRectF& bounds, std::optional<qr
 
 std::optional<qreal> JapaneseLines::firstBaseline(const Cache& cache, qreal referenceBaseline) const
 {
-    if (baseCount() == 0 || !cache.reference)
-        return std::nullopt;
+    if (baseCount() == 0 || !cache.reference) return std::nullopt;
     return referenceBaseline + band;
 }
 
 std::optional<qreal> JapaneseLines::lastBaseline(const Cache& cache, qreal referenceBaseline, qreal width) const
 {
-    if (baseCount() == 0 || !cache.reference)
-        return std::nullopt;
+    if (baseCount() == 0 || !cache.reference) return std::nullopt;
     const QList<qreal> lineBands = bands(placements(width));
     qreal y = referenceBaseline;
     for (qsizetype k = 0; k + 1 < lineBands.size(); ++k)

@@ -8,10 +8,10 @@
 #include <cmath>
 
 JapaneseMetrics::JapaneseMetrics(qreal points, qreal weight, MeasureCache& cache)
-    : points(points)
-    , rubySize(std::max<qreal>(std::round(points * 0.5), 9))
-    , key(decimalText(points) + u'/' + decimalText(weight) + u'/')
-    , cache(&cache)
+    : points(points),
+      rubySize(std::max<qreal>(std::round(points * 0.5), 9)),
+      key(decimalText(points) + u'/' + decimalText(weight) + u'/'),
+      cache(&cache)
 {
     auto found = cache.fontCache.constFind(key);
     if (found == cache.fontCache.constEnd()) {
@@ -31,8 +31,7 @@ JapaneseMetrics::JapaneseMetrics(qreal points, qreal weight, MeasureCache& cache
 qreal JapaneseMetrics::width(const QString& text, const MeasureFont& font, const QString& prefix, MeasureCache& cache)
 {
     const QString cacheKey = prefix + text;
-    if (auto found = cache.widthCache.constFind(cacheKey); found != cache.widthCache.constEnd())
-        return *found;
+    if (auto found = cache.widthCache.constFind(cacheKey); found != cache.widthCache.constEnd()) return *found;
     const qreal measured = std::ceil(cache.measurer().width(text, font, {}));
     cache.widthCache.insert(cacheKey, measured);
     return measured;
@@ -40,11 +39,9 @@ qreal JapaneseMetrics::width(const QString& text, const MeasureFont& font, const
 
 qreal JapaneseMetrics::baseWidth(const QString& text, bool kern) const
 {
-    if (!kern)
-        return width(text, font, key, *cache);
+    if (!kern) return width(text, font, key, *cache);
     const QString cacheKey = key + QStringLiteral("kern/") + text;
-    if (auto found = cache->widthCache.constFind(cacheKey); found != cache->widthCache.constEnd())
-        return *found;
+    if (auto found = cache->widthCache.constFind(cacheKey); found != cache->widthCache.constEnd()) return *found;
     TextMeasurer& measurer = cache->measurer();
     const qreal measured = std::ceil(measurer.width(text, font, digitKerns(text, font, measurer)));
     cache->widthCache.insert(cacheKey, measured);
@@ -53,8 +50,7 @@ qreal JapaneseMetrics::baseWidth(const QString& text, bool kern) const
 
 qreal JapaneseMetrics::rubyWidth(const QString& text, qreal size) const
 {
-    if (size == rubySize)
-        return width(text, ruby, key + QStringLiteral("ruby/"), *cache);
+    if (size == rubySize) return width(text, ruby, key + QStringLiteral("ruby/"), *cache);
     const QString prefix = QStringLiteral("ruby/") + decimalText(size) + u'/';
     return width(text, MeasureFont{size, FontWeight::medium}, prefix, *cache);
 }
@@ -84,15 +80,11 @@ bool isSingleAscii(const QString& character)
 // punctuation, symbols other than the long-vowel mark, and anything ASCII.
 bool keepsDigitDistance(const QString& character)
 {
-    if (JapaneseTextLayout::isDigit(character) || character == u"," || character == u"，")
-        return true;
-    if (character == u"\r\n" || isSingleAscii(character))
-        return true;
+    if (JapaneseTextLayout::isDigit(character) || character == u"," || character == u"，") return true;
+    if (character == u"\r\n" || isSingleAscii(character)) return true;
     const Unicode::Scalars scalars = Unicode::scalars(character);
-    if (scalars.size() != 1)
-        return false;
-    if (Unicode::isPunctuation(scalars.front()))
-        return true;
+    if (scalars.size() != 1) return false;
+    if (Unicode::isPunctuation(scalars.front())) return true;
     return Unicode::isSymbol(scalars.front()) && scalars.front() != U'ー';
 }
 
@@ -106,12 +98,10 @@ QList<CharacterKern> JapaneseMetrics::digitKerns(const QString& text, const Meas
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const qsizetype start = offset;
         offset += characters[i].size();
-        if (i == 0)
-            continue;
+        if (i == 0) continue;
         const QString& previous = characters[i - 1];
         const QString& current = characters[i];
-        if (!JapaneseTextLayout::isDigit(previous) || keepsDigitDistance(current))
-            continue;
+        if (!JapaneseTextLayout::isDigit(previous) || keepsDigitDistance(current)) continue;
         const qreal target = font.size * 0.05;
         const qreal measured = inkGap(previous, current, font, measurer);
         if (target - measured < 0)
@@ -120,11 +110,11 @@ QList<CharacterKern> JapaneseMetrics::digitKerns(const QString& text, const Meas
     return kerns;
 }
 
-qreal JapaneseMetrics::inkGap(const QString& first, const QString& second, const MeasureFont& font, TextMeasurer& measurer)
+qreal JapaneseMetrics::inkGap(const QString& first, const QString& second, const MeasureFont& font,
+                              TextMeasurer& measurer)
 {
     QList<QRectF> rects = measurer.inkRects(first + second, font);
-    if (rects.size() != 2)
-        return 0;
+    if (rects.size() != 2) return 0;
     std::sort(rects.begin(), rects.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     return std::max<qreal>(0, rects[1].left() - rects[0].right());
 }
@@ -134,7 +124,6 @@ QString JapaneseMetrics::decimalText(qreal value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value));
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
-        text += QStringLiteral(".0");
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n')) text += QStringLiteral(".0");
     return text;
 }

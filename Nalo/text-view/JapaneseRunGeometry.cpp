@@ -4,8 +4,7 @@
 
 qreal JapaneseRunGeometry::leftOverhang() const
 {
-    if (readings.isEmpty())
-        return 0;
+    if (readings.isEmpty()) return 0;
     qreal smallest = readings.first().x;
     for (const Box& box : readings)
         smallest = std::min(smallest, box.x);
@@ -14,8 +13,7 @@ qreal JapaneseRunGeometry::leftOverhang() const
 
 qreal JapaneseRunGeometry::rightOverhang() const
 {
-    if (readings.isEmpty())
-        return 0;
+    if (readings.isEmpty()) return 0;
     qreal largest = readings.first().x + readings.first().width;
     for (const Box& box : readings)
         largest = std::max(largest, box.x + box.width);

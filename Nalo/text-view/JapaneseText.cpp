@@ -61,14 +61,13 @@ QEasingCurve easeOut()
 
 QString kernedRichText(const QString& text, const MeasureFont& font, qreal fontScale)
 {
-    const QList<CharacterKern> kerns =
-        JapaneseMetrics::digitKerns(text, font, MeasureCache::shared().measurer());
+    const QList<CharacterKern> kerns = JapaneseMetrics::digitKerns(text, font, MeasureCache::shared().measurer());
     QString html;
     qsizetype at = 0;
     for (const CharacterKern& kern : kerns) {
         html += text.mid(at, kern.start - at).toHtmlEscaped();
-        html += QStringLiteral("<span style=\"letter-spacing:%1px\">").arg(kern.kern / fontScale) +
-                text.mid(kern.start, kern.length).toHtmlEscaped() + QStringLiteral("</span>");
+        html += QStringLiteral("<span style=\"letter-spacing:%1px\">").arg(kern.kern / fontScale)
+                + text.mid(kern.start, kern.length).toHtmlEscaped() + QStringLiteral("</span>");
         at = kern.start + kern.length;
     }
     html += text.mid(at).toHtmlEscaped();
@@ -78,11 +77,11 @@ QString kernedRichText(const QString& text, const MeasureFont& font, qreal fontS
 }
 
 JapaneseText::JapaneseText(QQuickItem* parent)
-    : QQuickItem(parent)
-    , m_color(Theme::ink())
-    , m_quietInk(Theme::softInk())
-    , m_romajiKey(QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , m_watcher(new ItemFrameWatcher([this] { report(); }, this))
+    : QQuickItem(parent),
+      m_color(Theme::ink()),
+      m_quietInk(Theme::softInk()),
+      m_romajiKey(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_watcher(new ItemFrameWatcher([this] { report(); }, this))
 {
     setFlag(ItemHasContents, false);
     m_environment = ViewEnvironment::of(this);
@@ -101,8 +100,7 @@ JapaneseText::~JapaneseText()
 
 void JapaneseText::setWords(const QList<MarkupWord>& words)
 {
-    if (m_words == words)
-        return;
+    if (m_words == words) return;
     m_words = words;
     emit wordsChanged();
     invalidateLayout();
@@ -110,8 +108,7 @@ void JapaneseText::setWords(const QList<MarkupWord>& words)
 
 void JapaneseText::setRomaji(const std::optional<RomajiLine>& romaji)
 {
-    if (m_romaji == romaji)
-        return;
+    if (m_romaji == romaji) return;
     m_romaji = romaji;
     emit romajiChanged();
     invalidateLayout();
@@ -132,8 +129,7 @@ void JapaneseText::setRomajiValue(const QVariant& value)
 
 void JapaneseText::setSize(qreal size)
 {
-    if (m_size == size)
-        return;
+    if (m_size == size) return;
     m_size = size;
     emit sizeChanged();
     invalidateLayout();
@@ -141,8 +137,7 @@ void JapaneseText::setSize(qreal size)
 
 void JapaneseText::setWeight(qreal weight)
 {
-    if (m_weight == weight)
-        return;
+    if (m_weight == weight) return;
     m_weight = weight;
     emit weightChanged();
     invalidateLayout();
@@ -150,8 +145,7 @@ void JapaneseText::setWeight(qreal weight)
 
 void JapaneseText::setColor(const QColor& color)
 {
-    if (m_color == color)
-        return;
+    if (m_color == color) return;
     m_color = color;
     emit colorChanged();
     invalidate();
@@ -159,8 +153,7 @@ void JapaneseText::setColor(const QColor& color)
 
 void JapaneseText::setAlignment(Qt::Alignment alignment)
 {
-    if (m_alignment == alignment)
-        return;
+    if (m_alignment == alignment) return;
     m_alignment = alignment;
     emit alignmentChanged();
     invalidateLayout();
@@ -185,8 +178,7 @@ void JapaneseText::setMarks(const QList<int>& marks)
 
 void JapaneseText::setMarkSet(const QSet<qint64>& marks)
 {
-    if (m_marks == marks)
-        return;
+    if (m_marks == marks) return;
     m_marks = marks;
     emit marksChanged();
     invalidateLayout();
@@ -194,8 +186,7 @@ void JapaneseText::setMarkSet(const QSet<qint64>& marks)
 
 void JapaneseText::setWriteOn(const std::optional<WriteOn>& writeOn)
 {
-    if (m_writeOn == writeOn)
-        return;
+    if (m_writeOn == writeOn) return;
     m_writeOn = writeOn;
     emit writeOnChanged();
     invalidate();
@@ -218,8 +209,7 @@ void JapaneseText::setWriteOnValue(const QVariant& value)
 
 void JapaneseText::setBalanced(bool balanced)
 {
-    if (m_balanced == balanced)
-        return;
+    if (m_balanced == balanced) return;
     m_balanced = balanced;
     emit balancedChanged();
     invalidateLayout();
@@ -227,8 +217,7 @@ void JapaneseText::setBalanced(bool balanced)
 
 void JapaneseText::setProbe(const QString& probe)
 {
-    if (m_probe == probe)
-        return;
+    if (m_probe == probe) return;
     m_probe = probe;
     emit probeChanged();
     m_selfReporter.reset();
@@ -240,8 +229,7 @@ void JapaneseText::setProbe(const QString& probe)
 
 void JapaneseText::setJoinsParticles(bool joinsParticles)
 {
-    if (m_joinsParticles == joinsParticles)
-        return;
+    if (m_joinsParticles == joinsParticles) return;
     m_joinsParticles = joinsParticles;
     emit joinsParticlesChanged();
     invalidateLayout();
@@ -249,8 +237,7 @@ void JapaneseText::setJoinsParticles(bool joinsParticles)
 
 void JapaneseText::setRomajiMarks(const std::optional<QSet<qint64>>& marks)
 {
-    if (m_romajiMarks == marks)
-        return;
+    if (m_romajiMarks == marks) return;
     m_romajiMarks = marks;
     emit romajiMarksChanged();
     invalidate();
@@ -258,8 +245,7 @@ void JapaneseText::setRomajiMarks(const std::optional<QSet<qint64>>& marks)
 
 QVariant JapaneseText::romajiMarksValue() const
 {
-    if (!m_romajiMarks)
-        return {};
+    if (!m_romajiMarks) return {};
     QVariantList list;
     for (qint64 mark : *m_romajiMarks)
         list.append(mark);
@@ -306,8 +292,7 @@ void JapaneseText::componentComplete()
 void JapaneseText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        invalidatePlacement();
+    if (newGeometry.width() != oldGeometry.width()) invalidatePlacement();
 }
 
 void JapaneseText::updatePolish()
@@ -322,10 +307,8 @@ void JapaneseText::forceLayout()
 
 HorizontalAlignment JapaneseText::horizontalAlignment() const
 {
-    if (m_alignment & Qt::AlignHCenter)
-        return HorizontalAlignment::center;
-    if (m_alignment & Qt::AlignRight)
-        return HorizontalAlignment::trailing;
+    if (m_alignment & Qt::AlignHCenter) return HorizontalAlignment::center;
+    if (m_alignment & Qt::AlignRight) return HorizontalAlignment::trailing;
     return HorizontalAlignment::leading;
 }
 
@@ -341,8 +324,7 @@ QSet<qint64> JapaneseText::effectiveRomajiMarks() const
 
 std::optional<QList<WordState>> JapaneseText::wordStates() const
 {
-    if (!m_writeOn)
-        return std::nullopt;
+    if (!m_writeOn) return std::nullopt;
     return JapaneseTextLayout::wordStates(m_spans, m_writeOn->progress);
 }
 
@@ -350,15 +332,13 @@ void JapaneseText::readEnvironment()
 {
     // Reading walks up the tree; the write-on lays out on every frame, so it is done
     // only when something above changed.
-    if (!m_environmentDirty)
-        return;
+    if (!m_environmentDirty) return;
     m_environmentDirty = false;
     m_reportDue = true;
     const bool showRomaji = m_environment->showRomaji();
     const qreal rubyMargin = m_environment->rubyMargin();
     const qreal textScale = m_environment->textScale();
-    if (showRomaji != m_showRomaji || rubyMargin != m_rubyMargin || textScale != m_textScale)
-        m_layoutDirty = true;
+    if (showRomaji != m_showRomaji || rubyMargin != m_rubyMargin || textScale != m_textScale) m_layoutDirty = true;
     m_showRomaji = showRomaji;
     m_rubyMargin = rubyMargin;
     m_textScale = textScale;
@@ -382,26 +362,22 @@ void JapaneseText::readEnvironment()
 QQmlComponent* JapaneseText::component(const QByteArray& kind)
 {
     QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
-        return nullptr;
+    if (!engine) return nullptr;
     // One compiled component per kind and engine, kept by the engine.
     const QString name = QStringLiteral("nalo.japaneseText.") + QString::fromLatin1(kind);
-    if (auto* found = engine->findChild<QQmlComponent*>(name, Qt::FindDirectChildrenOnly))
-        return found;
+    if (auto* found = engine->findChild<QQmlComponent*>(name, Qt::FindDirectChildrenOnly)) return found;
     auto* made = new QQmlComponent(engine, engine);
     made->setObjectName(name);
     const QByteArray& source = kind == "mark" ? markSource : kind == "romaji" ? romajiSource : glyphSource;
     made->setData(source, QUrl(QStringLiteral("qrc:/nalo/JapaneseText/") + QString::fromLatin1(kind) + u".qml"));
-    if (made->isError())
-        qCWarning(lcTextView) << made->errorString();
+    if (made->isError()) qCWarning(lcTextView) << made->errorString();
     return made;
 }
 
 QQuickItem* JapaneseText::makeItem(const QByteArray& kind)
 {
     QQmlComponent* made = component(kind);
-    if (!made || !made->isReady())
-        return nullptr;
+    if (!made || !made->isReady()) return nullptr;
     QObject* object = made->beginCreate(qmlContext(this) ? qmlContext(this) : made->engine()->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
@@ -421,15 +397,14 @@ void JapaneseText::setChildFont(Child& child, qreal points, FontWeight weight, q
     child.pixelSize = plan.pixelSize;
     child.scale = plan.scale * runScale;
     QQuickItem* item = child.item;
-    if (!item)
-        return;
+    if (!item) return;
     if (refont) {
         item->setProperty("font", Fonts::japanese(plan.pixelSize, weight));
         if (kern) {
-            item->setProperty("textFormat", int(2));   // Text.RichText
+            item->setProperty("textFormat", int(2));  // Text.RichText
             item->setProperty("text", kernedRichText(child.box.text, MeasureFont{points, weight}, plan.scale));
         } else {
-            item->setProperty("textFormat", int(0));   // Text.PlainText
+            item->setProperty("textFormat", int(0));  // Text.PlainText
             item->setProperty("text", child.box.text);
         }
     }
@@ -441,18 +416,16 @@ void JapaneseText::rebuild()
 {
     clearRegistrations();
     m_points = pointsFor(m_size, m_textScale);
-    m_layout = JapaneseTextLayout::layout(m_words, horizontalAlignment(), m_marks,
-                                          m_balanced || horizontalAlignment() == HorizontalAlignment::center,
-                                          hasEffectiveRomaji(), m_joinsParticles, m_points, m_weight,
-                                          std::max<qreal>(m_rubyMargin - 6, 0));
+    m_layout = JapaneseTextLayout::layout(
+        m_words, horizontalAlignment(), m_marks, m_balanced || horizontalAlignment() == HorizontalAlignment::center,
+        hasEffectiveRomaji(), m_joinsParticles, m_points, m_weight, std::max<qreal>(m_rubyMargin - 6, 0));
     m_layout.lines.gauge = true;
     m_spans = JapaneseTextLayout::wordSpans(m_words);
 
     // Reuse the children made before, make what is missing, drop the rest.
     auto refill = [this](QList<Child>& children, const QList<std::pair<qint64, JapaneseRunGeometry::Box>>& boxes) {
         while (children.size() > boxes.size()) {
-            if (QQuickItem* item = children.last().item)
-                delete item;
+            if (QQuickItem* item = children.last().item) delete item;
             children.removeLast();
         }
         while (children.size() < boxes.size()) {
@@ -488,14 +461,12 @@ void JapaneseText::rebuild()
     }
     while (m_marksItems.size() < marked) {
         QQuickItem* mark = makeItem("mark");
-        if (mark)
-            mark->setProperty("color", Theme::accent());
+        if (mark) mark->setProperty("color", Theme::accent());
         m_marksItems.append(mark);
     }
 
     if (hasEffectiveRomaji()) {
-        if (!m_romajiItem)
-            m_romajiItem = makeItem("romaji");
+        if (!m_romajiItem) m_romajiItem = makeItem("romaji");
     } else if (m_romajiItem) {
         delete m_romajiItem.data();
         m_romajiItem = nullptr;
@@ -512,8 +483,7 @@ void JapaneseText::rebuild()
 
 void JapaneseText::fade(QQuickItem* item, const QColor& color, qreal opacity, bool animate)
 {
-    if (!item)
-        return;
+    if (!item) return;
     // A fade lives as a child of its text until it ends; a new state stops the one running.
     for (QAbstractAnimation* running : item->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
         running->stop();
@@ -540,16 +510,14 @@ void JapaneseText::styleChildren(bool animate)
     m_runStates.clear();
     for (const JapaneseRun& run : std::as_const(m_layout.runs)) {
         std::optional<WordState> state;
-        if (states && !run.words.isEmpty() && run.words.first() < states->size())
-            state = states->at(run.words.first());
+        if (states && !run.words.isEmpty() && run.words.first() < states->size()) state = states->at(run.words.first());
         m_runStates.append(state);
     }
     auto apply = [&](Child& child) {
         const std::optional<WordState> state = child.run < m_runStates.size() ? m_runStates[child.run] : std::nullopt;
         const QColor color = state == WordState::current ? Theme::accent() : m_color;
         const qreal opacity = state == WordState::hidden ? 0 : 1;
-        if (child.styled && child.shown == state && child.ink == color)
-            return;
+        if (child.styled && child.shown == state && child.ink == color) return;
         // A change of state fades; a first showing or a new colour of the text is set at once.
         fade(child.item, color, opacity, animate && child.styled && child.shown != state);
         child.shown = state;
@@ -564,8 +532,7 @@ void JapaneseText::styleChildren(bool animate)
 
 void JapaneseText::updateRomajiText()
 {
-    if (!m_romajiItem || !m_romaji)
-        return;
+    if (!m_romajiItem || !m_romaji) return;
     const QString styled =
         styledText(romajiText(m_romaji->words, m_romaji->text, effectiveRomajiMarks(), wordStates()));
     if (styled != m_romajiStyled) {
@@ -597,8 +564,7 @@ void JapaneseText::layOut()
     // Frames are reported again only when something moved or the listeners changed:
     // the write-on restyles the same pieces on every frame without moving them.
     if (m_layoutProbe || m_store) {
-        if (m_reportDue || m_watcher->item() != this)
-            m_watcher->watch(this);
+        if (m_reportDue || m_watcher->item() != this) m_watcher->watch(this);
     } else if (m_watcher->item()) {
         m_watcher->watch(nullptr);
     }
@@ -643,8 +609,9 @@ void JapaneseText::place()
                      false);
     QList<QSizeF> sizes;
     for (const Child& child : std::as_const(m_bases))
-        sizes.append(child.item ? QSizeF(child.item->implicitWidth() * child.scale, child.item->implicitHeight() * child.scale)
-                                : QSizeF());
+        sizes.append(child.item
+                         ? QSizeF(child.item->implicitWidth() * child.scale, child.item->implicitHeight() * child.scale)
+                         : QSizeF());
     m_cache = lines.makeCache(sizes);
 
     const QSizeF fitted = lines.sizeThatFits(breakWidth, m_cache, romajiSize);
@@ -654,13 +621,13 @@ void JapaneseText::place()
     const JapaneseLines::Slots spots = lines.place(bounds, breakWidth, m_cache);
     auto placeGlyph = [](Child& child, const JapaneseLines::Slot& slot) {
         QQuickItem* item = child.item;
-        if (!item)
-            return;
+        if (!item) return;
         const qreal s = child.scale > 0 ? child.scale : 1;
         const qreal offered = slot.width.value_or(item->implicitWidth() * s);
         item->setWidth(offered / s);
         const qreal height = item->implicitHeight() * s;
-        const qreal y = slot.anchor == JapaneseLines::Slot::Anchor::bottomCentre ? slot.point.y() - height : slot.point.y();
+        const qreal y =
+            slot.anchor == JapaneseLines::Slot::Anchor::bottomCentre ? slot.point.y() - height : slot.point.y();
         item->setPosition(QPointF(slot.point.x() - offered / 2, y));
     };
     for (qsizetype i = 0; i < m_bases.size() && i < spots.bases.size(); ++i)
@@ -679,8 +646,7 @@ void JapaneseText::place()
     qreal referenceBaseline = 0;
     if (m_cache.reference && *m_cache.reference < m_bases.size()) {
         const Child& reference = m_bases[*m_cache.reference];
-        if (reference.item)
-            referenceBaseline = reference.item->baselineOffset() * reference.scale;
+        if (reference.item) referenceBaseline = reference.item->baselineOffset() * reference.scale;
     }
     const qreal first = lines.firstBaseline(m_cache, referenceBaseline).value_or(0);
     const qreal last = lines.lastBaseline(m_cache, referenceBaseline, breakWidth).value_or(0);
@@ -688,14 +654,12 @@ void JapaneseText::place()
     m_firstBaseline = first;
     m_lastBaseline = last;
     setBaselineOffset(first);
-    if (moved)
-        emit layoutChanged();
+    if (moved) emit layoutChanged();
 }
 
 void JapaneseText::placeRomaji(const QRectF& bounds, const JapaneseLines::Slots& spots)
 {
-    if (!m_romajiItem)
-        return;
+    if (!m_romajiItem) return;
     if (!spots.romaji) {
         m_romajiItem->setVisible(false);
         return;
@@ -708,12 +672,11 @@ void JapaneseText::placeRomaji(const QRectF& bounds, const JapaneseLines::Slots&
 void JapaneseText::updateAccessibility()
 {
     const QString text = accessibilityText(m_words, m_marks);
-    if (text == m_accessibleText)
-        return;
+    if (text == m_accessibleText) return;
     m_accessibleText = text;
     emit accessibleTextChanged();
     if (QQmlContext* context = qmlContext(this)) {
-        QQmlProperty(this, QStringLiteral("Accessible.role"), context).write(int(0x00000029));   // StaticText
+        QQmlProperty(this, QStringLiteral("Accessible.role"), context).write(int(0x00000029));  // StaticText
         QQmlProperty(this, QStringLiteral("Accessible.name"), context).write(text);
     }
 }
@@ -731,24 +694,22 @@ void JapaneseText::report()
         if (!m_probe.isEmpty()) {
             for (qsizetype i = 0; i < m_readings.size(); ++i) {
                 QQuickItem* item = m_readings[i].item;
-                if (!item)
-                    continue;
+                if (!item) continue;
                 m_readingReporters[i].report(m_layoutProbe, m_probe + QStringLiteral(".reading") + QString::number(i),
                                              item->mapRectToScene(QRectF(0, 0, item->width(), item->height())),
                                              std::nullopt);
             }
         }
         if (m_romajiItem && m_romajiItem->isVisible())
-            m_romajiReporter.report(m_layoutProbe,
-                                    (m_probe.isEmpty() ? QStringLiteral("japanese") : m_probe) + QStringLiteral(".romaji"),
-                                    m_romajiItem->mapRectToScene(QRectF(0, 0, m_romajiItem->width(), m_romajiItem->height())),
-                                    std::nullopt);
+            m_romajiReporter.report(
+                m_layoutProbe, (m_probe.isEmpty() ? QStringLiteral("japanese") : m_probe) + QStringLiteral(".romaji"),
+                m_romajiItem->mapRectToScene(QRectF(0, 0, m_romajiItem->width(), m_romajiItem->height())),
+                std::nullopt);
     }
     if (m_store) {
         QSet<QString> registered;
         auto row = [&](const Child& child) {
-            if (!child.item)
-                return;
+            if (!child.item) return;
             m_store->setRow(child.rowKey, m_store->frameOf(child.item));
             registered.insert(child.rowKey);
         };
@@ -757,12 +718,11 @@ void JapaneseText::report()
         for (const Child& child : std::as_const(m_readings))
             row(child);
         for (const QString& key : std::as_const(m_registeredRows))
-            if (!registered.contains(key))
-                m_store->removeRow(key);
+            if (!registered.contains(key)) m_store->removeRow(key);
         m_registeredRows = registered;
         if (m_romajiItem && m_romajiItem->isVisible()) {
-            m_romajiLineCount = m_store->setLines(m_romajiKey, m_store->frameOf(m_romajiItem), m_romajiLineHeight,
-                                                  m_romajiLineCount);
+            m_romajiLineCount =
+                m_store->setLines(m_romajiKey, m_store->frameOf(m_romajiItem), m_romajiLineHeight, m_romajiLineCount);
         } else {
             m_store->removeLines(m_romajiKey, m_romajiLineCount);
             m_romajiLineCount = 0;

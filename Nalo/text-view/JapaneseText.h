@@ -268,4 +268,3 @@ private:
     // Pieces moved or the probe or store changed since frames were last reported.
     bool m_reportDue = true;
 };
-

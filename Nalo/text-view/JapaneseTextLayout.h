@@ -80,14 +80,13 @@ QList<qreal> rubySizes(qreal size);
 // The candidates under a cap; never empty.
 QList<qreal> rubySizes(qreal cap, bool all, bool firstTwo, qreal size);
 // How far a number reading may reach over the kana beside it.
-qreal kanaOverhang(const std::optional<QString>& kana, bool rubyBeyond, const JapaneseMetrics& metrics,
-                   qreal size, qreal taken);
+qreal kanaOverhang(const std::optional<QString>& kana, bool rubyBeyond, const JapaneseMetrics& metrics, qreal size,
+                   qreal taken);
 JapaneseRunGeometry geometry(const QList<JapaneseRun::Piece>& pieces, const JapaneseMetrics& metrics,
                              const std::optional<KanaStretch>& before, const std::optional<KanaStretch>& after,
                              qreal rubyMargin, qreal digitStart, std::optional<qreal> cap, bool digitRubies);
 // The x of the first base box of a run that begins with a number ruby.
-std::optional<qreal> digitStart(qint64 run, const QList<JapaneseRun>& runs,
-                                const QList<JapaneseRunGeometry>& geometry);
+std::optional<qreal> digitStart(qint64 run, const QList<JapaneseRun>& runs, const QList<JapaneseRunGeometry>& geometry);
 QList<qreal> digitStarts(qint64 from, qint64 to, const QList<JapaneseRun>& runs,
                          const QList<JapaneseRunGeometry>& geometry);
 
@@ -130,8 +129,8 @@ struct Placement {
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-QList<Placement> placements(const QList<JapaneseRunGeometry>& geometry, HorizontalAlignment alignment,
-                            bool balanced, const QList<bool>& glue, qreal width);
+QList<Placement> placements(const QList<JapaneseRunGeometry>& geometry, HorizontalAlignment alignment, bool balanced,
+                            const QList<bool>& glue, qreal width);
 QList<QList<qint64>> breakLines(const QList<qreal>& widths, bool balanced, const QList<qreal>& leftOverhangs,
                                 const QList<qreal>& rightOverhangs, const QList<bool>& glue, bool firstLineFix,
                                 qreal gap, qreal width);

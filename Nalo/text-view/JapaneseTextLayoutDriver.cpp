@@ -5,9 +5,8 @@
 
 namespace JapaneseTextLayout {
 
-Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, const QSet<qint64>& marks,
-              bool balanced, bool hasRomaji, bool joinsParticles, qreal points, qreal weight, qreal rubyMargin,
-              MeasureCache& cache)
+Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, const QSet<qint64>& marks, bool balanced,
+              bool hasRomaji, bool joinsParticles, qreal points, qreal weight, qreal rubyMargin, MeasureCache& cache)
 {
     Layout out;
     out.metrics = JapaneseMetrics(points, weight, cache);
@@ -20,14 +19,12 @@ Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, con
     for (qsizetype k = 0; k < n; ++k) {
         if (k > 0) {
             std::optional<QList<JapaneseRun::Piece>> twoBefore;
-            if (k >= 2)
-                twoBefore = out.runs[k - 2].pieces;
+            if (k >= 2) twoBefore = out.runs[k - 2].pieces;
             before[k] = kanaBefore(twoBefore, out.runs[k - 1].pieces);
         }
         if (k + 1 < n) {
             std::optional<JapaneseRun::Piece> next;
-            if (k + 2 < n && !out.runs[k + 2].pieces.isEmpty())
-                next = out.runs[k + 2].pieces.first();
+            if (k + 2 < n && !out.runs[k + 2].pieces.isEmpty()) next = out.runs[k + 2].pieces.first();
             after[k] = kanaAfter(out.runs[k + 1].pieces, next);
         }
     }
@@ -48,13 +45,10 @@ Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, con
             QList<qreal> sizes;
             for (const JapaneseRunGeometry& g : std::as_const(out.geometry))
                 for (const JapaneseRunGeometry::Box& box : g.readings)
-                    if (box.size)
-                        sizes.append(*box.size);
-            if (sizes.isEmpty())
-                break;
+                    if (box.size) sizes.append(*box.size);
+            if (sizes.isEmpty()) break;
             const qreal smallest = *std::min_element(sizes.begin(), sizes.end());
-            if (std::none_of(sizes.begin(), sizes.end(), [&](qreal s) { return s > smallest + 0.01; }))
-                break;
+            if (std::none_of(sizes.begin(), sizes.end(), [&](qreal s) { return s > smallest + 0.01; })) break;
             out.geometry = measureAll(0, smallest);
             cap = smallest;
         }
@@ -76,8 +70,7 @@ Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, con
     lines.markThickness = std::max<qreal>(points * 0.09, 2);
     lines.romajiGap = std::round(points * 0.18);
     lines.hasRomaji = hasRomaji;
-    if (joinsParticles)
-        lines.glue = glue(out.runs, words);
+    if (joinsParticles) lines.glue = glue(out.runs, words);
     lines.gauge = false;
     return out;
 }

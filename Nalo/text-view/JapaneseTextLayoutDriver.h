@@ -22,8 +22,8 @@ struct Layout {
 
 // Measures every run; a line with several number readings is measured again until
 // its readings share one size and its digits start at one x.
-Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, const QSet<qint64>& marks,
-              bool balanced, bool hasRomaji, bool joinsParticles, qreal points, qreal weight, qreal rubyMargin,
+Layout layout(const QList<MarkupWord>& words, HorizontalAlignment alignment, const QSet<qint64>& marks, bool balanced,
+              bool hasRomaji, bool joinsParticles, qreal points, qreal weight, qreal rubyMargin,
               MeasureCache& cache = MeasureCache::shared());
 
 }

@@ -47,8 +47,7 @@ struct Breaker {
                 x += w + gap;
             current.append(group);
         }
-        if (!current.isEmpty())
-            lines.append(current);
+        if (!current.isEmpty()) lines.append(current);
         return lines;
     }
 };
@@ -69,8 +68,7 @@ QList<QList<qint64>> breakLines(const QList<qreal>& widths, bool balanced, const
 
     Lines lines = breaker.fill(width);
     const bool finite = std::isfinite(width);
-    if (!finite || lines.size() < 2)
-        return lines;
+    if (!finite || lines.size() < 2) return lines;
 
     if (balanced) {
         // The narrowest width that still needs no more lines evens them out.
@@ -99,8 +97,8 @@ QList<QList<qint64>> breakLines(const QList<qreal>& widths, bool balanced, const
         if (j >= 1) {
             QList<qint64> candidate = before.mid(j);
             candidate.append(lines.last().first());
-            qreal w = at(leftOverhangs, candidate.first()) + at(rightOverhangs, candidate.last()) +
-                      qreal(candidate.size() - 1) * gap;
+            qreal w = at(leftOverhangs, candidate.first()) + at(rightOverhangs, candidate.last())
+                      + qreal(candidate.size() - 1) * gap;
             for (qint64 run : candidate)
                 w += std::min(width, at(widths, run));
             if (w <= width) {
@@ -113,7 +111,8 @@ QList<QList<qint64>> breakLines(const QList<qreal>& widths, bool balanced, const
     // A first line of one short run joins a second line that cannot be broken.
     if (firstLineFix && lines.first().size() == 1 && at(widths, lines.first().first()) < width / 3) {
         const QList<qint64>& second = lines[1];
-        const bool unbreakable = std::all_of(second.begin() + 1, second.end(), [&](qint64 run) { return at(glue, run); });
+        const bool unbreakable =
+            std::all_of(second.begin() + 1, second.end(), [&](qint64 run) { return at(glue, run); });
         if (unbreakable) {
             QList<qint64> joined = lines.first() + second;
             qreal w = at(leftOverhangs, joined.first()) + at(rightOverhangs, joined.last());
@@ -141,15 +140,14 @@ QList<Placement> placements(const QList<JapaneseRunGeometry>& geometry, Horizont
         left.append(alignment == HorizontalAlignment::center ? g.leftOverhang() : g.leftOverhang() - g.hang);
         right.append(g.rightOverhang());
     }
-    const Lines lines = breakLines(widths, balanced, left, right, glue, alignment != HorizontalAlignment::center, 0,
-                                   width);
+    const Lines lines =
+        breakLines(widths, balanced, left, right, glue, alignment != HorizontalAlignment::center, 0, width);
 
     QList<Placement> out(geometry.size());
     const bool finite = std::isfinite(width);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<qint64>& line = lines[i];
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         qreal natural = left[line.first()] + right[line.last()];
         for (qint64 run : line)
             natural += widths[run];

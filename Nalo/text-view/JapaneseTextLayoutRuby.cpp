@@ -28,11 +28,9 @@ bool holdsDigit(const QString& text)
 // never more than one ruby em.
 qreal wordAllowance(const std::optional<KanaStretch>& side, const JapaneseMetrics& metrics, qreal size)
 {
-    if (!side || side->kana.isEmpty())
-        return 0;
+    if (!side || side->kana.isEmpty()) return 0;
     const QString nearestCharacter = characters(side->kana).first();
-    if (isDigit(nearestCharacter) || !isKanaOrPunctuation(nearestCharacter))
-        return 0;
+    if (isDigit(nearestCharacter) || !isKanaOrPunctuation(nearestCharacter)) return 0;
     return std::min(0.5 * metrics.baseWidth(nearestCharacter), metrics.rubyEm(size));
 }
 
@@ -44,8 +42,8 @@ qreal numberAllowance(const std::optional<KanaStretch>& side, const JapaneseMetr
                         size, taken);
 }
 
-qreal allowance(const QString& base, const std::optional<KanaStretch>& side, const JapaneseMetrics& metrics,
-                qreal size, bool digitRubies)
+qreal allowance(const QString& base, const std::optional<KanaStretch>& side, const JapaneseMetrics& metrics, qreal size,
+                bool digitRubies)
 {
     return holdsDigit(base) ? numberAllowance(side, metrics, size, digitRubies) : wordAllowance(side, metrics, size);
 }
@@ -65,16 +63,14 @@ QList<JapaneseRun::Piece> reversedPieces(const QList<JapaneseRun::Piece>& pieces
 std::optional<KanaStretch> sideBefore(const QList<JapaneseRun::Piece>& pieces, qsizetype start,
                                       const std::optional<KanaStretch>& before)
 {
-    if (start == 0)
-        return before;
+    if (start == 0) return before;
     return localKana(reversedPieces(pieces, start), before);
 }
 
 std::optional<KanaStretch> sideAfter(const QList<JapaneseRun::Piece>& pieces, qsizetype end,
                                      const std::optional<KanaStretch>& after)
 {
-    if (end >= pieces.size())
-        return after;
+    if (end >= pieces.size()) return after;
     return localKana(pieces.mid(end), after);
 }
 
@@ -91,11 +87,9 @@ QList<qreal> rubySizes(qreal size)
 {
     QList<qreal> sizes{std::max<qreal>(nearest(size * 0.5), 9)};
     const qreal second = std::max<qreal>(nearest(size) * 0.5, 6.5);
-    if (sizes.last() > second)
-        sizes.append(second);
+    if (sizes.last() > second) sizes.append(second);
     const qreal third = std::max<qreal>(nearest(size * 0.9) * 0.5, 6.5);
-    if (third < sizes.last())
-        sizes.append(third);
+    if (third < sizes.last()) sizes.append(third);
     return sizes;
 }
 
@@ -103,21 +97,17 @@ QList<qreal> rubySizes(qreal cap, bool all, bool firstTwo, qreal size)
 {
     const QList<qreal> candidates = rubySizes(size);
     QList<qreal> sizes = candidates;
-    if (firstTwo && sizes.size() > 2)
-        sizes.resize(2);
-    if (all)
-        return sizes;
+    if (firstTwo && sizes.size() > 2) sizes.resize(2);
+    if (all) return sizes;
     sizes.removeIf([cap](qreal s) { return s > cap + 0.01; });
-    if (sizes.isEmpty())
-        sizes.append(std::min(candidates.last(), cap));
+    if (sizes.isEmpty()) sizes.append(std::min(candidates.last(), cap));
     return sizes;
 }
 
 qreal kanaOverhang(const std::optional<QString>& kana, bool rubyBeyond, const JapaneseMetrics& metrics, qreal size,
                    qreal taken)
 {
-    if (!kana || kana->isEmpty())
-        return 0;
+    if (!kana || kana->isEmpty()) return 0;
     qreal sum = 0;
     for (const QString& character : characters(*kana))
         sum += std::ceil(metrics.baseWidth(character));
@@ -141,8 +131,7 @@ GroupReadingMeasure groupReadings(const QStringList& readings, const JapaneseMet
     // Readings wider than their bases keep half an em away from a ruby group that
     // stands right beside them.
     auto side = [&](const std::optional<KanaStretch>& context, const QString& base) {
-        if (wider && context && context->kana.isEmpty() && context->rubyBeyond)
-            return -0.5 * em;
+        if (wider && context && context->kana.isEmpty() && context->rubyBeyond) return -0.5 * em;
         return allowance(base, context, metrics, size, digitRubies);
     };
     if (!pieces.isEmpty()) {
@@ -158,8 +147,7 @@ GroupBoxes groupBoxes(const QList<JapaneseRun::Piece>& pieces, qint64 start, qre
 {
     GroupBoxes out;
     const qsizetype n = pieces.size();
-    if (n == 0)
-        return out;
+    if (n == 0) return out;
     QList<qreal> bw;
     QStringList readings;
     qreal base = 0;
@@ -173,8 +161,7 @@ GroupBoxes groupBoxes(const QList<JapaneseRun::Piece>& pieces, qint64 start, qre
     qreal size = candidates.first();
     GroupReadingMeasure m = groupReadings(readings, metrics, digitRubies, before, size, base, pieces, after);
     for (qsizetype c = 1; c < candidates.size(); ++c) {
-        if (!(m.total > base + m.before + m.after))
-            break;
+        if (!(m.total > base + m.before + m.after)) break;
         size = candidates[c];
         m = groupReadings(readings, metrics, digitRubies, before, size, base, pieces, after);
     }
@@ -240,13 +227,12 @@ JapaneseRunGeometry geometry(const QList<JapaneseRun::Piece>& pieces, const Japa
             qsizetype end = i + 1;
             while (end < n && pieces[end].reading)
                 ++end;
-            const GroupBoxes group = groupBoxes(pieces.mid(i, end - i), i, cursor, metrics,
-                                                sideBefore(pieces, i, before), rubyMargin,
-                                                sideAfter(pieces, end, after), cap, digitRubies);
+            const GroupBoxes group =
+                groupBoxes(pieces.mid(i, end - i), i, cursor, metrics, sideBefore(pieces, i, before), rubyMargin,
+                           sideAfter(pieces, end, after), cap, digitRubies);
             g.bases.append(group.bases);
             g.readings.append(group.readings);
-            if (i == 0)
-                g.hang = group.hang;
+            if (i == 0) g.hang = group.hang;
             cursor += group.advance;
             i = end;
             continue;
@@ -268,8 +254,7 @@ JapaneseRunGeometry geometry(const QList<JapaneseRun::Piece>& pieces, const Japa
         };
         SingleReading r = measureAt(candidates.first());
         for (qsizetype c = 1; c < candidates.size(); ++c) {
-            if (!(r.width > baseWidth + r.before + r.after))
-                break;
+            if (!(r.width > baseWidth + r.before + r.after)) break;
             r = measureAt(candidates[c]);
         }
 
@@ -327,7 +312,8 @@ JapaneseRunGeometry geometry(const QList<JapaneseRun::Piece>& pieces, const Japa
                 const qreal added = (baseWidth + excess - sum) / qreal(units.size());
                 qreal x = cursor;
                 for (qsizetype u = 0; u < units.size(); ++u) {
-                    g.bases.append(JapaneseRunGeometry::Box{units[u], x, unitWidths[u] + added, std::nullopt, i, false});
+                    g.bases.append(
+                        JapaneseRunGeometry::Box{units[u], x, unitWidths[u] + added, std::nullopt, i, false});
                     x += unitWidths[u] + added;
                 }
             }
@@ -349,8 +335,7 @@ JapaneseRunGeometry geometry(const QList<JapaneseRun::Piece>& pieces, const Japa
         g.markTo = g.markFrom;
     } else {
         const JapaneseRunGeometry::Box& last = g.bases.last();
-        g.markTo = std::max(g.markFrom,
-                            last.x + last.width - (trailing.isEmpty() ? 0 : metrics.baseWidth(trailing)));
+        g.markTo = std::max(g.markFrom, last.x + last.width - (trailing.isEmpty() ? 0 : metrics.baseWidth(trailing)));
     }
     return g;
 }

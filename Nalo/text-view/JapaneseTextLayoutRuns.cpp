@@ -54,8 +54,8 @@ QString reversedCharacters(const QString& text)
 
 const QSet<QString>& joiners()
 {
-    static const QSet<QString> set = scalarSet(QStringLiteral(
-        "。、，．！？」』）〕】〉》・…ー：；ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"));
+    static const QSet<QString> set = scalarSet(
+        QStringLiteral("。、，．！？」』）〕】〉》・…ー：；ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"));
     return set;
 }
 
@@ -76,8 +76,7 @@ QList<JapaneseRun> runs(const QList<MarkupWord>& words)
             else if (!segment.text.isEmpty())
                 pieces.append(JapaneseRun::Piece{segment.text, std::nullopt});
         }
-        if (pieces.isEmpty() || pieces.first().text.isEmpty())
-            continue;
+        if (pieces.isEmpty() || pieces.first().text.isEmpty()) continue;
         const QString first = characters(pieces.first().text).first();
         if (out.isEmpty() || !joiners().contains(first)) {
             out.append(JapaneseRun{pieces, {qint64(i)}});
@@ -107,8 +106,7 @@ QString leadingPunctuation(const QList<JapaneseRun::Piece>& pieces)
 {
     QString out;
     for (const QString& character : characters(text(pieces))) {
-        if (!isSign(character))
-            break;
+        if (!isSign(character)) break;
         out += character;
     }
     return out;
@@ -117,8 +115,7 @@ QString leadingPunctuation(const QList<JapaneseRun::Piece>& pieces)
 QString trailingPunctuation(const QList<JapaneseRun::Piece>& pieces)
 {
     const QStringList list = characters(text(pieces));
-    if (std::all_of(list.begin(), list.end(), isSign))
-        return {};
+    if (std::all_of(list.begin(), list.end(), isSign)) return {};
     qsizetype from = list.size();
     while (from > 0 && isSign(list[from - 1]))
         --from;
@@ -129,9 +126,12 @@ KanaStretch kanaAfter(const QList<JapaneseRun::Piece>& pieces, const std::option
 {
     const Walk walk = walkKana(pieces);
     switch (walk.end) {
-    case WalkEnd::reading: return {walk.kana, true};
-    case WalkEnd::other: return {walk.kana, false};
-    case WalkEnd::exhausted: break;
+    case WalkEnd::reading:
+        return {walk.kana, true};
+    case WalkEnd::other:
+        return {walk.kana, false};
+    case WalkEnd::exhausted:
+        break;
     }
     return {walk.kana, next && next->reading.has_value()};
 }
@@ -144,8 +144,7 @@ KanaStretch kanaBefore(const std::optional<QList<JapaneseRun::Piece>>& twoBefore
     for (auto it = previous.crbegin(); it != previous.crend(); ++it)
         reversed.append(JapaneseRun::Piece{reversedCharacters(it->text), it->reading});
     std::optional<JapaneseRun::Piece> next;
-    if (twoBefore && !twoBefore->isEmpty())
-        next = twoBefore->last();
+    if (twoBefore && !twoBefore->isEmpty()) next = twoBefore->last();
     return kanaAfter(reversed, next);
 }
 
@@ -153,9 +152,12 @@ KanaStretch localKana(const QList<JapaneseRun::Piece>& pieces, const std::option
 {
     const Walk walk = walkKana(pieces);
     switch (walk.end) {
-    case WalkEnd::reading: return {walk.kana, true};
-    case WalkEnd::other: return {walk.kana, false};
-    case WalkEnd::exhausted: break;
+    case WalkEnd::reading:
+        return {walk.kana, true};
+    case WalkEnd::other:
+        return {walk.kana, false};
+    case WalkEnd::exhausted:
+        break;
     }
     return {walk.kana, edge && edge->kana.isEmpty() && edge->rubyBeyond};
 }
@@ -165,8 +167,7 @@ bool hasDigitRubies(const QList<JapaneseRun>& runs)
     int count = 0;
     for (const JapaneseRun& run : runs)
         for (const JapaneseRun::Piece& piece : run.pieces)
-            if (piece.reading && !piece.text.isEmpty() && isAllDigits(piece.text))
-                ++count;
+            if (piece.reading && !piece.text.isEmpty() && isAllDigits(piece.text)) ++count;
     return count >= 2;
 }
 
@@ -197,13 +198,11 @@ QList<qint64> markedRuns(const QList<JapaneseRun>& runs, const QSet<qint64>& mar
 
 bool isParticleWord(const QList<MarkupSegment>& segments)
 {
-    if (segments.size() != 1 || !segments.first().isKana())
-        return false;
+    if (segments.size() != 1 || !segments.first().isKana()) return false;
     QString kept;
     qsizetype count = 0;
     for (const QString& character : characters(segments.first().text)) {
-        if (isSign(character))
-            continue;
+        if (isSign(character)) continue;
         kept = character;
         ++count;
     }

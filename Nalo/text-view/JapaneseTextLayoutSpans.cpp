@@ -14,8 +14,7 @@ QList<Span> wordSpans(const QList<MarkupWord>& words)
         sum += weights.last();
     }
     QList<Span> spans;
-    if (sum == 0)
-        return spans;
+    if (sum == 0) return spans;
     double f = 0;
     for (double weight : weights) {
         const double end = f + weight / sum;

@@ -13,8 +13,7 @@ namespace {
 std::optional<char32_t> firstScalar(const QString& character)
 {
     const Unicode::Scalars scalars = Unicode::scalars(character);
-    if (scalars.empty())
-        return std::nullopt;
+    if (scalars.empty()) return std::nullopt;
     return scalars.front();
 }
 
@@ -33,8 +32,7 @@ bool isWhitespaceCharacter(const QString& character)
 bool isPunctuationOrSymbol(const QString& character)
 {
     const auto scalar = firstScalar(character);
-    if (!scalar)
-        return false;
+    if (!scalar) return false;
     return Unicode::isPunctuation(*scalar) || (Unicode::isSymbol(*scalar) && *scalar != U'ー');
 }
 
@@ -42,8 +40,7 @@ QString withoutPunctuation(const QString& text)
 {
     QString out;
     for (const QString& character : JapaneseTextLayout::characters(text))
-        if (!isPunctuationOrSymbol(character))
-            out += character;
+        if (!isPunctuationOrSymbol(character)) out += character;
     return out;
 }
 
@@ -51,8 +48,7 @@ QList<qint64> sortedValid(const QSet<qint64>& marks, qsizetype count)
 {
     QList<qint64> out;
     for (qint64 mark : marks)
-        if (mark >= 0 && mark < count)
-            out.append(mark);
+        if (mark >= 0 && mark < count) out.append(mark);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -108,9 +104,9 @@ QStringList JapaneseText::wordTexts(const QString& text)
     return out;
 }
 
-QList<JapaneseText::RomajiRun> JapaneseText::romajiText(const QStringList& words, const QString& text,
-                                                        const QSet<qint64>& marks,
-                                                        const std::optional<QList<JapaneseTextLayout::WordState>>& states)
+QList<JapaneseText::RomajiRun>
+JapaneseText::romajiText(const QStringList& words, const QString& text, const QSet<qint64>& marks,
+                         const std::optional<QList<JapaneseTextLayout::WordState>>& states)
 {
     using WordState = JapaneseTextLayout::WordState;
     const QStringList characters = JapaneseTextLayout::characters(text);
@@ -121,8 +117,7 @@ QList<JapaneseText::RomajiRun> JapaneseText::romajiText(const QStringList& words
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QStringList wordCharacters = JapaneseTextLayout::characters(words[i]);
         const qsizetype n = wordCharacters.size();
-        if (offset + n > characters.size())
-            break;
+        if (offset + n > characters.size()) break;
         if (states && i < states->size()) {
             const WordState state = states->at(i);
             if (state == WordState::current || state == WordState::hidden)
@@ -159,11 +154,10 @@ QString JapaneseText::styledText(const QList<RomajiRun>& runs)
     QString out;
     for (const RomajiRun& run : runs) {
         QString piece = run.text.toHtmlEscaped();
-        if (run.underline)
-            piece = QStringLiteral("<u>") + piece + QStringLiteral("</u>");
+        if (run.underline) piece = QStringLiteral("<u>") + piece + QStringLiteral("</u>");
         if (run.ink == RomajiRun::Ink::accent)
-            piece = QStringLiteral("<font color=\"") + Theme::accent().name() + QStringLiteral("\">") + piece +
-                    QStringLiteral("</font>");
+            piece = QStringLiteral("<font color=\"") + Theme::accent().name() + QStringLiteral("\">") + piece
+                    + QStringLiteral("</font>");
         else if (run.ink == RomajiRun::Ink::clear)
             piece = QStringLiteral("<font color=\"#00000000\">") + piece + QStringLiteral("</font>");
         out += piece;
@@ -185,11 +179,9 @@ QString JapaneseText::accessibilityText(const QList<MarkupWord>& words, const QS
     for (const MarkupWord& word : words)
         text += word.text();
     // Marks outside the words do nothing: with none inside, the text is read alone.
-    if (sortedValid(marks, words.size()).isEmpty())
-        return text;
+    if (sortedValid(marks, words.size()).isEmpty()) return text;
     const QStringList characters = JapaneseTextLayout::characters(text);
-    if (characters.isEmpty() || !isPunctuationOrSymbol(characters.last()))
-        text += u'.';
+    if (characters.isEmpty() || !isPunctuationOrSymbol(characters.last())) text += u'.';
     return text + u' ' + heardDifferentlyLabel(words, marks);
 }
 
@@ -198,10 +190,8 @@ QSet<qint64> JapaneseText::romajiMarks(const QSet<qint64>& marks, const QList<Ma
     QSet<qint64> out;
     qint64 position = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        if (Romaji::hasBareKanji(words[i].segments))
-            continue;
-        if (marks.contains(i))
-            out.insert(position);
+        if (Romaji::hasBareKanji(words[i].segments)) continue;
+        if (marks.contains(i)) out.insert(position);
         ++position;
     }
     return out;

@@ -2,10 +2,7 @@
 
 #include "FontTextMeasurer.h"
 
-MeasureCache::MeasureCache(std::unique_ptr<TextMeasurer> measurer)
-    : m_measurer(std::move(measurer))
-{
-}
+MeasureCache::MeasureCache(std::unique_ptr<TextMeasurer> measurer) : m_measurer(std::move(measurer)) {}
 
 MeasureCache& MeasureCache::shared()
 {

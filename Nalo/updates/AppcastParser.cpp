@@ -21,10 +21,11 @@ std::optional<std::array<unsigned char, size>> decodeBase64(QStringView text)
 {
     if (!sodiumReady()) return std::nullopt;
     const QByteArray ascii = text.toUtf8();
-    std::array<unsigned char, size + 3> buffer{};   // room to see that a longer text is too long
+    std::array<unsigned char, size + 3> buffer{};  // room to see that a longer text is too long
     std::size_t decoded = 0;
-    if (sodium_base642bin(buffer.data(), buffer.size(), ascii.constData(), std::size_t(ascii.size()), nullptr, &decoded, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0)
+    if (sodium_base642bin(buffer.data(), buffer.size(), ascii.constData(), std::size_t(ascii.size()), nullptr, &decoded,
+                          nullptr, sodium_base64_VARIANT_ORIGINAL)
+        != 0)
         return std::nullopt;
     if (decoded != size) return std::nullopt;
     std::array<unsigned char, size> bytes{};
@@ -65,8 +66,10 @@ void readEnclosure(const QXmlStreamAttributes& attributes, ItemDraft& item)
     const auto length = attribute(QLatin1StringView("length"));
     item.length = length ? AppcastParser::readDecimal(*length).value_or(0) : 0;
     if (!item.build)
-        if (const auto build = attribute(QLatin1StringView("sparkle:version"))) item.build = AppcastParser::readDecimal(*build);
-    if (item.shortVersion.isEmpty()) item.shortVersion = attribute(QLatin1StringView("sparkle:shortVersionString")).value_or(QString());
+        if (const auto build = attribute(QLatin1StringView("sparkle:version")))
+            item.build = AppcastParser::readDecimal(*build);
+    if (item.shortVersion.isEmpty())
+        item.shortVersion = attribute(QLatin1StringView("sparkle:shortVersionString")).value_or(QString());
 }
 
 }
@@ -142,11 +145,13 @@ std::expected<QList<AppcastItem>, AppcastError> parse(const QByteArray& data)
                 item.minimumSystem = value;
             } else if (name == u"item") {
                 inItem = false;
-                const QString version = item.shortVersion.isEmpty() ? QString::number(item.build.value_or(0)) : item.shortVersion;
+                const QString version =
+                    item.shortVersion.isEmpty() ? QString::number(item.build.value_or(0)) : item.shortVersion;
                 // The version names the staged file: only letters, digits and dots.
                 const bool safeVersion = std::all_of(version.begin(), version.end(), isVersionCharacter);
                 if (item.url && item.build && safeVersion)
-                    items.append({item.title, *item.build, version, *item.url, item.signature, item.length, item.minimumSystem});
+                    items.append(
+                        {item.title, *item.build, version, *item.url, item.signature, item.length, item.minimumSystem});
             }
             text.clear();
             break;
@@ -168,7 +173,7 @@ bool verify(const QByteArray& package, const AppcastItem& item, const std::optio
     if (item.length < 1 || item.length != package.size()) return false;
     return crypto_sign_verify_detached(signature->data(), reinterpret_cast<const unsigned char*>(package.constData()),
                                        static_cast<unsigned long long>(package.size()), publicKey->bytes.data())
-        == 0;
+           == 0;
 }
 
 }

@@ -10,8 +10,8 @@
 #include <optional>
 
 enum class AppcastError {
-    malformedFeed,   // the XML reader gave up
-    noItems,         // well-formed, but no usable item
+    malformedFeed,  // the XML reader gave up
+    noItems,        // well-formed, but no usable item
 };
 
 // The raw 32 bytes of the Ed25519 key that signs packages.

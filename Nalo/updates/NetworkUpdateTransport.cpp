@@ -46,7 +46,9 @@ struct ReplyGuard {
 }
 
 NetworkUpdateTransport::NetworkUpdateTransport(UpdateSite site, QSslConfiguration ssl)
-    : m_site(std::move(site)), m_ssl(std::move(ssl)), m_network(std::make_unique<QNetworkAccessManager>())
+    : m_site(std::move(site)),
+      m_ssl(std::move(ssl)),
+      m_network(std::make_unique<QNetworkAccessManager>())
 {
     // No cache, and the requests neither send nor keep cookies: update traffic leaves no trace.
     m_network->setCache(nullptr);
@@ -64,8 +66,9 @@ Async<UpdateTransport::Result> NetworkUpdateTransport::download(QUrl url, qint64
     return get(m_network.get(), m_site, m_ssl, std::move(url), std::max<qint64>(maxLength, 0));
 }
 
-Async<UpdateTransport::Result> NetworkUpdateTransport::get(QPointer<QNetworkAccessManager> network, UpdateSite site, QSslConfiguration ssl,
-                                                           QUrl url, std::optional<qint64> maxLength)
+Async<UpdateTransport::Result> NetworkUpdateTransport::get(QPointer<QNetworkAccessManager> network, UpdateSite site,
+                                                           QSslConfiguration ssl, QUrl url,
+                                                           std::optional<qint64> maxLength)
 {
     for (int hop = 0; hop <= maximumRedirects; ++hop) {
         if (!network) co_return std::unexpected(UpdateTransportError::sessionError);
@@ -92,7 +95,7 @@ Async<UpdateTransport::Result> NetworkUpdateTransport::get(QPointer<QNetworkAcce
         QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, receiving, successful] {
             if (receiving->overLength) return;
             if (!successful()) {
-                raw->readAll();   // a refused answer's body is not kept
+                raw->readAll();  // a refused answer's body is not kept
                 return;
             }
             const QByteArray chunk = raw->readAll();
@@ -118,7 +121,8 @@ Async<UpdateTransport::Result> NetworkUpdateTransport::get(QPointer<QNetworkAcce
             // Read raw: the parsed header takes only absolute addresses, and relative ones are common.
             const QUrl location(QString::fromUtf8(raw->rawHeader("Location")), QUrl::StrictMode);
             const QUrl next = location.isEmpty() || !location.isValid() ? QUrl() : url.resolved(location);
-            if (next.isEmpty() || !site.isTrusted(next)) co_return std::unexpected(UpdateTransportError::badServerResponse);
+            if (next.isEmpty() || !site.isTrusted(next))
+                co_return std::unexpected(UpdateTransportError::badServerResponse);
             url = next;
             continue;
         }

@@ -11,7 +11,7 @@ class ScriptedUpdateTransport final : public UpdateTransport {
 public:
     struct Request {
         QUrl url;
-        std::optional<qint64> maxLength;   // absent for a fetch
+        std::optional<qint64> maxLength;  // absent for a fetch
     };
 
     void answer(const QUrl& url, Result result) { m_answers.insert(url, std::move(result)); }

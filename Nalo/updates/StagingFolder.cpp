@@ -111,7 +111,8 @@ bool write(const QString& folder, const QString& name, const QByteArray& bytes)
     const QByteArray temporary = ".partial-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     bool written = false;
     {
-        const Fd file(::openat(folderFd.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const Fd file(::openat(folderFd.get(), temporary.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid()) return false;
         qint64 done = 0;
         while (done < bytes.size()) {
@@ -123,7 +124,8 @@ bool write(const QString& folder, const QString& name, const QByteArray& bytes)
         written = done == bytes.size() && ::fsync(file.get()) == 0;
     }
     // rename replaces a link at the target name itself, never what it points to.
-    if (written && ::renameat(folderFd.get(), temporary.constData(), folderFd.get(), target.constData()) == 0) return true;
+    if (written && ::renameat(folderFd.get(), temporary.constData(), folderFd.get(), target.constData()) == 0)
+        return true;
     ::unlinkat(folderFd.get(), temporary.constData(), 0);
     return false;
 }

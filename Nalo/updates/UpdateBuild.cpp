@@ -15,8 +15,8 @@
 
 const UpdateBuild& UpdateBuild::current()
 {
-    static const UpdateBuild build{QStringLiteral(NALO_SHORT_VERSION), QStringLiteral(NALO_BUILD_NUMBER), QStringLiteral(NALO_UPDATE_HOST),
-                                   QStringLiteral(NALO_UPDATE_PUBLIC_KEY)};
+    static const UpdateBuild build{QStringLiteral(NALO_SHORT_VERSION), QStringLiteral(NALO_BUILD_NUMBER),
+                                   QStringLiteral(NALO_UPDATE_HOST), QStringLiteral(NALO_UPDATE_PUBLIC_KEY)};
     return build;
 }
 
@@ -29,5 +29,5 @@ QString UpdateBuild::versionLine() const
 QString UpdateBuild::footerText() const
 {
     return QStringLiteral("Updates come only from ") + site().displayAddress()
-        + QStringLiteral(" and are checked against Amvi’s signature before they install.");
+           + QStringLiteral(" and are checked against Amvi’s signature before they install.");
 }

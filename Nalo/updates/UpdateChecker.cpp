@@ -55,14 +55,14 @@ QString UpdateChecker::generalFailureText()
 
 QString UpdateChecker::untrustedText() const
 {
-    return QStringLiteral("The update came from somewhere Amvi does not trust. Download the latest version from ") + site.displayAddress()
-        + u'.';
+    return QStringLiteral("The update came from somewhere Amvi does not trust. Download the latest version from ")
+           + site.displayAddress() + u'.';
 }
 
 QString UpdateChecker::verificationFailureText() const
 {
-    return QStringLiteral("The update did not verify, so Amvi did not keep it. Download the latest version from ") + site.displayAddress()
-        + u'.';
+    return QStringLiteral("The update did not verify, so Amvi did not keep it. Download the latest version from ")
+           + site.displayAddress() + u'.';
 }
 
 Async<UpdateResult> UpdateChecker::check(UpdateChecker checker)
@@ -73,20 +73,22 @@ Async<UpdateResult> UpdateChecker::check(UpdateChecker checker)
     if (!items) co_return UpdateResult::failed(generalFailureText());
 
     QList<AppcastItem> eligible;
-    std::copy_if(items->begin(), items->end(), std::back_inserter(eligible), [&](const AppcastItem& item) { return checker.isEligible(item); });
+    std::copy_if(items->begin(), items->end(), std::back_inserter(eligible),
+                 [&](const AppcastItem& item) { return checker.isEligible(item); });
     if (eligible.isEmpty()) {
         checker.removeOldPackages(std::nullopt);
         co_return UpdateResult::upToDate();
     }
     // The highest build; the first of equal ones.
-    const AppcastItem item = *std::max_element(eligible.begin(), eligible.end(),
-                                               [](const AppcastItem& a, const AppcastItem& b) { return a.build < b.build; });
+    const AppcastItem item = *std::max_element(
+        eligible.begin(), eligible.end(), [](const AppcastItem& a, const AppcastItem& b) { return a.build < b.build; });
     if (!checker.isTrusted(item.url)) co_return UpdateResult::failed(checker.untrustedText());
 
     const QString name = StagingFolder::packageName(item.shortVersion);
     const QString package = checker.stagingDirectory + u'/' + name;
     // The feed is not signed: its length only bounds what is read, never beyond the cap.
-    if (item.length < 1 || item.length > largestPackage) co_return UpdateResult::failed(checker.verificationFailureText());
+    if (item.length < 1 || item.length > largestPackage)
+        co_return UpdateResult::failed(checker.verificationFailureText());
 
     if (const auto staged = StagingFolder::read(checker.stagingDirectory, name, item.length);
         staged && AppcastParser::verify(*staged, item, checker.publicKey)) {
@@ -96,11 +98,14 @@ Async<UpdateResult> UpdateChecker::check(UpdateChecker checker)
 
     const auto downloaded = co_await checker.transport->download(item.url, item.length);
     if (!downloaded) {
-        co_return UpdateResult::failed(downloaded.error() == UpdateTransportError::dataLengthExceedsMaximum ? checker.verificationFailureText()
-                                                                                                           : generalFailureText());
+        co_return UpdateResult::failed(downloaded.error() == UpdateTransportError::dataLengthExceedsMaximum
+                                           ? checker.verificationFailureText()
+                                           : generalFailureText());
     }
-    if (!AppcastParser::verify(*downloaded, item, checker.publicKey)) co_return UpdateResult::failed(checker.verificationFailureText());
-    if (!StagingFolder::write(checker.stagingDirectory, name, *downloaded)) co_return UpdateResult::failed(generalFailureText());
+    if (!AppcastParser::verify(*downloaded, item, checker.publicKey))
+        co_return UpdateResult::failed(checker.verificationFailureText());
+    if (!StagingFolder::write(checker.stagingDirectory, name, *downloaded))
+        co_return UpdateResult::failed(generalFailureText());
     checker.removeOldPackages(name);
     co_return UpdateResult::ready(item, package);
 }

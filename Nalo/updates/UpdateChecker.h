@@ -33,7 +33,7 @@ struct UpdateChecker {
     std::shared_ptr<UpdateTransport> transport;
     QString stagingDirectory;
     std::optional<UpdatePublicKey> publicKey;
-    UpdateSite site = UpdateSite::onHost(QStringLiteral("amvi.invalid"));   // the trust rule and the texts
+    UpdateSite site = UpdateSite::onHost(QStringLiteral("amvi.invalid"));  // the trust rule and the texts
 
     // No package is taken larger than this, whatever the feed declares.
     static constexpr qint64 largestPackage = qint64(256) * 1024 * 1024;

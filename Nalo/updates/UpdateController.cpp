@@ -1,9 +1,11 @@
 #include "UpdateController.h"
 
 UpdateController::UpdateController(Actions actions, UserDefaults& defaults, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_actions(std::move(actions)), m_defaults(defaults), m_scheduler(scheduler)
-{
-}
+    : QObject(parent),
+      m_actions(std::move(actions)),
+      m_defaults(defaults),
+      m_scheduler(scheduler)
+{}
 
 bool UpdateController::automatic() const
 {

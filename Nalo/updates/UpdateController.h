@@ -29,7 +29,7 @@ public:
     };
 
     static constexpr double day = 86'400;
-    static constexpr double failedCheckSetBack = 82'800;   // a failed check is tried again an hour later
+    static constexpr double failedCheckSetBack = 82'800;  // a failed check is tried again an hour later
     static inline const QString automaticKey = QStringLiteral("amvi.updatesAutomatic");
     static inline const QString checkedAtKey = QStringLiteral("amvi.updatesCheckedAt");
 

@@ -8,11 +8,14 @@ struct UpdateResult {
     enum class Kind { ready, failed, upToDate };
 
     Kind kind = Kind::upToDate;
-    AppcastItem item;   // ready: the chosen item
-    QString package;    // ready: the verified staged file
-    QString message;    // failed: the English sentence to show
+    AppcastItem item;  // ready: the chosen item
+    QString package;   // ready: the verified staged file
+    QString message;   // failed: the English sentence to show
 
-    static UpdateResult ready(AppcastItem item, QString package) { return {Kind::ready, std::move(item), std::move(package), {}}; }
+    static UpdateResult ready(AppcastItem item, QString package)
+    {
+        return {Kind::ready, std::move(item), std::move(package), {}};
+    }
     static UpdateResult failed(QString message) { return {Kind::failed, {}, {}, std::move(message)}; }
     static UpdateResult upToDate() { return {}; }
 

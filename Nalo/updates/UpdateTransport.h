@@ -7,9 +7,9 @@
 #include <expected>
 
 enum class UpdateTransportError {
-    badServerResponse,          // a status outside 200-299, a refused redirect included
-    dataLengthExceedsMaximum,   // the body is longer than allowed
-    sessionError,               // the network itself: no connection, time-out, certificate, too many redirects
+    badServerResponse,         // a status outside 200-299, a refused redirect included
+    dataLengthExceedsMaximum,  // the body is longer than allowed
+    sessionError,              // the network itself: no connection, time-out, certificate, too many redirects
 };
 
 // Everything the update check sends over the network. The program uses

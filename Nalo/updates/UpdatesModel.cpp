@@ -37,7 +37,8 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const U
     };
     // The desktop's package installer takes over; what it does is not looked at.
     actions.open = [](const QString& package) { QDesktopServices::openUrl(QUrl::fromLocalFile(package)); };
-    actions.verify = [folder = checker.stagingDirectory, key = checker.publicKey](const QString& package, const AppcastItem& item) {
+    actions.verify = [folder = checker.stagingDirectory, key = checker.publicKey](const QString& package,
+                                                                                  const AppcastItem& item) {
         const QFileInfo file(package);
         if (QFileInfo(file.path()).absoluteFilePath() != QFileInfo(folder).absoluteFilePath()) return false;
         const auto bytes = StagingFolder::read(folder, file.fileName(), item.length);
@@ -48,7 +49,10 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const U
 }
 
 UpdatesModel::UpdatesModel(std::unique_ptr<UpdateController> controller, QObject* parent)
-    : QObject(parent), m_controller(std::move(controller)), m_state(m_controller->state()), m_automatic(m_controller->automatic())
+    : QObject(parent),
+      m_controller(std::move(controller)),
+      m_state(m_controller->state()),
+      m_automatic(m_controller->automatic())
 {
     connect(m_controller.get(), &UpdateController::stateChanged, this, [this] {
         if (m_state == m_controller->state()) return;
@@ -62,7 +66,8 @@ UpdatesModel::~UpdatesModel() = default;
 QString UpdatesModel::statusText() const
 {
     if (m_state.kind != UpdateState::Kind::idle) return m_state.statusText();
-    return m_automatic ? QStringLiteral("Amvi checks for updates once a day.") : QStringLiteral("Amvi checks only when you click Check Now.");
+    return m_automatic ? QStringLiteral("Amvi checks for updates once a day.")
+                       : QStringLiteral("Amvi checks only when you click Check Now.");
 }
 
 QString UpdatesModel::buttonText() const

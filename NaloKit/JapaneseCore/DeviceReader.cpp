@@ -122,7 +122,10 @@ QList<Piece> pieces(const Unicode::Scalars& text)
     return out;
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A small kana or the prolonged sound mark: no word begins with one. The tokenizer
 // still starts an unknown word there inside a long kana run (いじ / ょうです), which

@@ -131,8 +131,10 @@ Step makeStep(const Lattice::Edge& edge, qint64 candidates)
     if (last) {
         const auto& [sound, key] = *last;
         if (!sound.isEmpty() && !sound.startsWith(u'#')) {
-            if (sound.back() == u'o') step.foldAfter = oKey();
-            else if (sound.back() == u'e') step.foldAfter = eKey();
+            if (sound.back() == u'o')
+                step.foldAfter = oKey();
+            else if (sound.back() == u'e')
+                step.foldAfter = eKey();
         }
         if (key.isEmpty() || key.startsWith(u'#') || !isVowel(key.back()))
             step.longAfter = packKey(key);

@@ -33,8 +33,8 @@ struct Rows {
 // Both passes make the same choices as one pass taking, per entry, the vertical
 // only if strictly below the diagonal and then the horizontal only if strictly
 // below that. Only called on rows without unreached entries.
-void readKey(const qint64* prev, const qint32* prevCells, qint64* row, qint32* cells, qsizetype c,
-             quint64 heardKey, quint64 alternate, const quint64* expected, qint64 unitCost)
+void readKey(const qint64* prev, const qint32* prevCells, qint64* row, qint32* cells, qsizetype c, quint64 heardKey,
+             quint64 alternate, const quint64* expected, qint64 unitCost)
 {
     for (qsizetype j = 0; j < c; ++j) {
         const quint64 e = expected[j];
@@ -101,8 +101,8 @@ void readStep(const qint64* start, qsizetype c, const quint64* keys, qsizetype c
             readKey(rows.cur.data(), rows.cells.data(), rows.next.data(), rows.nextCells.data(), c, keys[i], alt,
                     expected, unitCost);
         else
-            readKeyGuarded(rows.cur.data(), rows.cells.data(), rows.next.data(), rows.nextCells.data(), c, keys[i],
-                           alt, expected, unitCost);
+            readKeyGuarded(rows.cur.data(), rows.cells.data(), rows.next.data(), rows.nextCells.data(), c, keys[i], alt,
+                           expected, unitCost);
         std::swap(rows.cur, rows.next);
         std::swap(rows.cells, rows.nextCells);
     }
@@ -125,8 +125,8 @@ AlignedRow alignStep(const QList<qint64>& row, const QList<quint64>& keys, quint
                      const QList<quint64>& expected, qint64 unitCost, qint64& work, qint64 perKeyCost)
 {
     Rows rows;
-    readStep(row.constData(), expected.size(), keys.constData(), keys.size(), alternate, expected.constData(),
-             unitCost, perKeyCost, work, rows);
+    readStep(row.constData(), expected.size(), keys.constData(), keys.size(), alternate, expected.constData(), unitCost,
+             perKeyCost, work, rows);
     return {QList<qint64>(rows.cur.begin(), rows.cur.end()), QList<qint32>(rows.cells.begin(), rows.cells.end())};
 }
 
@@ -189,8 +189,7 @@ Alignment align(const QList<quint64>& expected, const PreparedHeard& heard, bool
                     const StepReading reading = stepKeys(step, here[x].context);
                     readStep(here[x].row.data(), c, reading.keys.constData(), reading.keys.size(), reading.alternate,
                              expected.constData(), unit, perKey, work, rows);
-                    deliver(step.to, reading.next,
-                            [&](size_t k) { return Back{qint32(s), qint32(x), rows.cells[k]}; });
+                    deliver(step.to, reading.next, [&](size_t k) { return Back{qint32(s), qint32(x), rows.cells[k]}; });
                 }
             } else {
                 readStep(minimum.data(), c, step.keys.constData(), step.keys.size(), 0, expected.constData(), unit,

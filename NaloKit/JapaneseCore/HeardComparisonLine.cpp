@@ -76,14 +76,14 @@ QList<MarkupSegment> rubySegments(QStringView surface, QStringView display)
         const Unicode::Scalars folded = Unicode::scalars(Kana::hiragana(Unicode::fromScalar(writtenScalar)));
         return folded.size() == 1 && folded.front() == readingScalar;
     };
-    while (written.size() >= 2 && reading.size() >= 2 && isKanaLetter(written.back()) &&
-           sameKana(written.back(), reading.back())) {
+    while (written.size() >= 2 && reading.size() >= 2 && isKanaLetter(written.back())
+           && sameKana(written.back(), reading.back())) {
         suffix.push_back(written.back());
         written.pop_back();
         reading.pop_back();
     }
-    while (written.size() >= 2 && reading.size() >= 2 && isKanaLetter(written.front()) &&
-           sameKana(written.front(), reading.front())) {
+    while (written.size() >= 2 && reading.size() >= 2 && isKanaLetter(written.front())
+           && sameKana(written.front(), reading.front())) {
         prefix.push_back(written.front());
         written.erase(written.begin());
         reading.erase(reading.begin());
@@ -116,8 +116,7 @@ QList<MarkupWord> heardLine(const QList<qint64>& steps, const QList<bool>& exact
         word.isParticle = step.particle;
         if (step.silent || isKanaText(step.surface))
             word.segments = {MarkupSegment::kana(step.surface)};
-        else if (step.source != Lattice::Source::bare && !step.display.isEmpty() &&
-                 (step.candidates == 1 || confirmed))
+        else if (step.source != Lattice::Source::bare && !step.display.isEmpty() && (step.candidates == 1 || confirmed))
             word.segments = rubySegments(step.surface, step.display);
         else
             word.segments = {MarkupSegment::bare(step.surface)};

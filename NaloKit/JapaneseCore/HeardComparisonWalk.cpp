@@ -289,8 +289,7 @@ QMap<qint64, QString> heardWordTexts(const QMap<qint64, QList<qint64>>& entries,
     return texts;
 }
 
-WalkResult walk(const QList<quint64>& expected, const QList<qint64>& word, const PreparedHeard& heard,
-                const Path& path)
+WalkResult walk(const QList<quint64>& expected, const QList<qint64>& word, const PreparedHeard& heard, const Path& path)
 {
     const FlatPath flat = flatten(heard, path);
     const DistanceTable table = distances(expected, flat);
@@ -315,9 +314,9 @@ WalkResult walk(const QList<quint64>& expected, const QList<qint64>& word, const
         for (size_t r = 1; r < kept.size(); ++r) {
             const qint64 split = splitSteps(*kept[r], word, flat);
             const qint64 chosenSplit = splitSteps(*chosen, word, flat);
-            if (split < chosenSplit ||
-                (n >= 2 && split == chosenSplit &&
-                 straddlingGeminates(*kept[r], word, flat) < straddlingGeminates(*chosen, word, flat)))
+            if (split < chosenSplit
+                || (n >= 2 && split == chosenSplit
+                    && straddlingGeminates(*kept[r], word, flat) < straddlingGeminates(*chosen, word, flat)))
                 chosen = kept[r];
         }
     }
@@ -355,8 +354,9 @@ WalkResult walk(const QList<quint64>& expected, const QList<qint64>& word, const
     for (qsizetype e = 0; e < path.size(); ++e) {
         const qint64 start = flat.starts[size_t(e)];
         const qint64 end = flat.ends[size_t(e)];
-        if (end > start && !std::any_of(best.alignedTo.cbegin() + start, best.alignedTo.cbegin() + end,
-                                        [](const std::optional<qint64>& a) { return a.has_value(); }))
+        if (end > start
+            && !std::any_of(best.alignedTo.cbegin() + start, best.alignedTo.cbegin() + end,
+                            [](const std::optional<qint64>& a) { return a.has_value(); }))
             result.extraWords.append(heard.steps[path[e].step].surface);
     }
 

@@ -26,13 +26,14 @@ struct HeardDetails {
     HeardDetails() = default;
     // Without a similarity: 1.0 for `understood`, 0.0 for the other verdicts.
     HeardDetails(HeardResult result, QList<qint64> digitMatched = {}, std::optional<double> similarity = std::nullopt,
-                 QMap<qint64, QString> heardWords = {}, QStringList extraWords = {},
-                 QList<MarkupWord> heardLine = {})
-        : result(std::move(result)), digitMatched(std::move(digitMatched)),
+                 QMap<qint64, QString> heardWords = {}, QStringList extraWords = {}, QList<MarkupWord> heardLine = {})
+        : result(std::move(result)),
+          digitMatched(std::move(digitMatched)),
           similarity(similarity.value_or(this->result.isUnderstood() ? 1.0 : 0.0)),
-          heardWords(std::move(heardWords)), extraWords(std::move(extraWords)), heardLine(std::move(heardLine))
-    {
-    }
+          heardWords(std::move(heardWords)),
+          extraWords(std::move(extraWords)),
+          heardLine(std::move(heardLine))
+    {}
 
     friend bool operator==(const HeardDetails&, const HeardDetails&) = default;
 };

@@ -8,7 +8,8 @@ const QSet<char32_t>& dropped()
 {
     static const QSet<char32_t> set = [] {
         QSet<char32_t> s;
-        for (char32_t c : std::u32string_view(U"。、，．！？「」・…!?,.")) s.insert(c);
+        for (char32_t c : std::u32string_view(U"。、，．！？「」・…!?,."))
+            s.insert(c);
         return s;
     }();
     return set;

@@ -16,9 +16,9 @@ namespace HeardNormalizing {
 const QStringList& endings()
 {
     static const QStringList list{
-        QStringLiteral("ます"), QStringLiteral("まし"), QStringLiteral("ませ"), QStringLiteral("ましょ"),
-        QStringLiteral("ましょう"), QStringLiteral("た"), QStringLiteral("て"), QStringLiteral("たい"),
-        QStringLiteral("ない"), QStringLiteral("なかっ"),
+        QStringLiteral("ます"),     QStringLiteral("まし"),   QStringLiteral("ませ"), QStringLiteral("ましょ"),
+        QStringLiteral("ましょう"), QStringLiteral("た"),     QStringLiteral("て"),   QStringLiteral("たい"),
+        QStringLiteral("ない"),     QStringLiteral("なかっ"),
     };
     return list;
 }
@@ -102,8 +102,7 @@ QList<MarkupWord> words(const HeardTake& take, const Lexicon& lexicon)
             }
         }
         if (run && !run->display.isEmpty()) {
-            append(HeardComparison::rubySegments(run->surface, run->display), false, joinsPrevious(tokens, i),
-                   result);
+            append(HeardComparison::rubySegments(run->surface, run->display), false, joinsPrevious(tokens, i), result);
             i = run->to;
             continue;
         }
@@ -127,8 +126,8 @@ QList<MarkupWord> words(const HeardTake& take, const Lexicon& lexicon)
                 const Lattice::Edge& first = *single.front();
                 // A reading with ー over a surface without it is a guess about the
                 // sound, not a reading of the kanji.
-                const bool stretched = first.source == Lattice::Source::analyzer && first.display.contains(u'ー') &&
-                                       !written.contains(u'ー');
+                const bool stretched = first.source == Lattice::Source::analyzer && first.display.contains(u'ー')
+                                       && !written.contains(u'ー');
                 if (!stretched && !first.display.isEmpty())
                     segments = HeardComparison::rubySegments(written, first.display);
             }

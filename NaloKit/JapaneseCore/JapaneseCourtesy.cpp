@@ -73,7 +73,8 @@ std::optional<HeardTake> slice(const QList<HeardToken>& tokens, const QList<qsiz
     if (a < 0 || b > content.size() || a >= b) return std::nullopt;
     HeardTake take;
     take.tokens = tokens.mid(content.at(a), content.at(b - 1) - content.at(a) + 1);
-    for (const HeardToken& token : take.tokens) take.text += token.surface;
+    for (const HeardToken& token : take.tokens)
+        take.text += token.surface;
     return take;
 }
 
@@ -94,9 +95,11 @@ QList<HeardTake> variants(const QString& text, const QList<HeardToken>& tokens, 
     const qsizetype window = std::min(n, searchWindow);
     // Only the words within the window at either end can be cut.
     QList<MarkupWord> head;
-    for (qsizetype i = 0; i < window; ++i) head.append(word(tokens.at(content.at(i))));
+    for (qsizetype i = 0; i < window; ++i)
+        head.append(word(tokens.at(content.at(i))));
     QList<MarkupWord> tail;
-    for (qsizetype i = n - window; i < n; ++i) tail.append(word(tokens.at(content.at(i))));
+    for (qsizetype i = n - window; i < n; ++i)
+        tail.append(word(tokens.at(content.at(i))));
 
     // The keys of each run of words at either end do not depend on the courtesy word
     // looked for: read them once. headKeys[u - 1] are the keys of the first u words,
@@ -131,8 +134,10 @@ QList<HeardTake> variants(const QString& text, const QList<HeardToken>& tokens, 
         std::optional<HeardTake> take = slice(tokens, content, a, b);
         if (take && !result.contains(*take)) result.append(std::move(*take));
     };
-    for (const LeadingCut& cut : leading) append(cut.count, n);
-    for (qsizetype t : trailingStarts) append(0, t);
+    for (const LeadingCut& cut : leading)
+        append(cut.count, n);
+    for (qsizetype t : trailingStarts)
+        append(0, t);
     for (const LeadingCut& cut : leading)
         for (qsizetype t : trailingStarts)
             if (cut.count < t) append(cut.count, t);

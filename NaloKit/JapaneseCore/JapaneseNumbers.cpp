@@ -13,14 +13,20 @@ namespace {
 
 constexpr qint64 largest = 99'999'999;
 
-bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isAsciiDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 bool allAsciiDigits(const Unicode::Scalars& s)
 {
     return std::all_of(s.begin(), s.end(), isAsciiDigit);
 }
 
-QStringList one(const QString& s) { return QStringList{s}; }
+QStringList one(const QString& s)
+{
+    return QStringList{s};
+}
 
 const QStringList& zeroNames()
 {
@@ -31,30 +37,45 @@ const QStringList& zeroNames()
 // The value of a numeral that counts as a digit: ASCII or kanji; -1 otherwise.
 int numeralDigit(char32_t c)
 {
-    if (isAsciiDigit(c))
-        return int(c - U'0');
+    if (isAsciiDigit(c)) return int(c - U'0');
     switch (c) {
-    case U'〇': case U'零': return 0;
-    case U'一': return 1;
-    case U'二': return 2;
-    case U'三': return 3;
-    case U'四': return 4;
-    case U'五': return 5;
-    case U'六': return 6;
-    case U'七': return 7;
-    case U'八': return 8;
-    case U'九': return 9;
-    default: return -1;
+    case U'〇':
+    case U'零':
+        return 0;
+    case U'一':
+        return 1;
+    case U'二':
+        return 2;
+    case U'三':
+        return 3;
+    case U'四':
+        return 4;
+    case U'五':
+        return 5;
+    case U'六':
+        return 6;
+    case U'七':
+        return 7;
+    case U'八':
+        return 8;
+    case U'九':
+        return 9;
+    default:
+        return -1;
     }
 }
 
 qint64 kanjiMultiplier(char32_t c)
 {
     switch (c) {
-    case U'十': return 10;
-    case U'百': return 100;
-    case U'千': return 1000;
-    default: return 0;
+    case U'十':
+        return 10;
+    case U'百':
+        return 100;
+    case U'千':
+        return 1000;
+    default:
+        return 0;
     }
 }
 
@@ -62,10 +83,14 @@ qint64 kanjiMultiplier(char32_t c)
 std::optional<QString> geminationStem(qint64 d)
 {
     switch (d) {
-    case 1: return u"いっ"_s;
-    case 6: return u"ろっ"_s;
-    case 8: return u"はっ"_s;
-    default: return std::nullopt;
+    case 1:
+        return u"いっ"_s;
+    case 6:
+        return u"ろっ"_s;
+    case 8:
+        return u"はっ"_s;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -73,12 +98,18 @@ std::optional<QString> geminationStem(qint64 d)
 QStringList geminatedHundred(qint64 h)
 {
     switch (h) {
-    case 1: return {u"ひゃっ"_s};
-    case 3: return {u"さんびゃっ"_s};
-    case 6: return {u"ろっぴゃっ"_s};
-    case 7: return {u"ななひゃっ"_s, u"しちひゃっ"_s};
-    case 8: return {u"はっぴゃっ"_s};
-    default: return {digitNames().value(h) + u"ひゃっ"_s};
+    case 1:
+        return {u"ひゃっ"_s};
+    case 3:
+        return {u"さんびゃっ"_s};
+    case 6:
+        return {u"ろっぴゃっ"_s};
+    case 7:
+        return {u"ななひゃっ"_s, u"しちひゃっ"_s};
+    case 8:
+        return {u"はっぴゃっ"_s};
+    default:
+        return {digitNames().value(h) + u"ひゃっ"_s};
     }
 }
 
@@ -100,15 +131,12 @@ QStringList readingsAt(QStringView text, bool afterHour);
 QStringList hours(qint64 h, QStringView rest)
 {
     const QStringList whole = counterReadings(h, u"時");
-    if (rest.isEmpty())
-        return whole;
-    if (rest == u"半")
-        return joinAll({whole, one(u"はん"_s)});
+    if (rest.isEmpty()) return whole;
+    if (rest == u"半") return joinAll({whole, one(u"はん"_s)});
     QStringList r = joinAll({whole, readingsAt(rest, true)});
     if (const auto minutes = leadingNumber(rest); minutes && minutes->value == 30) {
         const Unicode::Scalars s = Unicode::scalars(rest);
-        if (Unicode::fromScalars(s.begin() + minutes->used, s.end()) == u"分")
-            r += joinAll({whole, one(u"はん"_s)});
+        if (Unicode::fromScalars(s.begin() + minutes->used, s.end()) == u"分") r += joinAll({whole, one(u"はん"_s)});
     }
     return r;
 }
@@ -116,17 +144,13 @@ QStringList hours(qint64 h, QStringView rest)
 QStringList readingsAt(QStringView text, bool afterHour)
 {
     const QString s = normalized(text);
-    if (s.isEmpty())
-        return {};
-    if (const auto clock = clockReadings(s))
-        return uniqued(*clock);
-    if (const auto grouped = groupedDigitReadings(s))
-        return uniqued(*grouped);
+    if (s.isEmpty()) return {};
+    if (const auto clock = clockReadings(s)) return uniqued(*clock);
+    if (const auto grouped = groupedDigitReadings(s)) return uniqued(*grouped);
 
     QStringView afterYen = s;
     const bool yen = s.startsWith(u"\u00A5");
-    if (yen)
-        afterYen = afterYen.sliced(1);
+    if (yen) afterYen = afterYen.sliced(1);
     const QString v = strippingThousandsSeparators(afterYen);
     const bool unseparated = v == afterYen;
     const Unicode::Scalars vs = Unicode::scalars(v);
@@ -139,25 +163,20 @@ QStringList readingsAt(QStringView text, bool afterHour)
         } else {
             bool fits = false;
             const qint64 n = v.toLongLong(&fits);
-            if (fits)
-                result = plainReadings(n);
-            if (unseparated)
-                result += digitwiseReadings(v);
+            if (fits) result = plainReadings(n);
+            if (unseparated) result += digitwiseReadings(v);
         }
         return uniqued(result);
     }
 
     const auto lead = leadingNumber(v);
-    if (!lead)
-        return {};
+    if (!lead) return {};
     const qint64 n = lead->value;
     const QString rest = Unicode::fromScalars(vs.begin() + lead->used, vs.end());
 
     if (!rest.isEmpty()) {
-        if (yen && rest != u"円")
-            return {};
-        if (rest == u"時間半")
-            return joinAll({counterReadings(n, u"時間"), one(u"はん"_s)});
+        if (yen && rest != u"円") return {};
+        if (rest == u"時間半") return joinAll({counterReadings(n, u"時間"), one(u"はん"_s)});
         if (counterTable().contains(normalizedCounter(rest)) || rest == u"万円")
             return uniqued(counterReadings(n, rest));
         if (rest == u"日中" || rest == u"日じゅう") {
@@ -165,16 +184,13 @@ QStringList readingsAt(QStringView text, bool afterHour)
             return uniqued(joinAll({composedReadings(n, counterTable().value(u"日"_s)), one(u"じゅう"_s)}));
         }
         if (rest.startsWith(u"時")) {
-            if (afterHour)
-                return {};
+            if (afterHour) return {};
             return uniqued(hours(n, QStringView(rest).sliced(1)));
         }
         return {};
     }
-    if (yen)
-        return uniqued(counterReadings(n, u"円"));
-    if (n == 10)
-        return {u"じゅう"_s, u"とお"_s};
+    if (yen) return uniqued(counterReadings(n, u"円"));
+    if (n == 10) return {u"じゅう"_s, u"とお"_s};
     return uniqued(plainReadings(n));
 }
 
@@ -188,9 +204,9 @@ QStringList readings(QStringView text)
 const QStringList& counters()
 {
     static const QStringList list{
-        u"つ"_s, u"人"_s, u"本"_s, u"杯"_s, u"枚"_s, u"個"_s, u"円"_s, u"万円"_s, u"時"_s,
-        u"時間"_s, u"分"_s, u"階"_s, u"番"_s, u"番線"_s, u"歳"_s, u"日"_s, u"膳"_s, u"回"_s,
-        u"錠"_s, u"泊"_s, u"名"_s, u"か月"_s, u"か月間"_s, u"号室"_s, u"年代"_s, u"袋"_s, u"山"_s,
+        u"つ"_s,   u"人"_s, u"本"_s, u"杯"_s,   u"枚"_s,     u"個"_s,   u"円"_s,   u"万円"_s, u"時"_s,
+        u"時間"_s, u"分"_s, u"階"_s, u"番"_s,   u"番線"_s,   u"歳"_s,   u"日"_s,   u"膳"_s,   u"回"_s,
+        u"錠"_s,   u"泊"_s, u"名"_s, u"か月"_s, u"か月間"_s, u"号室"_s, u"年代"_s, u"袋"_s,   u"山"_s,
     };
     return list;
 }
@@ -209,12 +225,11 @@ const QHash<QString, CounterRule>& counterTable()
             s.gem = gem;
             s.gemDigits = QSet<qint64>(digits);
         };
-        const QMap<qint64, QStringList> hourStems{
-            {4, {u"よ"_s}}, {7, {u"しち"_s, u"なな"_s}}, {9, {u"く"_s}}};
+        const QMap<qint64, QStringList> hourStems{{4, {u"よ"_s}}, {7, {u"しち"_s, u"なな"_s}}, {9, {u"く"_s}}};
 
         CounterRule& tsu = add(u"つ"_s, QString());
-        tsu.exact = {{1, {u"ひとつ"_s}}, {2, {u"ふたつ"_s}}, {3, {u"みっつ"_s}}, {4, {u"よっつ"_s}},
-                     {5, {u"いつつ"_s}}, {6, {u"むっつ"_s}}, {7, {u"ななつ"_s}}, {8, {u"やっつ"_s}},
+        tsu.exact = {{1, {u"ひとつ"_s}},   {2, {u"ふたつ"_s}}, {3, {u"みっつ"_s}}, {4, {u"よっつ"_s}},
+                     {5, {u"いつつ"_s}},   {6, {u"むっつ"_s}}, {7, {u"ななつ"_s}}, {8, {u"やっつ"_s}},
                      {9, {u"ここのつ"_s}}, {10, {u"とお"_s}}};
         tsu.range = ClosedRange{1, 10};
 
@@ -297,57 +312,47 @@ QString normalized(QStringView text)
 {
     Unicode::Scalars s;
     for (char32_t c : Unicode::scalars(Unicode::nfkc(text)))
-        if (!Unicode::isWhiteSpace(c))
-            s.push_back(c);
+        if (!Unicode::isWhiteSpace(c)) s.push_back(c);
     while (!s.empty() && isTrailingStop(s.back()))
         s.pop_back();
     // Dashes and long marks between digits are the groups of a phone number.
     for (size_t i = 1; i + 1 < s.size(); ++i)
-        if (isDigitDash(s[i]) && isAsciiDigit(s[i - 1]) && isAsciiDigit(s[i + 1]))
-            s[i] = U'-';
+        if (isDigitDash(s[i]) && isAsciiDigit(s[i - 1]) && isAsciiDigit(s[i + 1])) s[i] = U'-';
     return Unicode::fromScalars(s);
 }
 
 std::optional<QStringList> clockReadings(QStringView s)
 {
     const QList<QStringView> parts = s.split(u':');
-    if (parts.size() != 2)
-        return std::nullopt;
+    if (parts.size() != 2) return std::nullopt;
     const Unicode::Scalars hs = Unicode::scalars(parts[0]);
     const Unicode::Scalars ms = Unicode::scalars(parts[1]);
     if (!allAsciiDigits(hs) || !allAsciiDigits(ms) || hs.empty() || hs.size() > 2 || ms.size() != 2)
         return std::nullopt;
     const qint64 h = parts[0].toLongLong();
     const qint64 m = parts[1].toLongLong();
-    if (h > 24 || m > 59)
-        return QStringList{};
+    if (h > 24 || m > 59) return QStringList{};
     const QStringList hourList = counterReadings(h, u"時");
-    if (m == 0)
-        return hourList;
+    if (m == 0) return hourList;
     QStringList minuteList = counterReadings(m, u"分");
-    if (m == 30)
-        minuteList.append(u"はん"_s);
+    if (m == 30) minuteList.append(u"はん"_s);
     return joinAll({hourList, minuteList});
 }
 
 std::optional<QStringList> groupedDigitReadings(QStringView s)
 {
     const QList<QStringView> parts = s.split(u'-');
-    if (parts.size() < 2)
-        return std::nullopt;
+    if (parts.size() < 2) return std::nullopt;
     QList<qint64> digits;
     QSet<qint64> boundaries;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const Unicode::Scalars part = Unicode::scalars(parts[i]);
-        if (part.empty() || !allAsciiDigits(part))
-            return std::nullopt;
-        if (i > 0)
-            boundaries.insert(digits.size());
+        if (part.empty() || !allAsciiDigits(part)) return std::nullopt;
+        if (i > 0) boundaries.insert(digits.size());
         for (char32_t c : part)
             digits.append(qint64(c - U'0'));
     }
-    if (digits.size() >= 16)
-        return QStringList{};
+    if (digits.size() >= 16) return QStringList{};
     return digitSequenceReadings(digits, {boundaries, {}});
 }
 
@@ -358,11 +363,10 @@ QString strippingThousandsSeparators(QStringView s)
     out.reserve(in.size());
     const size_t n = in.size();
     for (size_t i = 0; i < n; ++i) {
-        const bool separator = in[i] == U',' && i > 0 && isAsciiDigit(in[i - 1]) && i + 3 < n
-            && isAsciiDigit(in[i + 1]) && isAsciiDigit(in[i + 2]) && isAsciiDigit(in[i + 3])
-            && (i + 4 >= n || !isAsciiDigit(in[i + 4]));
-        if (!separator)
-            out.push_back(in[i]);
+        const bool separator = in[i] == U',' && i > 0 && isAsciiDigit(in[i - 1]) && i + 3 < n && isAsciiDigit(in[i + 1])
+                               && isAsciiDigit(in[i + 2]) && isAsciiDigit(in[i + 3])
+                               && (i + 4 >= n || !isAsciiDigit(in[i + 4]));
+        if (!separator) out.push_back(in[i]);
     }
     return Unicode::fromScalars(out);
 }
@@ -371,22 +375,17 @@ QStringList counterReadings(qint64 n, QStringView counter)
 {
     QString key = normalizedCounter(counter);
     if (key == u"万円") {
-        if (n < 1 || n > 9'999)
-            return {};
+        if (n < 1 || n > 9'999) return {};
         n *= 10'000;
         key = u"円"_s;
     }
-    if (n < 0 || n > largest)
-        return {};
+    if (n < 0 || n > largest) return {};
     const QHash<QString, CounterRule>& table = counterTable();
     const auto found = table.constFind(key);
-    if (found == table.constEnd())
-        return {};
+    if (found == table.constEnd()) return {};
     const CounterRule& rule = *found;
-    if (rule.range && !rule.range->contains(n))
-        return {};
-    if (const auto exact = rule.exact.constFind(n); exact != rule.exact.constEnd())
-        return *exact;
+    if (rule.range && !rule.range->contains(n)) return {};
+    if (const auto exact = rule.exact.constFind(n); exact != rule.exact.constEnd()) return *exact;
 
     QStringList list = composedReadings(n, rule);
     list += rule.extra.value(n);
@@ -416,13 +415,10 @@ QString normalizedCounter(QStringView counter)
 
 QStringList composedReadings(qint64 n, const CounterRule& rule)
 {
-    if (n < 0)
-        return {};
-    if (n == 0)
-        return {u"ぜろ"_s + rule.base, u"れい"_s + rule.base};
+    if (n < 0) return {};
+    if (n == 0) return {u"ぜろ"_s + rule.base, u"れい"_s + rule.base};
     const qint64 u = n % 10;
-    if (u != 0)
-        return joinAll({n == u ? one(QString()) : plainReadings(n - u), digitWithCounter(u, rule)});
+    if (u != 0) return joinAll({n == u ? one(QString()) : plainReadings(n - u), digitWithCounter(u, rule)});
     if (rule.gem) {
         const qint64 tens = (n / 10) % 10;
         if (tens != 0) {
@@ -444,12 +440,10 @@ QStringList composedReadings(qint64 n, const CounterRule& rule)
 
 QStringList digitWithCounter(qint64 d, const CounterRule& rule)
 {
-    if (d < 1 || d > 9)
-        return {};
+    if (d < 1 || d > 9) return {};
     if (const auto gemStem = geminationStem(d); gemStem && rule.gem && rule.gemDigits.contains(d)) {
         QStringList r{*gemStem + *rule.gem};
-        if (d == 8)
-            r += joinAll({stem(8, rule), rule.voiced.value(8, one(rule.base))});
+        if (d == 8) r += joinAll({stem(8, rule), rule.voiced.value(8, one(rule.base))});
         return r;
     }
     return joinAll({stem(d, rule), rule.voiced.value(d, one(rule.base))});
@@ -457,14 +451,10 @@ QStringList digitWithCounter(qint64 d, const CounterRule& rule)
 
 QStringList stem(qint64 d, const CounterRule& rule)
 {
-    if (const auto own = rule.stems.constFind(d); own != rule.stems.constEnd())
-        return *own;
-    if (d == 7)
-        return {u"なな"_s, u"しち"_s};
-    if (d == 4)
-        return {u"よん"_s};
-    if (d < 0 || d > 9)
-        return {};
+    if (const auto own = rule.stems.constFind(d); own != rule.stems.constEnd()) return *own;
+    if (d == 7) return {u"なな"_s, u"しち"_s};
+    if (d == 4) return {u"よん"_s};
+    if (d < 0 || d > 9) return {};
     return one(digitNames().at(d));
 }
 
@@ -477,8 +467,8 @@ QStringList hourReadings(qint64 h, QStringView rest)
 
 const QStringList& digitNames()
 {
-    static const QStringList names{QString(), u"いち"_s, u"に"_s, u"さん"_s, u"よん"_s,
-                                   u"ご"_s, u"ろく"_s, u"なな"_s, u"はち"_s, u"きゅう"_s};
+    static const QStringList names{QString(), u"いち"_s, u"に"_s,   u"さん"_s, u"よん"_s,
+                                   u"ご"_s,   u"ろく"_s, u"なな"_s, u"はち"_s, u"きゅう"_s};
     return names;
 }
 
@@ -486,8 +476,7 @@ QStringList joinAll(const QList<QStringList>& lists)
 {
     QStringList current{QString()};
     for (const QStringList& list : lists) {
-        if (list.isEmpty())
-            return {};
+        if (list.isEmpty()) return {};
         QStringList next;
         next.reserve(current.size() * list.size());
         for (const QString& head : current)
@@ -521,8 +510,7 @@ std::optional<LeadingNumber> leadingNumber(QStringView v)
         if (const int d = numeralDigit(c); d >= 0) {
             current = (hasCurrent ? current : 0) * 10 + d;
             hasCurrent = true;
-            if (current > largest)
-                return std::nullopt;
+            if (current > largest) return std::nullopt;
         } else if (const qint64 m = kanjiMultiplier(c); m > 0) {
             sum += (hasCurrent ? current : 1) * m;
             hasCurrent = false;
@@ -537,35 +525,27 @@ std::optional<LeadingNumber> leadingNumber(QStringView v)
         ++used;
         // Neither part ever shrinks the total, so one past the limit already
         // means no reading; stopping here also keeps long numeral runs from overflowing.
-        if (sum > largest || man > largest)
-            return std::nullopt;
+        if (sum > largest || man > largest) return std::nullopt;
     }
-    if (used == 0)
-        return std::nullopt;
+    if (used == 0) return std::nullopt;
     const qint64 total = man + sum + (hasCurrent ? current : 0);
-    if (total > largest)
-        return std::nullopt;
+    if (total > largest) return std::nullopt;
     return LeadingNumber{total, used};
 }
 
 QStringList plainReadings(qint64 n)
 {
-    if (n < 0 || n > largest)
-        return {};
-    if (n == 0)
-        return {u"ぜろ"_s, u"れい"_s};
+    if (n < 0 || n > largest) return {};
+    if (n == 0) return {u"ぜろ"_s, u"れい"_s};
     QList<QStringList> parts;
-    if (n >= 10'000)
-        parts.append(joinAll({groupReadings(n / 10'000, false, false), one(u"まん"_s)}));
-    if (n % 10'000 != 0)
-        parts.append(groupReadings(n % 10'000, n < 10, n > 9'999));
+    if (n >= 10'000) parts.append(joinAll({groupReadings(n / 10'000, false, false), one(u"まん"_s)}));
+    if (n % 10'000 != 0) parts.append(groupReadings(n % 10'000, n<10, n> 9'999));
     return uniqued(joinAll(parts));
 }
 
 QStringList groupReadings(qint64 a, bool allowShiKu, bool allowIssen)
 {
-    if (a < 1 || a > 9'999)
-        return {};
+    if (a < 1 || a > 9'999) return {};
     enum Place { thousands, hundreds, tens, units };
     const auto place = [&](qint64 digit, Place p) -> QStringList {
         switch (digit) {
@@ -575,7 +555,8 @@ QStringList groupReadings(qint64 a, bool allowShiKu, bool allowIssen)
             return forms[p];
         }
         case 3: {
-            const QStringList forms[] = {one(u"さんぜん"_s), one(u"さんびゃく"_s), one(u"さんじゅう"_s), one(u"さん"_s)};
+            const QStringList forms[] = {one(u"さんぜん"_s), one(u"さんびゃく"_s), one(u"さんじゅう"_s),
+                                         one(u"さん"_s)};
             return forms[p];
         }
         case 4: {
@@ -584,16 +565,20 @@ QStringList groupReadings(qint64 a, bool allowShiKu, bool allowIssen)
             return forms[p];
         }
         case 6: {
-            const QStringList forms[] = {one(u"ろくせん"_s), one(u"ろっぴゃく"_s), one(u"ろくじゅう"_s), one(u"ろく"_s)};
+            const QStringList forms[] = {one(u"ろくせん"_s), one(u"ろっぴゃく"_s), one(u"ろくじゅう"_s),
+                                         one(u"ろく"_s)};
             return forms[p];
         }
         case 7: {
-            const QStringList forms[] = {one(u"ななせん"_s), {u"ななひゃく"_s, u"しちひゃく"_s},
-                                         {u"ななじゅう"_s, u"しちじゅう"_s}, {u"なな"_s, u"しち"_s}};
+            const QStringList forms[] = {one(u"ななせん"_s),
+                                         {u"ななひゃく"_s, u"しちひゃく"_s},
+                                         {u"ななじゅう"_s, u"しちじゅう"_s},
+                                         {u"なな"_s, u"しち"_s}};
             return forms[p];
         }
         case 8: {
-            const QStringList forms[] = {one(u"はっせん"_s), one(u"はっぴゃく"_s), one(u"はちじゅう"_s), one(u"はち"_s)};
+            const QStringList forms[] = {one(u"はっせん"_s), one(u"はっぴゃく"_s), one(u"はちじゅう"_s),
+                                         one(u"はち"_s)};
             return forms[p];
         }
         case 9: {
@@ -610,8 +595,7 @@ QStringList groupReadings(qint64 a, bool allowShiKu, bool allowIssen)
     QList<QStringList> lists;
     const qint64 digits[] = {a / 1'000, (a / 100) % 10, (a / 10) % 10, a % 10};
     for (int p = thousands; p <= units; ++p)
-        if (digits[p] != 0)
-            lists.append(place(digits[p], Place(p)));
+        if (digits[p] != 0) lists.append(place(digits[p], Place(p)));
     return joinAll(lists);
 }
 
@@ -619,10 +603,8 @@ QStringList digitwiseReadings(QStringView s)
 {
     QList<qint64> digits;
     for (char32_t c : Unicode::scalars(s))
-        if (const int d = Unicode::digitValue(c); d >= 0)
-            digits.append(d);
-    if (digits.size() >= 16)
-        return {};
+        if (const int d = Unicode::digitValue(c); d >= 0) digits.append(d);
+    if (digits.size() >= 16) return {};
     // Where the groups of a phone number start: 03-1234-5678, 090-1234-5678.
     QList<QSet<qint64>> boundaries;
     if (digits.size() == 10)
@@ -645,8 +627,7 @@ QStringList digitSequenceReadings(const QList<qint64>& digits, const QList<QSet<
                 for (const QString& five : fiveNames) {
                     QString s;
                     for (qsizetype i = 0; i < digits.size(); ++i) {
-                        if (groupStarts.contains(i))
-                            s += u"の"_s;
+                        if (groupStarts.contains(i)) s += u"の"_s;
                         const qint64 d = digits[i];
                         s += d == 0 ? zero : d == 2 ? two : d == 5 ? five : digitNames().value(d);
                     }

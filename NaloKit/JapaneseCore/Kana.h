@@ -26,7 +26,10 @@ QStringList keys(const QList<MarkupWord>& words);
 // The keys of a plain kana string, read as one non-particle word of one kana segment.
 QStringList keys(QStringView kana);
 // The same, under a name that cannot be confused with the overload above.
-inline QStringList keysOfKana(QStringView kana) { return keys(kana); }
+inline QStringList keysOfKana(QStringView kana)
+{
+    return keys(kana);
+}
 
 // One kana unit with its own key, without the long-vowel rules.
 struct Syllable {

@@ -139,7 +139,8 @@ std::optional<QString> Lattice::latinWordReading(QStringView word)
     static const QHash<QString, QString> lowered = [] {
         QHash<QString, QString> out;
         const QHash<QString, QString>& words = latinWords();
-        for (auto it = words.begin(); it != words.end(); ++it) out.insert(it.key().toLower(), it.value());
+        for (auto it = words.begin(); it != words.end(); ++it)
+            out.insert(it.key().toLower(), it.value());
         return out;
     }();
 
@@ -178,14 +179,17 @@ QList<Lattice::Candidate> Lattice::candidates(const QString& text, const Lexicon
     QList<Candidate> out;
     QStringList taught = lexicon.foldedReadings(text).values();
     std::ranges::sort(taught, byCodePoint);
-    for (const QString& r : taught) out.append(Candidate{r, Source::lexicon, kanaKeys(r)});
+    for (const QString& r : taught)
+        out.append(Candidate{r, Source::lexicon, kanaKeys(r)});
 
     const QHash<QString, QStringList>& several = MultiReading::table();
     if (const auto it = several.constFind(text); it != several.constEnd())
-        for (const QString& r : *it) out.append(Candidate{r, Source::multiReading, kanaKeys(r)});
+        for (const QString& r : *it)
+            out.append(Candidate{r, Source::multiReading, kanaKeys(r)});
 
     if (hasNumeral(text))
-        for (const QString& r : JapaneseNumbers::readings(text)) out.append(Candidate{r, Source::number, kanaKeys(r)});
+        for (const QString& r : JapaneseNumbers::readings(text))
+            out.append(Candidate{r, Source::number, kanaKeys(r)});
     return out;
 }
 
@@ -195,7 +199,8 @@ Lattice Lattice::build(const QList<HeardToken>& tokens, const Lexicon& lexicon, 
     cap = std::max<qint64>(cap, 0);
     QStringList folded;
     folded.reserve(n);
-    for (const HeardToken& token : tokens) folded.append(HeardNormalizing::fold(token.surface));
+    for (const HeardToken& token : tokens)
+        folded.append(HeardNormalizing::fold(token.surface));
 
     Builder builder(n);
 
@@ -239,12 +244,14 @@ Lattice Lattice::build(const QList<HeardToken>& tokens, const Lexicon& lexicon, 
                 if (number) edge->number = true;
                 continue;
             }
-            builder.add(Edge{i, i + 1, tokens.at(i).surface, c.reading, c.keys, c.source, false, c.reading, number, true});
+            builder.add(
+                Edge{i, i + 1, tokens.at(i).surface, c.reading, c.keys, c.source, false, c.reading, number, true});
         }
     }
 
     std::vector<bool> numberLike(size_t(n), false);
-    for (qsizetype i = 0; i < n; ++i) numberLike[size_t(i)] = isNumberLike(folded.at(i));
+    for (qsizetype i = 0; i < n; ++i)
+        numberLike[size_t(i)] = isNumberLike(folded.at(i));
 
     // Runs of tokens: a recogniser may cut one word in two (3 / 時). Only here does
     // the cost grow faster than the tokens, so the runs are short, their edges
@@ -289,7 +296,8 @@ Lattice Lattice::build(const QList<HeardToken>& tokens, const Lexicon& lexicon, 
         // One key per scalar, symbols included: a heard ★ is something said that
         // matches nothing, not silence.
         QStringList keys;
-        for (char32_t c : Unicode::scalars(folded.at(i))) keys.append(u'#' + Unicode::fromScalar(c));
+        for (char32_t c : Unicode::scalars(folded.at(i)))
+            keys.append(u'#' + Unicode::fromScalar(c));
         builder.add(Edge{i, i + 1, tokens.at(i).surface, {}, keys, Source::bare, false, {}, false, true});
     }
 

@@ -19,7 +19,10 @@ struct MarkupSegment {
     QString reading;
 
     static MarkupSegment kana(QString text) { return {Kind::kana, std::move(text), {}}; }
-    static MarkupSegment ruby(QString base, QString reading) { return {Kind::ruby, std::move(base), std::move(reading)}; }
+    static MarkupSegment ruby(QString base, QString reading)
+    {
+        return {Kind::ruby, std::move(base), std::move(reading)};
+    }
     static MarkupSegment bare(QString text) { return {Kind::bare, std::move(text), {}}; }
 
     bool isKana() const { return kind == Kind::kana; }

@@ -16,9 +16,14 @@ QString MarkupWord::reading() const
     QString out;
     for (const MarkupSegment& segment : segments) {
         switch (segment.kind) {
-        case MarkupSegment::Kind::kana: out += segment.text; break;
-        case MarkupSegment::Kind::ruby: out += segment.reading; break;
-        case MarkupSegment::Kind::bare: break;
+        case MarkupSegment::Kind::kana:
+            out += segment.text;
+            break;
+        case MarkupSegment::Kind::ruby:
+            out += segment.reading;
+            break;
+        case MarkupSegment::Kind::bare:
+            break;
         }
     }
     return Markup::strippingPunctuation(Kana::hiragana(out));

@@ -7,7 +7,7 @@ namespace Morae {
 
 std::vector<Unit> units(const std::vector<TaggedScalar>& scalars)
 {
-    constexpr char32_t sokuon = 0x3063;  // っ
+    constexpr char32_t sokuon = 0x3063;     // っ
     constexpr char32_t syllabicN = 0x3093;  // ん
     const auto& romaji = Kana::romajiTable();
     const auto& small = Kana::smallTable();
@@ -16,8 +16,7 @@ std::vector<Unit> units(const std::vector<TaggedScalar>& scalars)
     out.reserve(scalars.size());
     for (const TaggedScalar& t : scalars) {
         const char32_t s = t.scalar;
-        if (Unicode::isWhiteSpace(s) || Markup::isPunctuationOrSymbol(s))
-            continue;
+        if (Unicode::isWhiteSpace(s) || Markup::isPunctuationOrSymbol(s)) continue;
         if (t.bare) {
             out.push_back(Unit{{s}, false, false, true});
             continue;

@@ -12,18 +12,26 @@ namespace Romaji {
 
 namespace {
 
-
-bool isVowel(QChar c) { return QStringView(u"aiueo").contains(c); }
+bool isVowel(QChar c)
+{
+    return QStringView(u"aiueo").contains(c);
+}
 
 QString macron(QChar vowel)
 {
     switch (vowel.unicode()) {
-    case u'a': return QStringLiteral("ā");
-    case u'i': return QStringLiteral("ī");
-    case u'u': return QStringLiteral("ū");
-    case u'e': return QStringLiteral("ē");
-    case u'o': return QStringLiteral("ō");
-    default: return QString(vowel);
+    case u'a':
+        return QStringLiteral("ā");
+    case u'i':
+        return QStringLiteral("ī");
+    case u'u':
+        return QStringLiteral("ū");
+    case u'e':
+        return QStringLiteral("ē");
+    case u'o':
+        return QStringLiteral("ō");
+    default:
+        return QString(vowel);
     }
 }
 
@@ -32,11 +40,16 @@ QString macron(QChar vowel)
 bool lengthens(QChar vowel, QStringView kana)
 {
     switch (vowel.unicode()) {
-    case u'a': return kana == u"あ" || kana == u"ぁ";
-    case u'u': return kana == u"う" || kana == u"ぅ";
-    case u'e': return kana == u"え" || kana == u"ぇ";
-    case u'o': return kana == u"お" || kana == u"ぉ" || kana == u"う" || kana == u"ぅ";
-    default: return false;
+    case u'a':
+        return kana == u"あ" || kana == u"ぁ";
+    case u'u':
+        return kana == u"う" || kana == u"ぅ";
+    case u'e':
+        return kana == u"え" || kana == u"ぇ";
+    case u'o':
+        return kana == u"お" || kana == u"ぉ" || kana == u"う" || kana == u"ぅ";
+    default:
+        return false;
     }
 }
 
@@ -54,8 +67,7 @@ const QHash<QString, QString>& particleRomaji()
 // the long form in its place.
 void lengthenLast(QStringList& out, QChar vowel)
 {
-    if (out.isEmpty() || out.back().isEmpty())
-        return;
+    if (out.isEmpty() || out.back().isEmpty()) return;
     QString& last = out.back();
     last.chop(1);
     last += macron(vowel);
@@ -77,24 +89,21 @@ std::optional<RomajiLine> text(const QList<MarkupWord>& words, const Exceptions&
 {
     QList<MarkupWord> kept;
     for (const MarkupWord& w : words) {
-        if (!hasBareKanji(w.segments))
-            kept.append(w);
+        if (!hasBareKanji(w.segments)) kept.append(w);
     }
     const bool speakable = std::any_of(kept.cbegin(), kept.cend(), [](const MarkupWord& w) {
         const auto scalars = Unicode::scalars(w.reading());
         return std::any_of(scalars.cbegin(), scalars.cend(),
                            [](char32_t s) { return !Markup::isPunctuationOrSymbol(s); });
     });
-    if (!speakable)
-        return std::nullopt;
+    if (!speakable) return std::nullopt;
     return line(kept, exceptions);
 }
 
 bool hasBareKanji(const QList<MarkupSegment>& segments)
 {
     return std::any_of(segments.cbegin(), segments.cend(), [](const MarkupSegment& segment) {
-        if (!segment.isBare())
-            return false;
+        if (!segment.isBare()) return false;
         const auto scalars = Unicode::scalars(segment.text);
         return std::any_of(scalars.cbegin(), scalars.cend(), Unicode::isIdeographic);
     });
@@ -103,8 +112,7 @@ bool hasBareKanji(const QList<MarkupSegment>& segments)
 QString word(QList<MarkupSegment> segments, bool isParticle, const Exceptions& exceptions)
 {
     if (!exceptions.isEmpty()) {
-        if (const auto it = exceptions.constFind(exceptionKey(segments)); it != exceptions.cend())
-            return *it;
+        if (const auto it = exceptions.constFind(exceptionKey(segments)); it != exceptions.cend()) return *it;
     }
 
     const QString prefix = peelPunctuation(segments, true);
@@ -145,16 +153,14 @@ QString peelPunctuation(QList<MarkupSegment>& segments, bool leading)
     QStringList taken;
     while (!segments.isEmpty()) {
         MarkupSegment& edge = leading ? segments.front() : segments.back();
-        if (!edge.isKana() || edge.text.isEmpty())
-            break;
+        if (!edge.isKana() || edge.text.isEmpty()) break;
         // Take the whole run of punctuation at this edge of the segment at once.
         const Unicode::Scalars scalars = Unicode::scalars(edge.text);
         size_t count = 0;
         while (count < scalars.size()
                && Markup::isPunctuationOrSymbol(leading ? scalars[count] : scalars[scalars.size() - 1 - count]))
             ++count;
-        if (count == 0)
-            break;
+        if (count == 0) break;
         for (size_t k = 0; k < count; ++k)
             taken.append(asciiPunctuation(leading ? scalars[k] : scalars[scalars.size() - 1 - k]));
         if (count < scalars.size()) {
@@ -167,31 +173,42 @@ QString peelPunctuation(QList<MarkupSegment>& segments, bool leading)
         else
             segments.removeLast();
     }
-    if (!leading)
-        std::reverse(taken.begin(), taken.end());
+    if (!leading) std::reverse(taken.begin(), taken.end());
     return taken.join(QString());
 }
 
 QString asciiPunctuation(char32_t scalar)
 {
     switch (scalar) {
-    case 0x2026: return QStringLiteral("...");
+    case 0x2026:
+        return QStringLiteral("...");
     case 0x3001:
-    case 0xFF0C: return QStringLiteral(",");
+    case 0xFF0C:
+        return QStringLiteral(",");
     case 0x3002:
-    case 0xFF0E: return QStringLiteral(".");
+    case 0xFF0E:
+        return QStringLiteral(".");
     case 0x300C:
     case 0x300D:
     case 0x300E:
-    case 0x300F: return QStringLiteral("\"");
-    case 0x301C: return QStringLiteral("~");
-    case 0x30FB: return QStringLiteral(" ");
-    case 0xFF01: return QStringLiteral("!");
-    case 0xFF08: return QStringLiteral("(");
-    case 0xFF09: return QStringLiteral(")");
-    case 0xFF1A: return QStringLiteral(":");
-    case 0xFF1F: return QStringLiteral("?");
-    default: return Unicode::fromScalar(scalar);
+    case 0x300F:
+        return QStringLiteral("\"");
+    case 0x301C:
+        return QStringLiteral("~");
+    case 0x30FB:
+        return QStringLiteral(" ");
+    case 0xFF01:
+        return QStringLiteral("!");
+    case 0xFF08:
+        return QStringLiteral("(");
+    case 0xFF09:
+        return QStringLiteral(")");
+    case 0xFF1A:
+        return QStringLiteral(":");
+    case 0xFF1F:
+        return QStringLiteral("?");
+    default:
+        return Unicode::fromScalar(scalar);
     }
 }
 
@@ -206,8 +223,7 @@ QList<Item> items(const QList<MarkupSegment>& segments)
         }
         Unicode::Scalars run;
         const auto emitRun = [&] {
-            if (run.empty())
-                return;
+            if (run.empty()) return;
             for (Kana::Syllable& unit : Kana::syllables(Unicode::fromScalars(run))) {
                 if (unit.text == QStringView(u"ー"))
                     out.append(Item::longMark());
@@ -263,7 +279,8 @@ QString spell(const QList<Item>& items)
                 vowel = QChar();
             } else if (key == u"N") {
                 const bool apostrophe = i + 1 < items.size() && items[i + 1].kind == Item::Kind::mora
-                    && !items[i + 1].key.isEmpty() && QStringView(u"aiueoy").contains(items[i + 1].key.front());
+                                        && !items[i + 1].key.isEmpty()
+                                        && QStringView(u"aiueoy").contains(items[i + 1].key.front());
                 out.append(apostrophe ? QStringLiteral("n'") : QStringLiteral("n"));
                 sokuon = false;
                 vowel = QChar();
@@ -296,8 +313,7 @@ QString collapsingDots(QStringView text)
     QString out;
     out.reserve(text.size());
     for (char32_t s : Unicode::scalars(text)) {
-        if (s == U'.' && out.endsWith(u"..."))
-            continue;
+        if (s == U'.' && out.endsWith(u"...")) continue;
         out += QChar::fromUcs4(s);
     }
     return out;
@@ -312,8 +328,8 @@ QString capitalizingSentences(QStringView text)
     for (size_t i = 0; i < scalars.size(); ++i) {
         const char32_t s = scalars[i];
         const auto category = Unicode::category(s);
-        const bool isLetter = category >= Unicode::Category::uppercaseLetter
-            && category <= Unicode::Category::otherLetter;
+        const bool isLetter =
+            category >= Unicode::Category::uppercaseLetter && category <= Unicode::Category::otherLetter;
         if (startOfSentence && isLetter) {
             out += QChar::fromUcs4(QChar::toUpper(s));
             startOfSentence = false;
@@ -325,8 +341,7 @@ QString capitalizingSentences(QStringView text)
         } else if (s == U'.') {
             const bool dotBefore = i > 0 && scalars[i - 1] == U'.';
             const bool dotAfter = i + 1 < scalars.size() && scalars[i + 1] == U'.';
-            if (!dotBefore && !dotAfter)
-                startOfSentence = true;
+            if (!dotBefore && !dotAfter) startOfSentence = true;
         }
     }
     return out;

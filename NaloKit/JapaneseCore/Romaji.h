@@ -29,11 +29,14 @@ bool hasBareKanji(const QList<MarkupSegment>& segments);
 struct Item {
     enum class Kind : quint8 { mora, literal, long_ };
     Kind kind = Kind::literal;
-    QString text;      // the mora's hiragana, or the literal text
-    QString key;       // mora only: its key from Kana::syllables
+    QString text;        // the mora's hiragana, or the literal text
+    QString key;         // mora only: its key from Kana::syllables
     qint64 segment = 0;  // mora only: index of the segment it comes from
 
-    static Item mora(QString text, QString key, qint64 segment) { return {Kind::mora, std::move(text), std::move(key), segment}; }
+    static Item mora(QString text, QString key, qint64 segment)
+    {
+        return {Kind::mora, std::move(text), std::move(key), segment};
+    }
     static Item literal(QString text) { return {Kind::literal, std::move(text), {}, 0}; }
     static Item longMark() { return {Kind::long_, {}, {}, 0}; }
 

@@ -13,32 +13,32 @@ const QHash<QString, QString>& kanaTable()
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
         static constexpr QStringView base[][2] = {
-            {u"a", u"あ"}, {u"i", u"い"}, {u"u", u"う"}, {u"e", u"え"}, {u"o", u"お"},
-            {u"ka", u"か"}, {u"ki", u"き"}, {u"ku", u"く"}, {u"ke", u"け"}, {u"ko", u"こ"},
-            {u"ga", u"が"}, {u"gi", u"ぎ"}, {u"gu", u"ぐ"}, {u"ge", u"げ"}, {u"go", u"ご"},
-            {u"sa", u"さ"}, {u"shi", u"し"}, {u"si", u"し"}, {u"su", u"す"}, {u"se", u"せ"}, {u"so", u"そ"},
-            {u"za", u"ざ"}, {u"ji", u"じ"}, {u"zi", u"じ"}, {u"zu", u"ず"}, {u"ze", u"ぜ"}, {u"zo", u"ぞ"},
-            {u"ta", u"た"}, {u"chi", u"ち"}, {u"ti", u"ち"}, {u"tsu", u"つ"}, {u"tu", u"つ"}, {u"te", u"て"}, {u"to", u"と"},
-            {u"da", u"だ"}, {u"di", u"ぢ"}, {u"du", u"づ"}, {u"de", u"で"}, {u"do", u"ど"},
-            {u"na", u"な"}, {u"ni", u"に"}, {u"nu", u"ぬ"}, {u"ne", u"ね"}, {u"no", u"の"},
-            {u"ha", u"は"}, {u"hi", u"ひ"}, {u"fu", u"ふ"}, {u"hu", u"ふ"}, {u"he", u"へ"}, {u"ho", u"ほ"},
-            {u"ba", u"ば"}, {u"bi", u"び"}, {u"bu", u"ぶ"}, {u"be", u"べ"}, {u"bo", u"ぼ"},
-            {u"pa", u"ぱ"}, {u"pi", u"ぴ"}, {u"pu", u"ぷ"}, {u"pe", u"ぺ"}, {u"po", u"ぽ"},
-            {u"ma", u"ま"}, {u"mi", u"み"}, {u"mu", u"む"}, {u"me", u"め"}, {u"mo", u"も"},
-            {u"ya", u"や"}, {u"yu", u"ゆ"}, {u"yo", u"よ"},
-            {u"ra", u"ら"}, {u"ri", u"り"}, {u"ru", u"る"}, {u"re", u"れ"}, {u"ro", u"ろ"},
-            {u"wa", u"わ"}, {u"wo", u"を"}, {u"wi", u"うぃ"}, {u"we", u"うぇ"},
-            {u"she", u"しぇ"}, {u"che", u"ちぇ"}, {u"je", u"じぇ"},
-            {u"ja", u"じゃ"}, {u"ju", u"じゅ"}, {u"jo", u"じょ"},
-            {u"fa", u"ふぁ"}, {u"fi", u"ふぃ"}, {u"fe", u"ふぇ"}, {u"fo", u"ふぉ"},
-            {u"va", u"ゔぁ"}, {u"vi", u"ゔぃ"}, {u"vu", u"ゔ"}, {u"ve", u"ゔぇ"}, {u"vo", u"ゔぉ"},
+            {u"a", u"あ"},    {u"i", u"い"},    {u"u", u"う"},     {u"e", u"え"},     {u"o", u"お"},
+            {u"ka", u"か"},   {u"ki", u"き"},   {u"ku", u"く"},    {u"ke", u"け"},    {u"ko", u"こ"},
+            {u"ga", u"が"},   {u"gi", u"ぎ"},   {u"gu", u"ぐ"},    {u"ge", u"げ"},    {u"go", u"ご"},
+            {u"sa", u"さ"},   {u"shi", u"し"},  {u"si", u"し"},    {u"su", u"す"},    {u"se", u"せ"},
+            {u"so", u"そ"},   {u"za", u"ざ"},   {u"ji", u"じ"},    {u"zi", u"じ"},    {u"zu", u"ず"},
+            {u"ze", u"ぜ"},   {u"zo", u"ぞ"},   {u"ta", u"た"},    {u"chi", u"ち"},   {u"ti", u"ち"},
+            {u"tsu", u"つ"},  {u"tu", u"つ"},   {u"te", u"て"},    {u"to", u"と"},    {u"da", u"だ"},
+            {u"di", u"ぢ"},   {u"du", u"づ"},   {u"de", u"で"},    {u"do", u"ど"},    {u"na", u"な"},
+            {u"ni", u"に"},   {u"nu", u"ぬ"},   {u"ne", u"ね"},    {u"no", u"の"},    {u"ha", u"は"},
+            {u"hi", u"ひ"},   {u"fu", u"ふ"},   {u"hu", u"ふ"},    {u"he", u"へ"},    {u"ho", u"ほ"},
+            {u"ba", u"ば"},   {u"bi", u"び"},   {u"bu", u"ぶ"},    {u"be", u"べ"},    {u"bo", u"ぼ"},
+            {u"pa", u"ぱ"},   {u"pi", u"ぴ"},   {u"pu", u"ぷ"},    {u"pe", u"ぺ"},    {u"po", u"ぽ"},
+            {u"ma", u"ま"},   {u"mi", u"み"},   {u"mu", u"む"},    {u"me", u"め"},    {u"mo", u"も"},
+            {u"ya", u"や"},   {u"yu", u"ゆ"},   {u"yo", u"よ"},    {u"ra", u"ら"},    {u"ri", u"り"},
+            {u"ru", u"る"},   {u"re", u"れ"},   {u"ro", u"ろ"},    {u"wa", u"わ"},    {u"wo", u"を"},
+            {u"wi", u"うぃ"}, {u"we", u"うぇ"}, {u"she", u"しぇ"}, {u"che", u"ちぇ"}, {u"je", u"じぇ"},
+            {u"ja", u"じゃ"}, {u"ju", u"じゅ"}, {u"jo", u"じょ"},  {u"fa", u"ふぁ"},  {u"fi", u"ふぃ"},
+            {u"fe", u"ふぇ"}, {u"fo", u"ふぉ"}, {u"va", u"ゔぁ"},  {u"vi", u"ゔぃ"},  {u"vu", u"ゔ"},
+            {u"ve", u"ゔぇ"}, {u"vo", u"ゔぉ"},
         };
         for (const auto& [key, value] : base)
             t.insert(key.toString(), value.toString());
 
         static constexpr QStringView stems[][2] = {
             {u"k", u"き"}, {u"g", u"ぎ"}, {u"sh", u"し"}, {u"ch", u"ち"}, {u"n", u"に"},
-            {u"h", u"ひ"}, {u"b", u"び"}, {u"p", u"ぴ"}, {u"m", u"み"}, {u"r", u"り"},
+            {u"h", u"ひ"}, {u"b", u"び"}, {u"p", u"ぴ"},  {u"m", u"み"},  {u"r", u"り"},
         };
         static constexpr QStringView smalls[][2] = {{u"a", u"ゃ"}, {u"u", u"ゅ"}, {u"o", u"ょ"}};
         for (const auto& [stem, stemKana] : stems) {
@@ -71,12 +71,23 @@ std::optional<std::vector<char32_t>> letters(QStringView latin)
     std::vector<char32_t> out;
     for (char32_t c : Unicode::scalars(latin.toString().toLower())) {
         switch (c) {
-        case U'ā': out.insert(out.end(), {U'a', U'a'}); continue;
-        case U'ī': out.insert(out.end(), {U'i', U'i'}); continue;
-        case U'ū': out.insert(out.end(), {U'u', U'u'}); continue;
-        case U'ē': out.insert(out.end(), {U'e', U'e'}); continue;
-        case U'ō': out.insert(out.end(), {U'o', U'o'}); continue;
-        default: break;
+        case U'ā':
+            out.insert(out.end(), {U'a', U'a'});
+            continue;
+        case U'ī':
+            out.insert(out.end(), {U'i', U'i'});
+            continue;
+        case U'ū':
+            out.insert(out.end(), {U'u', U'u'});
+            continue;
+        case U'ē':
+            out.insert(out.end(), {U'e', U'e'});
+            continue;
+        case U'ō':
+            out.insert(out.end(), {U'o', U'o'});
+            continue;
+        default:
+            break;
         }
         if ((c >= U'a' && c <= U'z') || c == U'\'')
             out.push_back(c);
@@ -91,8 +102,7 @@ std::optional<std::vector<char32_t>> letters(QStringView latin)
 std::optional<QString> kana(QStringView latin)
 {
     const auto list = letters(latin);
-    if (!list || list->empty())
-        return std::nullopt;
+    if (!list || list->empty()) return std::nullopt;
     const std::vector<char32_t>& l = *list;
     const size_t count = l.size();
     const QHash<QString, QString>& table = kanaTable();
@@ -105,8 +115,7 @@ std::optional<QString> kana(QStringView latin)
         const char32_t c = l[p];
         const char32_t next = p + 1 < count ? l[p + 1] : 0;
         if (c == U'\'') {
-            if (!apostropheAllowed)
-                return std::nullopt;
+            if (!apostropheAllowed) return std::nullopt;
             apostropheAllowed = false;
             ++p;
             continue;
@@ -136,9 +145,9 @@ std::optional<QString> kana(QStringView latin)
 
         bool found = false;
         for (size_t length = 3; length >= 1; --length) {
-            if (p + length > count)
-                continue;
-            const auto it = table.constFind(Unicode::fromScalars(l.begin() + qsizetype(p), l.begin() + qsizetype(p + length)));
+            if (p + length > count) continue;
+            const auto it =
+                table.constFind(Unicode::fromScalars(l.begin() + qsizetype(p), l.begin() + qsizetype(p + length)));
             if (it != table.constEnd()) {
                 out += *it;
                 apostropheAllowed = false;
@@ -147,8 +156,7 @@ std::optional<QString> kana(QStringView latin)
                 break;
             }
         }
-        if (!found)
-            return std::nullopt;
+        if (!found) return std::nullopt;
     }
     return out;
 }

@@ -26,8 +26,11 @@ QJsonValue AudioItem::toJson() const
 
 const JsonKeyOrder& AudioItem::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("id")}, {QStringLiteral("markup")}, {QStringLiteral("voice")},
-                                     {QStringLiteral("speed")}, {QStringLiteral("voiceText")}}};
+    static const JsonKeyOrder order{{{QStringLiteral("id")},
+                                     {QStringLiteral("markup")},
+                                     {QStringLiteral("voice")},
+                                     {QStringLiteral("speed")},
+                                     {QStringLiteral("voiceText")}}};
     return order;
 }
 

@@ -9,8 +9,8 @@
 // One recording of the course: a line or phrase at one speed, the text a voice is
 // given to produce it, and the markup it comes from.
 struct AudioItem {
-    QString id;     // the line or phrase id, with ".slow" appended for the slow recording
-    QString text;   // "voiceText" in JSON; empty when the markup does not parse
+    QString id;    // the line or phrase id, with ".slow" appended for the slow recording
+    QString text;  // "voiceText" in JSON; empty when the markup does not parse
     VoiceSlot voice = VoiceSlot::f1;
     AudioSpeed speed = AudioSpeed::natural;
     QString markup;

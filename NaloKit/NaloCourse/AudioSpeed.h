@@ -20,7 +20,10 @@ std::optional<AudioSpeed> audioSpeedFromRawValue(QStringView raw);
 // Appended to a line's or phrase's id to name its slow recording: ".slow".
 QString audioSpeedSlowSuffix();
 
-inline size_t qHash(AudioSpeed value, size_t seed = 0) noexcept { return qHash(rawValue(value), seed); }
+inline size_t qHash(AudioSpeed value, size_t seed = 0) noexcept
+{
+    return qHash(rawValue(value), seed);
+}
 
 template <>
 struct JsonCodec<AudioSpeed> : EnumJsonCodec<audioSpeedNames> {};

@@ -12,7 +12,8 @@ Romaji::Exceptions exceptionTable(const QMap<QString, QString>& exceptions)
 {
     Romaji::Exceptions table;
     table.reserve(exceptions.size());
-    for (auto it = exceptions.begin(); it != exceptions.end(); ++it) table.insert(it.key(), it.value());
+    for (auto it = exceptions.begin(); it != exceptions.end(); ++it)
+        table.insert(it.key(), it.value());
     return table;
 }
 
@@ -31,23 +32,19 @@ std::optional<T> firstWithID(const QList<T>& list, const QString& id)
 
 }
 
-Course::Course()
-    : m_lexiconCache(std::make_shared<LexiconCache>())
-{
-}
+Course::Course() : m_lexiconCache(std::make_shared<LexiconCache>()) {}
 
 Course::Course(qint64 version, QList<Speaker> cast, QList<Phrase> phrases, Onboarding onboarding, QList<Unit> units,
                QMap<QString, QString> romajiExceptions, QStringList kanjiAllowList)
-    : version(version)
-    , cast(std::move(cast))
-    , romajiExceptions(std::move(romajiExceptions))
-    , kanjiAllowList(std::move(kanjiAllowList))
-    , m_phrases(std::move(phrases))
-    , m_onboarding(std::move(onboarding))
-    , m_units(std::move(units))
-    , m_lexiconCache(std::make_shared<LexiconCache>())
-{
-}
+    : version(version),
+      cast(std::move(cast)),
+      romajiExceptions(std::move(romajiExceptions)),
+      kanjiAllowList(std::move(kanjiAllowList)),
+      m_phrases(std::move(phrases)),
+      m_onboarding(std::move(onboarding)),
+      m_units(std::move(units)),
+      m_lexiconCache(std::make_shared<LexiconCache>())
+{}
 
 void Course::setPhrases(QList<Phrase> phrases)
 {
@@ -92,7 +89,8 @@ std::optional<Phrase> Course::phrase(const ReviewItemID& item) const
 QList<Lesson> Course::allLessons() const
 {
     QList<Lesson> lessons;
-    for (const Unit& unit : m_units) lessons.append(unit.lessons);
+    for (const Unit& unit : m_units)
+        lessons.append(unit.lessons);
     return lessons;
 }
 
@@ -118,7 +116,8 @@ QList<UnitOutline> Course::unitOutlines() const
     outlines.reserve(m_units.size());
     for (const Unit& unit : m_units) {
         UnitOutline outline{unit.id, {}};
-        for (const Lesson& lesson : unit.lessons) outline.lessonIDs.append(lesson.id);
+        for (const Lesson& lesson : unit.lessons)
+            outline.lessonIDs.append(lesson.id);
         outlines.append(std::move(outline));
     }
     return outlines;
@@ -166,13 +165,17 @@ Lexicon Course::lexicon() const
 Lexicon Course::buildLexicon() const
 {
     QStringList markup;
-    for (const Phrase& phrase : m_phrases) markup.append(phrase.acceptedAnswers());
-    for (const Line& line : allLines()) markup.append(line.text);
+    for (const Phrase& phrase : m_phrases)
+        markup.append(phrase.acceptedAnswers());
+    for (const Line& line : allLines())
+        markup.append(line.text);
     for (const Unit& unit : m_units) {
         for (const Lesson& lesson : unit.lessons) {
-            for (const Prompt& prompt : lesson.makeItYours) markup.append(prompt.accepted);
+            for (const Prompt& prompt : lesson.makeItYours)
+                markup.append(prompt.accepted);
             for (const ExchangeStep& step : lesson.yourTurn)
-                for (const Branch& branch : step.branches) markup.append(branch.accepted);
+                for (const Branch& branch : step.branches)
+                    markup.append(branch.accepted);
         }
     }
     return Lexicon(markup);
@@ -240,9 +243,9 @@ const JsonKeyOrder& Course::jsonKeyOrder()
 
 bool operator==(const Course& a, const Course& b)
 {
-    return a.version == b.version && a.cast == b.cast && a.m_phrases == b.m_phrases
-        && a.m_onboarding == b.m_onboarding && a.m_units == b.m_units && a.romajiExceptions == b.romajiExceptions
-        && a.kanjiAllowList == b.kanjiAllowList;
+    return a.version == b.version && a.cast == b.cast && a.m_phrases == b.m_phrases && a.m_onboarding == b.m_onboarding
+           && a.m_units == b.m_units && a.romajiExceptions == b.romajiExceptions
+           && a.kanjiAllowList == b.kanjiAllowList;
 }
 
 size_t qHash(const Course& course, size_t seed) noexcept

@@ -32,8 +32,8 @@ class Course {
 public:
     qint64 version = 0;
     QList<Speaker> cast;
-    QMap<QString, QString> romajiExceptions;   // handed to the romaji of every line
-    QStringList kanjiAllowList;                // beyond the jōyō list, for the course tools
+    QMap<QString, QString> romajiExceptions;  // handed to the romaji of every line
+    QStringList kanjiAllowList;               // beyond the jōyō list, for the course tools
 
     Course();
     Course(qint64 version, QList<Speaker> cast, QList<Phrase> phrases, Onboarding onboarding, QList<Unit> units,
@@ -52,11 +52,23 @@ public:
     void setUnits(QList<Unit> units);
     // Changes in place: `edit` gets the field to change; the cache is renewed after it.
     template <class Edit>
-    void editPhrases(Edit&& edit) { edit(m_phrases); renewLexiconCache(); }
+    void editPhrases(Edit&& edit)
+    {
+        edit(m_phrases);
+        renewLexiconCache();
+    }
     template <class Edit>
-    void editOnboarding(Edit&& edit) { edit(m_onboarding); renewLexiconCache(); }
+    void editOnboarding(Edit&& edit)
+    {
+        edit(m_onboarding);
+        renewLexiconCache();
+    }
     template <class Edit>
-    void editUnits(Edit&& edit) { edit(m_units); renewLexiconCache(); }
+    void editUnits(Edit&& edit)
+    {
+        edit(m_units);
+        renewLexiconCache();
+    }
 
     const std::shared_ptr<LexiconCache>& lexiconCache() const { return m_lexiconCache; }
 

@@ -7,7 +7,7 @@
 // The course's resource folder, "NaloKit_NaloCourse.bundle": "course.json" at its
 // root, the unit files in "units" (or at the root), "joyo.txt" and the course audio.
 struct CourseBundle {
-    QString path;   // the folder
+    QString path;  // the folder
 
     // The path of "name.extension" in the folder or in its `subfolder`; absent when
     // nothing has that name.

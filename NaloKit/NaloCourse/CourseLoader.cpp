@@ -77,7 +77,8 @@ std::expected<Course, Error> load(const QString& directory)
     // A missing "units" folder lists as empty: no unit files, and no look at the root.
     const QDir units(dir.filePath(QStringLiteral("units")));
     QStringList candidates;
-    for (const QString& name : units.entryList(QDir::Files)) candidates.append(units.filePath(name));
+    for (const QString& name : units.entryList(QDir::Files))
+        candidates.append(units.filePath(name));
     return decode(courseFile, unitFileURLs(candidates));
 }
 
@@ -100,9 +101,11 @@ void sortByFileName(QStringList& files)
     // as scalars.
     QList<std::pair<Unicode::Scalars, QString>> keyed;
     keyed.reserve(files.size());
-    for (const QString& file : files) keyed.append({Unicode::scalars(QFileInfo(file).fileName()), file});
+    for (const QString& file : files)
+        keyed.append({Unicode::scalars(QFileInfo(file).fileName()), file});
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < keyed.size(); ++i) files[i] = std::move(keyed[i].second);
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        files[i] = std::move(keyed[i].second);
 }
 
 std::expected<Course, Error> decode(const QString& courseFile, const QStringList& unitFiles)

@@ -39,8 +39,9 @@ void writeObject(QByteArray& out, const QJsonObject& object, const JsonKeyOrder*
             if (object.contains(key.name)) keys.append({key.name, key.nested});
     }
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool listed = order && std::any_of(order->keys.begin(), order->keys.end(),
-                                                 [&](const JsonKeyOrder::Key& k) { return k.name == it.key(); });
+        const bool listed = order
+                            && std::any_of(order->keys.begin(), order->keys.end(),
+                                           [&](const JsonKeyOrder::Key& k) { return k.name == it.key(); });
         if (!listed) keys.append({it.key(), nullptr});
     }
     out += '{';

@@ -18,13 +18,13 @@
 struct Lesson {
     QString id;
     QString title;
-    Register register_ = Register::polite;   // "register" in JSON
+    Register register_ = Register::polite;  // "register" in JSON
     std::optional<QString> scene;
     // The screens fall back to the unit's place when a lesson has none.
     std::optional<QString> place;
     QList<Line> listen;
     Question question;
-    QStringList sayIt;   // phrase ids
+    QStringList sayIt;  // phrase ids
     QList<Prompt> makeItYours;
     QList<ExchangeStep> yourTurn;
 

@@ -24,7 +24,9 @@ QJsonValue Line::toJson() const
 
 const JsonKeyOrder& Line::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("id")}, {QStringLiteral("speaker")}, {QStringLiteral("text")},
+    static const JsonKeyOrder order{{{QStringLiteral("id")},
+                                     {QStringLiteral("speaker")},
+                                     {QStringLiteral("text")},
                                      {QStringLiteral("translation")}}};
     return order;
 }

@@ -16,10 +16,8 @@ JsonResult<Onboarding> Onboarding::fromJson(const QJsonValue& value)
 QJsonValue Onboarding::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("welcome"), welcome.toJson()},
-        {QStringLiteral("orderPhraseID"), orderPhraseID},
-        {QStringLiteral("ask"), ask.toJson()},
-        {QStringLiteral("answerPhraseID"), answerPhraseID},
+        {QStringLiteral("welcome"), welcome.toJson()}, {QStringLiteral("orderPhraseID"), orderPhraseID},
+        {QStringLiteral("ask"), ask.toJson()},         {QStringLiteral("answerPhraseID"), answerPhraseID},
         {QStringLiteral("served"), served.toJson()},
     };
 }

@@ -36,8 +36,11 @@ QJsonValue Phrase::toJson() const
 
 const JsonKeyOrder& Phrase::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("id")}, {QStringLiteral("text")}, {QStringLiteral("translation")},
-                                     {QStringLiteral("note")}, {QStringLiteral("alsoAccepted")}}};
+    static const JsonKeyOrder order{{{QStringLiteral("id")},
+                                     {QStringLiteral("text")},
+                                     {QStringLiteral("translation")},
+                                     {QStringLiteral("note")},
+                                     {QStringLiteral("alsoAccepted")}}};
     return order;
 }
 

@@ -24,8 +24,10 @@ QJsonValue Prompt::toJson() const
 
 const JsonKeyOrder& Prompt::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("id")}, {QStringLiteral("cue")},
-                                     {QStringLiteral("answerPhraseID")}, {QStringLiteral("accepted")}}};
+    static const JsonKeyOrder order{{{QStringLiteral("id")},
+                                     {QStringLiteral("cue")},
+                                     {QStringLiteral("answerPhraseID")},
+                                     {QStringLiteral("accepted")}}};
     return order;
 }
 

@@ -24,8 +24,10 @@ QJsonValue Question::toJson() const
 
 const JsonKeyOrder& Question::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("prompt")}, {QStringLiteral("options")},
-                                     {QStringLiteral("answer")}, {QStringLiteral("explanation")}}};
+    static const JsonKeyOrder order{{{QStringLiteral("prompt")},
+                                     {QStringLiteral("options")},
+                                     {QStringLiteral("answer")},
+                                     {QStringLiteral("explanation")}}};
     return order;
 }
 

@@ -18,7 +18,10 @@ QString rawValue(Register value);
 // Only the exact lower-case strings name a case.
 std::optional<Register> registerFromRawValue(QStringView raw);
 
-inline size_t qHash(Register value, size_t seed = 0) noexcept { return qHash(rawValue(value), seed); }
+inline size_t qHash(Register value, size_t seed = 0) noexcept
+{
+    return qHash(rawValue(value), seed);
+}
 
 template <>
 struct JsonCodec<Register> : EnumJsonCodec<registerNames> {};

@@ -24,8 +24,8 @@ QJsonValue Speaker::toJson() const
 
 const JsonKeyOrder& Speaker::jsonKeyOrder()
 {
-    static const JsonKeyOrder order{{{QStringLiteral("id")}, {QStringLiteral("name")}, {QStringLiteral("role")},
-                                     {QStringLiteral("voice")}}};
+    static const JsonKeyOrder order{
+        {{QStringLiteral("id")}, {QStringLiteral("name")}, {QStringLiteral("role")}, {QStringLiteral("voice")}}};
     return order;
 }
 

@@ -15,7 +15,7 @@ struct Unit {
     qint64 number = 0;
     QString title;
     QString situation;
-    std::optional<QString> place;   // a place the screens can picture
+    std::optional<QString> place;  // a place the screens can picture
     QList<Lesson> lessons;
 
     static JsonResult<Unit> fromJson(const QJsonValue& value);

@@ -22,7 +22,10 @@ std::optional<VoiceSlot> voiceSlotFromRawValue(QStringView raw);
 // All four slots, in declaration order.
 const QList<VoiceSlot>& allVoiceSlots();
 
-inline size_t qHash(VoiceSlot value, size_t seed = 0) noexcept { return qHash(rawValue(value), seed); }
+inline size_t qHash(VoiceSlot value, size_t seed = 0) noexcept
+{
+    return qHash(rawValue(value), seed);
+}
 
 template <>
 struct JsonCodec<VoiceSlot> : EnumJsonCodec<voiceSlotNames> {};

@@ -60,8 +60,7 @@ std::optional<Date> Calendar::date(QDate day, int hour, int minute, int second) 
 
     // Skipped by the clocks going forward: the first moment after the gap is the change itself.
     if (later <= earlier) return std::nullopt;
-    const auto change = timeZone.nextTransition(
-        QDateTime::fromMSecsSinceEpoch((wallClock - later) * 1000, Qt::UTC));
+    const auto change = timeZone.nextTransition(QDateTime::fromMSecsSinceEpoch((wallClock - later) * 1000, Qt::UTC));
     if (!change.atUtc.isValid()) return std::nullopt;
     return Date::fromSecondsSince1970(double(change.atUtc.toMSecsSinceEpoch()) / 1000.0);
 }

@@ -17,7 +17,7 @@ struct Calendar {
     // What the wall clock shows at a moment.
     struct Local {
         QDate date;
-        int hour = 0;   // 0-23
+        int hour = 0;  // 0-23
         friend bool operator==(const Local&, const Local&) = default;
     };
 

@@ -46,11 +46,8 @@ JsonResult<CardState> CardState::fromJson(const QJsonValue& value)
 QJsonValue CardState::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("stability"), stability},
-        {QStringLiteral("difficulty"), difficulty},
-        {QStringLiteral("due"), Json::encode(due)},
-        {QStringLiteral("lastReview"), Json::encode(lastReview)},
-        {QStringLiteral("reps"), Json::encode(reps)},
-        {QStringLiteral("lapses"), Json::encode(lapses)},
+        {QStringLiteral("stability"), stability},     {QStringLiteral("difficulty"), difficulty},
+        {QStringLiteral("due"), Json::encode(due)},   {QStringLiteral("lastReview"), Json::encode(lastReview)},
+        {QStringLiteral("reps"), Json::encode(reps)}, {QStringLiteral("lapses"), Json::encode(lapses)},
     };
 }

@@ -5,12 +5,12 @@
 
 // How well the learner is expected to remember one review item, and when it is next due.
 struct CardState {
-    double stability = 0;    // days after which recall probability has fallen to 0.9
-    double difficulty = 0;   // 1 (easiest) to 10 (hardest)
+    double stability = 0;   // days after which recall probability has fallen to 0.9
+    double difficulty = 0;  // 1 (easiest) to 10 (hardest)
     Date due;
     Date lastReview;
-    qint64 reps = 0;         // reviews so far, the first included
-    qint64 lapses = 0;       // later reviews graded again
+    qint64 reps = 0;    // reviews so far, the first included
+    qint64 lapses = 0;  // later reviews graded again
 
     // The probability, 0 to 1, that the item is recalled now.
     double retrievability(Date now, const Calendar& calendar) const;

@@ -20,7 +20,10 @@ double clampValue(double x, double low, double high)
     return std::min(std::max(x, low), high);
 }
 
-double grade(Grade g) { return double(rawValue(g)); }
+double grade(Grade g)
+{
+    return double(rawValue(g));
+}
 
 // Nearest whole day, halves away from zero.
 qint64 wholeDays(double stability, qint64 low, qint64 high)
@@ -51,8 +54,8 @@ Intervals spacedIntervals(double hard, double good, double easy)
 const FSRS::Weights& FSRS::defaultWeights()
 {
     static const Weights weights = {
-        0.40255, 1.18385, 3.173, 15.69105, 7.1949, 0.5345, 1.4604, 0.0046, 1.54575, 0.1192,
-        1.01925, 1.9395, 0.11, 0.29605, 2.2698, 0.2315, 2.9898, 0.51655, 0.6621,
+        0.40255, 1.18385, 3.173, 15.69105, 7.1949, 0.5345, 1.4604, 0.0046,  1.54575, 0.1192,
+        1.01925, 1.9395,  0.11,  0.29605,  2.2698, 0.2315, 2.9898, 0.51655, 0.6621,
     };
     return weights;
 }
@@ -60,10 +63,14 @@ const FSRS::Weights& FSRS::defaultWeights()
 double FSRS::Stabilities::of(Grade g) const
 {
     switch (g) {
-    case Grade::again: return again;
-    case Grade::hard: return hard;
-    case Grade::good: return good;
-    case Grade::easy: return easy;
+    case Grade::again:
+        return again;
+    case Grade::hard:
+        return hard;
+    case Grade::good:
+        return good;
+    case Grade::easy:
+        return easy;
     }
     return good;
 }
@@ -96,13 +103,16 @@ FSRS::Stabilities FSRS::nextStabilities(double s, double d, double t, double r) 
     } else {
         out.again = std::min(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp(w[14] * (1 - r)), s);
         auto recalled = [&](double penaltyOrBonus) {
-            return s * (std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1 - r)) - 1) * penaltyOrBonus + 1);
+            return s
+                   * (std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1 - r)) - 1) * penaltyOrBonus
+                      + 1);
         };
         out.hard = recalled(w[15]);
         out.good = recalled(1);
         out.easy = recalled(w[16]);
     }
-    for (double* x : {&out.again, &out.hard, &out.good, &out.easy}) *x = clampValue(*x, minStability, maxStability);
+    for (double* x : {&out.again, &out.hard, &out.good, &out.easy})
+        *x = clampValue(*x, minStability, maxStability);
     return out;
 }
 

@@ -31,8 +31,7 @@ struct FSRS {
     CardState firstReview(Grade grade, Date now, const Calendar& calendar) const;
     CardState review(const CardState& card, Grade grade, Date now, const Calendar& calendar) const;
 
-    Stabilities nextStabilities(double stability, double difficulty, double elapsedDays,
-                                double retrievability) const;
+    Stabilities nextStabilities(double stability, double difficulty, double elapsedDays, double retrievability) const;
     double nextDifficulty(double difficulty, Grade grade) const;
     double initialStability(Grade grade) const;
     double initialDifficulty(Grade grade) const;

@@ -20,7 +20,10 @@ inline std::optional<Grade> gradeFromRawValue(qint64 raw)
     return Grade(raw);
 }
 
-inline int rawValue(Grade grade) { return int(grade); }
+inline int rawValue(Grade grade)
+{
+    return int(grade);
+}
 
 template <>
 struct JsonCodec<Grade> {

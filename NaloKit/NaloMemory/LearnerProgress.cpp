@@ -20,7 +20,8 @@ QJsonArray sortedArray(const QSet<T>& set)
     QList<T> list(set.cbegin(), set.cend());
     std::sort(list.begin(), list.end());
     QJsonArray array;
-    for (const T& e : list) array.append(Json::encode(e));
+    for (const T& e : list)
+        array.append(Json::encode(e));
     return array;
 }
 
@@ -76,8 +77,8 @@ void LearnerProgress::openUnit(const QString& unitID)
 bool LearnerProgress::isUnitOpen(const QString& unitID, const QList<UnitOutline>& outlines) const
 {
     if (openedUnits.contains(unitID)) return true;
-    const auto found = std::find_if(outlines.cbegin(), outlines.cend(),
-                                    [&](const UnitOutline& o) { return o.id == unitID; });
+    const auto found =
+        std::find_if(outlines.cbegin(), outlines.cend(), [&](const UnitOutline& o) { return o.id == unitID; });
     if (found == outlines.cend()) return false;
     if (found == outlines.cbegin()) return true;
     const UnitOutline& previous = *(found - 1);
@@ -93,7 +94,8 @@ void LearnerProgress::migrateLegacyUnits(const QStringList& unitIDs)
     legacyOpenedUnitIndexes.clear();
 }
 
-JsonResult<LearnerProgress> LearnerProgress::fromJson(const QJsonValue& value, const std::optional<QStringList>& unitIDs)
+JsonResult<LearnerProgress> LearnerProgress::fromJson(const QJsonValue& value,
+                                                      const std::optional<QStringList>& unitIDs)
 {
     JsonObjectReader r(value, QStringLiteral("progress"));
     LearnerProgress progress;

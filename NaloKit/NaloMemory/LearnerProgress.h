@@ -16,7 +16,7 @@
 // review deck, the lessons completed and the units opened. One value, replaced after
 // every change and saved whole. Record operations schedule with the default FSRS weights.
 struct LearnerProgress {
-    QSet<QString> days;               // day keys of learner days with an answer or a finished lesson
+    QSet<QString> days;  // day keys of learner days with an answer or a finished lesson
     ReviewDeck deck;
     QSet<QString> completedLessons;
     QSet<QString> openedUnits;

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-void ReviewDeck::record(const ReviewItemID& id, Grade grade, Date now, const Calendar& calendar,
-                        const FSRS& scheduler)
+void ReviewDeck::record(const ReviewItemID& id, Grade grade, Date now, const Calendar& calendar, const FSRS& scheduler)
 {
     const auto found = cards.constFind(id);
     cards.insert(id, found != cards.cend() ? scheduler.review(*found, grade, now, calendar)
@@ -30,7 +29,8 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
         if (!(card.due <= now)) continue;
         qint64 days = 0;
         if (today) {
-            if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, calendar)) days = reviewed->daysTo(*today);
+            if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, calendar))
+                days = reviewed->daysTo(*today);
         }
         due.push_back({card.retrievabilityAfter(days < 1 ? 0.0 : double(days)), &it.key()});
     }
@@ -46,7 +46,8 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
 
     QList<ReviewItemID> out;
     out.reserve(qsizetype(count));
-    for (size_t i = 0; i < count; ++i) out.append(*due[i].id);
+    for (size_t i = 0; i < count; ++i)
+        out.append(*due[i].id);
     return out;
 }
 
@@ -57,13 +58,15 @@ JsonResult<ReviewDeck> ReviewDeck::fromJson(const QJsonValue& value)
     if (!r.ok()) return r.failure();
     ReviewDeck deck;
     deck.cards.reserve(cards.size());
-    for (auto it = cards.cbegin(); it != cards.cend(); ++it) deck.cards.insert(ReviewItemID{it.key()}, it.value());
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        deck.cards.insert(ReviewItemID{it.key()}, it.value());
     return deck;
 }
 
 QJsonValue ReviewDeck::toJson() const
 {
     QJsonObject byID;
-    for (auto it = cards.cbegin(); it != cards.cend(); ++it) byID.insert(it.key().raw, it.value().toJson());
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        byID.insert(it.key().raw, it.value().toJson());
     return QJsonObject{{QStringLiteral("cards"), byID}};
 }

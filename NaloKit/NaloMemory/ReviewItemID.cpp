@@ -16,10 +16,22 @@ bool startsWithCharacters(const QString& id, const QString& prefix)
 
 }
 
-ReviewItemID ReviewItemID::understand(const QString& phraseID) { return {prefix(PhraseDirection::understand) + phraseID}; }
-ReviewItemID ReviewItemID::say(const QString& phraseID) { return {prefix(PhraseDirection::say) + phraseID}; }
-ReviewItemID ReviewItemID::word(const QString& wordID) { return {QStringLiteral("word:") + wordID}; }
-ReviewItemID ReviewItemID::phrase(const QString& phraseID) { return {QStringLiteral("phrase:") + phraseID}; }
+ReviewItemID ReviewItemID::understand(const QString& phraseID)
+{
+    return {prefix(PhraseDirection::understand) + phraseID};
+}
+ReviewItemID ReviewItemID::say(const QString& phraseID)
+{
+    return {prefix(PhraseDirection::say) + phraseID};
+}
+ReviewItemID ReviewItemID::word(const QString& wordID)
+{
+    return {QStringLiteral("word:") + wordID};
+}
+ReviewItemID ReviewItemID::phrase(const QString& phraseID)
+{
+    return {QStringLiteral("phrase:") + phraseID};
+}
 
 QString ReviewItemID::rawValue(PhraseDirection direction)
 {
@@ -40,8 +52,7 @@ std::optional<ReviewItemID::Phrase> ReviewItemID::parsePhrase(const ReviewItemID
 {
     for (const auto direction : phraseDirectionNames.values()) {
         const QString p = prefix(direction);
-        if (id.raw.size() > p.size() && startsWithCharacters(id.raw, p))
-            return Phrase{direction, id.raw.mid(p.size())};
+        if (id.raw.size() > p.size() && startsWithCharacters(id.raw, p)) return Phrase{direction, id.raw.mid(p.size())};
     }
     return std::nullopt;
 }

@@ -42,7 +42,8 @@ struct EnumNames {
     QList<E> values() const
     {
         QList<E> all;
-        for (const EnumCase<E>& c : cases) all.append(c.value);
+        for (const EnumCase<E>& c : cases)
+            all.append(c.value);
         return all;
     }
     // A JSON string holding the name of a case.
@@ -59,7 +60,8 @@ template <class E, std::size_t N>
 constexpr EnumNames<E, N> makeEnumNames(const char* what, const EnumCase<E> (&cases)[N])
 {
     EnumNames<E, N> names{{}, what};
-    for (std::size_t i = 0; i < N; ++i) names.cases[i] = cases[i];
+    for (std::size_t i = 0; i < N; ++i)
+        names.cases[i] = cases[i];
     return names;
 }
 

@@ -7,9 +7,8 @@ JsonResult<QJsonValue> parse(const QByteArray& data)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(JsonError{QStringLiteral("malformed JSON at offset %1: %2")
-                                             .arg(parseError.offset)
-                                             .arg(parseError.errorString())});
+        return std::unexpected(JsonError{
+            QStringLiteral("malformed JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString())});
     if (doc.isObject()) return QJsonValue(doc.object());
     if (doc.isArray()) return QJsonValue(doc.array());
     return std::unexpected(JsonError{QStringLiteral("malformed JSON: no object or array")});
@@ -36,13 +35,20 @@ QByteArray write(const QJsonValue& value, bool pretty)
 QString typeName(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("bool");
-    case QJsonValue::Double: return QStringLiteral("number");
-    case QJsonValue::String: return QStringLiteral("string");
-    case QJsonValue::Array: return QStringLiteral("array");
-    case QJsonValue::Object: return QStringLiteral("object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("bool");
+    case QJsonValue::Double:
+        return QStringLiteral("number");
+    case QJsonValue::String:
+        return QStringLiteral("string");
+    case QJsonValue::Array:
+        return QStringLiteral("array");
+    case QJsonValue::Object:
+        return QStringLiteral("object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("nothing");
 }
@@ -54,8 +60,7 @@ JsonError typeMismatch(const char* expected, const QJsonValue& found)
 
 }
 
-JsonObjectReader::JsonObjectReader(const QJsonValue& value, QString context)
-    : m_context(std::move(context))
+JsonObjectReader::JsonObjectReader(const QJsonValue& value, QString context) : m_context(std::move(context))
 {
     if (value.isObject())
         m_object = value.toObject();

@@ -33,8 +33,11 @@ template <class T>
 struct JsonCodec;
 
 template <class T>
-concept JsonRecord = requires(const QJsonValue& v, const T& t) {
-    { T::fromJson(v) } -> std::same_as<JsonResult<T>>;
+concept JsonRecord = requires(const QJsonValue& v, const T& t)
+{
+    {
+        T::fromJson(v)
+        } -> std::same_as<JsonResult<T>>;
 };
 
 namespace Json {
@@ -164,7 +167,8 @@ struct JsonArrayCodec {
     static QJsonValue encode(const Container& c)
     {
         QJsonArray array;
-        for (const auto& e : c) array.append(Json::encode(e));
+        for (const auto& e : c)
+            array.append(Json::encode(e));
         return array;
     }
 };
@@ -192,7 +196,8 @@ struct JsonCodec<QMap<QString, T>> {
     static QJsonValue encode(const QMap<QString, T>& m)
     {
         QJsonObject o;
-        for (auto it = m.begin(); it != m.end(); ++it) o.insert(it.key(), Json::encode(it.value()));
+        for (auto it = m.begin(); it != m.end(); ++it)
+            o.insert(it.key(), Json::encode(it.value()));
         return o;
     }
 };

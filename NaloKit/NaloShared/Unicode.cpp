@@ -34,19 +34,20 @@ QString fromScalars(Scalars::const_iterator begin, Scalars::const_iterator end)
     out.reserve(qsizetype(end - begin));
     for (auto it = begin; it != end; ++it) {
         char32_t scalar = *it;
-        if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
-            scalar = 0xFFFD;
+        if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = 0xFFFD;
         out += QChar::fromUcs4(scalar);  // no string per scalar
     }
     return out;
 }
 
-QString fromScalars(const Scalars& s) { return fromScalars(s.begin(), s.end()); }
+QString fromScalars(const Scalars& s)
+{
+    return fromScalars(s.begin(), s.end());
+}
 
 QString fromScalar(char32_t scalar)
 {
-    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
-        scalar = 0xFFFD;
+    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = 0xFFFD;
     const char32_t one[1] = {scalar};
     return QString::fromUcs4(one, 1);
 }
@@ -64,8 +65,7 @@ static QString fromIcu(const icu::UnicodeString& s)
 QStringList graphemes(QStringView text)
 {
     QStringList out;
-    if (text.isEmpty())
-        return out;
+    if (text.isEmpty()) return out;
     // Making a break iterator costs far more than using one: each thread keeps its own
     // (an iterator is not thread-safe) and hands it new text.
     thread_local const std::unique_ptr<icu::BreakIterator> it = [] {
@@ -95,36 +95,66 @@ QStringList graphemes(QStringView text)
 Category category(char32_t scalar)
 {
     switch (u_charType(UChar32(scalar))) {
-    case U_UPPERCASE_LETTER: return Category::uppercaseLetter;
-    case U_LOWERCASE_LETTER: return Category::lowercaseLetter;
-    case U_TITLECASE_LETTER: return Category::titlecaseLetter;
-    case U_MODIFIER_LETTER: return Category::modifierLetter;
-    case U_OTHER_LETTER: return Category::otherLetter;
-    case U_NON_SPACING_MARK: return Category::nonspacingMark;
-    case U_COMBINING_SPACING_MARK: return Category::spacingMark;
-    case U_ENCLOSING_MARK: return Category::enclosingMark;
-    case U_DECIMAL_DIGIT_NUMBER: return Category::decimalNumber;
-    case U_LETTER_NUMBER: return Category::letterNumber;
-    case U_OTHER_NUMBER: return Category::otherNumber;
-    case U_CONNECTOR_PUNCTUATION: return Category::connectorPunctuation;
-    case U_DASH_PUNCTUATION: return Category::dashPunctuation;
-    case U_START_PUNCTUATION: return Category::openPunctuation;
-    case U_END_PUNCTUATION: return Category::closePunctuation;
-    case U_INITIAL_PUNCTUATION: return Category::initialPunctuation;
-    case U_FINAL_PUNCTUATION: return Category::finalPunctuation;
-    case U_OTHER_PUNCTUATION: return Category::otherPunctuation;
-    case U_MATH_SYMBOL: return Category::mathSymbol;
-    case U_CURRENCY_SYMBOL: return Category::currencySymbol;
-    case U_MODIFIER_SYMBOL: return Category::modifierSymbol;
-    case U_OTHER_SYMBOL: return Category::otherSymbol;
-    case U_SPACE_SEPARATOR: return Category::spaceSeparator;
-    case U_LINE_SEPARATOR: return Category::lineSeparator;
-    case U_PARAGRAPH_SEPARATOR: return Category::paragraphSeparator;
-    case U_CONTROL_CHAR: return Category::control;
-    case U_FORMAT_CHAR: return Category::format;
-    case U_SURROGATE: return Category::surrogate;
-    case U_PRIVATE_USE_CHAR: return Category::privateUse;
-    default: return Category::unassigned;
+    case U_UPPERCASE_LETTER:
+        return Category::uppercaseLetter;
+    case U_LOWERCASE_LETTER:
+        return Category::lowercaseLetter;
+    case U_TITLECASE_LETTER:
+        return Category::titlecaseLetter;
+    case U_MODIFIER_LETTER:
+        return Category::modifierLetter;
+    case U_OTHER_LETTER:
+        return Category::otherLetter;
+    case U_NON_SPACING_MARK:
+        return Category::nonspacingMark;
+    case U_COMBINING_SPACING_MARK:
+        return Category::spacingMark;
+    case U_ENCLOSING_MARK:
+        return Category::enclosingMark;
+    case U_DECIMAL_DIGIT_NUMBER:
+        return Category::decimalNumber;
+    case U_LETTER_NUMBER:
+        return Category::letterNumber;
+    case U_OTHER_NUMBER:
+        return Category::otherNumber;
+    case U_CONNECTOR_PUNCTUATION:
+        return Category::connectorPunctuation;
+    case U_DASH_PUNCTUATION:
+        return Category::dashPunctuation;
+    case U_START_PUNCTUATION:
+        return Category::openPunctuation;
+    case U_END_PUNCTUATION:
+        return Category::closePunctuation;
+    case U_INITIAL_PUNCTUATION:
+        return Category::initialPunctuation;
+    case U_FINAL_PUNCTUATION:
+        return Category::finalPunctuation;
+    case U_OTHER_PUNCTUATION:
+        return Category::otherPunctuation;
+    case U_MATH_SYMBOL:
+        return Category::mathSymbol;
+    case U_CURRENCY_SYMBOL:
+        return Category::currencySymbol;
+    case U_MODIFIER_SYMBOL:
+        return Category::modifierSymbol;
+    case U_OTHER_SYMBOL:
+        return Category::otherSymbol;
+    case U_SPACE_SEPARATOR:
+        return Category::spaceSeparator;
+    case U_LINE_SEPARATOR:
+        return Category::lineSeparator;
+    case U_PARAGRAPH_SEPARATOR:
+        return Category::paragraphSeparator;
+    case U_CONTROL_CHAR:
+        return Category::control;
+    case U_FORMAT_CHAR:
+        return Category::format;
+    case U_SURROGATE:
+        return Category::surrogate;
+    case U_PRIVATE_USE_CHAR:
+        return Category::privateUse;
+    default:
+        return Category::unassigned;
     }
 }
 
@@ -140,22 +170,40 @@ bool isSymbol(char32_t scalar)
     return c >= Category::mathSymbol && c <= Category::otherSymbol;
 }
 
-bool isWhiteSpace(char32_t scalar) { return u_isUWhiteSpace(UChar32(scalar)); }
+bool isWhiteSpace(char32_t scalar)
+{
+    return u_isUWhiteSpace(UChar32(scalar));
+}
 
-bool isIdeographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC); }
+bool isIdeographic(char32_t scalar)
+{
+    return u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC);
+}
 
-bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC); }
+bool isAlphabetic(char32_t scalar)
+{
+    return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC);
+}
 
-bool isEmoji(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI); }
+bool isEmoji(char32_t scalar)
+{
+    return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI);
+}
 
-bool isEmojiPresentation(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_PRESENTATION); }
+bool isEmojiPresentation(char32_t scalar)
+{
+    return u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_PRESENTATION);
+}
 
 bool isNumeric(char32_t scalar)
 {
     return u_getIntPropertyValue(UChar32(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool isDecimalDigit(char32_t scalar) { return u_charType(UChar32(scalar)) == U_DECIMAL_DIGIT_NUMBER; }
+bool isDecimalDigit(char32_t scalar)
+{
+    return u_charType(UChar32(scalar)) == U_DECIMAL_DIGIT_NUMBER;
+}
 
 int digitValue(char32_t scalar)
 {
@@ -164,8 +212,7 @@ int digitValue(char32_t scalar)
 
 static QString normalize(const icu::Normalizer2* n, QStringView text)
 {
-    if (!n)
-        return text.toString();
+    if (!n) return text.toString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString out = n->normalize(toIcu(text), status);
     return U_FAILURE(status) ? text.toString() : fromIcu(out);

@@ -82,15 +82,15 @@ Check check(const HeardTake& take, const QList<QStringList>& accepted, bool cour
                 // and answer wins a tie.
                 if (!best || rank < best->rank) best = Best{g, accepted[g][i], std::move(*details), rank};
                 if (best->details.result.isUnderstood())
-                    return Check{best->group, best->answer, best->details, budget.used,
-                                 budget.alignments, examined, readings};
+                    return Check{best->group,       best->answer, best->details, budget.used,
+                                 budget.alignments, examined,     readings};
             }
         }
     }
 
     if (!best)
-        return Check{0, QString(), HeardDetails(HeardResult::notUnderstood()), budget.used, budget.alignments, 0,
-                     readings};
+        return Check{0, QString(), HeardDetails(HeardResult::notUnderstood()), budget.used, budget.alignments,
+                     0, readings};
     return Check{best->group, best->answer, best->details, budget.used, budget.alignments, examined, readings};
 }
 

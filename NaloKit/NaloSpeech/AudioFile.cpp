@@ -20,17 +20,35 @@ struct FrameDeleter {
 template <class T>
 float toFloat(T v);
 template <>
-float toFloat(uint8_t v) { return float((int(v) - 128) / 128.0); }
+float toFloat(uint8_t v)
+{
+    return float((int(v) - 128) / 128.0);
+}
 template <>
-float toFloat(int16_t v) { return float(v / 32768.0); }
+float toFloat(int16_t v)
+{
+    return float(v / 32768.0);
+}
 template <>
-float toFloat(int32_t v) { return float(v / 2147483648.0); }
+float toFloat(int32_t v)
+{
+    return float(v / 2147483648.0);
+}
 template <>
-float toFloat(int64_t v) { return float(double(v) / 9223372036854775808.0); }
+float toFloat(int64_t v)
+{
+    return float(double(v) / 9223372036854775808.0);
+}
 template <>
-float toFloat(float v) { return v; }
+float toFloat(float v)
+{
+    return v;
+}
 template <>
-float toFloat(double v) { return float(v); }
+float toFloat(double v)
+{
+    return float(v);
+}
 
 template <class T>
 void appendSamples(const AVFrame& frame, bool planar, std::vector<std::vector<float>>& channels)
@@ -41,10 +59,12 @@ void appendSamples(const AVFrame& frame, bool planar, std::vector<std::vector<fl
         auto& out = channels[c];
         if (planar) {
             const auto* in = reinterpret_cast<const T*>(frame.extended_data[c]);
-            for (int i = 0; i < count; ++i) out.push_back(toFloat(in[i]));
+            for (int i = 0; i < count; ++i)
+                out.push_back(toFloat(in[i]));
         } else {
             const auto* in = reinterpret_cast<const T*>(frame.extended_data[0]);
-            for (int i = 0; i < count; ++i) out.push_back(toFloat(in[i * channelCount + c]));
+            for (int i = 0; i < count; ++i)
+                out.push_back(toFloat(in[i * channelCount + c]));
         }
     }
 }
@@ -70,13 +90,26 @@ struct AudioFile::Impl {
         const auto format = AVSampleFormat(frame.format);
         const bool planar = av_sample_fmt_is_planar(format);
         switch (av_get_packed_sample_fmt(format)) {
-        case AV_SAMPLE_FMT_U8: appendSamples<uint8_t>(frame, planar, buffer.channels); break;
-        case AV_SAMPLE_FMT_S16: appendSamples<int16_t>(frame, planar, buffer.channels); break;
-        case AV_SAMPLE_FMT_S32: appendSamples<int32_t>(frame, planar, buffer.channels); break;
-        case AV_SAMPLE_FMT_S64: appendSamples<int64_t>(frame, planar, buffer.channels); break;
-        case AV_SAMPLE_FMT_FLT: appendSamples<float>(frame, planar, buffer.channels); break;
-        case AV_SAMPLE_FMT_DBL: appendSamples<double>(frame, planar, buffer.channels); break;
-        default: return AVERROR_INVALIDDATA;
+        case AV_SAMPLE_FMT_U8:
+            appendSamples<uint8_t>(frame, planar, buffer.channels);
+            break;
+        case AV_SAMPLE_FMT_S16:
+            appendSamples<int16_t>(frame, planar, buffer.channels);
+            break;
+        case AV_SAMPLE_FMT_S32:
+            appendSamples<int32_t>(frame, planar, buffer.channels);
+            break;
+        case AV_SAMPLE_FMT_S64:
+            appendSamples<int64_t>(frame, planar, buffer.channels);
+            break;
+        case AV_SAMPLE_FMT_FLT:
+            appendSamples<float>(frame, planar, buffer.channels);
+            break;
+        case AV_SAMPLE_FMT_DBL:
+            appendSamples<double>(frame, planar, buffer.channels);
+            break;
+        default:
+            return AVERROR_INVALIDDATA;
         }
         return 0;
     }
@@ -108,8 +141,7 @@ std::expected<AudioFile, AudioFileError> AudioFile::open(const QString& path)
     int rc = avformat_open_input(&impl->format, FFmpegError::fileUrl(path).constData(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return std::unexpected(FFmpegError::from(rc));
-    if ((rc = avformat_find_stream_info(impl->format, nullptr)) < 0)
-        return std::unexpected(FFmpegError::from(rc));
+    if ((rc = avformat_find_stream_info(impl->format, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
 
     const AVCodec* decoder = nullptr;
     rc = av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
@@ -120,16 +152,21 @@ std::expected<AudioFile, AudioFileError> AudioFile::open(const QString& path)
     if (!impl->codec) return std::unexpected(FFmpegError::from(AVERROR(ENOMEM)));
     if ((rc = avcodec_parameters_to_context(impl->codec, impl->format->streams[impl->stream]->codecpar)) < 0)
         return std::unexpected(FFmpegError::from(rc));
-    if ((rc = avcodec_open2(impl->codec, decoder, nullptr)) < 0)
-        return std::unexpected(FFmpegError::from(rc));
+    if ((rc = avcodec_open2(impl->codec, decoder, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
     if (impl->codec->ch_layout.nb_channels < 1 || impl->codec->sample_rate < 1)
         return std::unexpected(FFmpegError::from(AVERROR_INVALIDDATA));
     return AudioFile(std::move(impl));
 }
 
-double AudioFile::sampleRate() const { return m_impl->codec->sample_rate; }
+double AudioFile::sampleRate() const
+{
+    return m_impl->codec->sample_rate;
+}
 
-int AudioFile::channelCount() const { return m_impl->codec->ch_layout.nb_channels; }
+int AudioFile::channelCount() const
+{
+    return m_impl->codec->ch_layout.nb_channels;
+}
 
 std::expected<AudioBuffer, AudioFileError> AudioFile::readAll()
 {

@@ -31,9 +31,15 @@ constexpr qint64 chunkFrames = 16384;
 
 using Unexpected = std::unexpected<Resample::Error>;
 
-Unexpected codecError(int code) { return Unexpected(FFmpegError::from(code)); }
+Unexpected codecError(int code)
+{
+    return Unexpected(FFmpegError::from(code));
+}
 
-Unexpected systemError(int code) { return Unexpected(AudioFileError{qt_error_string(code), code}); }
+Unexpected systemError(int code)
+{
+    return Unexpected(AudioFileError{qt_error_string(code), code});
+}
 
 // A fresh, empty file beside the destination, to be renamed over it once complete.
 std::expected<QString, Resample::Error> createTemporary(const QString& destination)
@@ -73,8 +79,8 @@ public:
         if (!aac) return codecError(AVERROR_ENCODER_NOT_FOUND);
 
         // The container is told the destination's name, which some containers check.
-        int rc = avformat_alloc_output_context2(&m_output, container, nullptr,
-                                                QFile::encodeName(destination).constData());
+        int rc =
+            avformat_alloc_output_context2(&m_output, container, nullptr, QFile::encodeName(destination).constData());
         if (rc < 0) return codecError(rc);
         m_stream = avformat_new_stream(m_output, nullptr);
         m_codec = avcodec_alloc_context3(aac);
@@ -200,7 +206,8 @@ std::expected<void, Resample::Error> write(const QStringList& clips, double gap,
     auto temporary = createTemporary(destination);
     if (!temporary) return std::unexpected(temporary.error());
     auto encoded = encode(mix, *temporary, destination);
-    if (encoded && std::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(destination).constData()) != 0)
+    if (encoded
+        && std::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(destination).constData()) != 0)
         encoded = systemError(errno);
     if (!encoded) ::unlink(QFile::encodeName(*temporary).constData());
     return encoded;

@@ -12,7 +12,7 @@ class AudioSink : public QObject {
     Q_OBJECT
 
 public:
-    using ClipId = quint64;   // 0 is never given out
+    using ClipId = quint64;  // 0 is never given out
 
     using QObject::QObject;
     ~AudioSink() override = default;

@@ -20,7 +20,7 @@ struct CourseAudio {
     };
     // Recordings lie directly in the folder.
     struct Directory {
-        QUrl url;   // a file URL
+        QUrl url;  // a file URL
         friend bool operator==(const Directory&, const Directory&) = default;
     };
 

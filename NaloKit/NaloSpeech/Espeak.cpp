@@ -10,7 +10,7 @@
 namespace {
 
 struct Library {
-    int sampleRate = 0;   // 0 when the library could not be made ready
+    int sampleRate = 0;  // 0 when the library could not be made ready
     QList<SpeechVoice> voices;
 };
 

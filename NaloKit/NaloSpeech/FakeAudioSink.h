@@ -13,7 +13,7 @@ public:
     struct Played {
         ClipId id = 0;
         PcmClip clip;
-        bool stopped = false;   // cut off before its end
+        bool stopped = false;  // cut off before its end
     };
 
     explicit FakeAudioSink(Scheduler& scheduler, QObject* parent = nullptr);

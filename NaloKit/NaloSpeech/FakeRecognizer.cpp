@@ -16,7 +16,10 @@ Async<Heard> answer(FakeRecognizer::Mode mode, Duration delay, Scheduler& clock,
     co_return Heard::text(HeardTake::fromText(first));
 }
 
-Async<bool> available(bool answer) { co_return answer; }
+Async<bool> available(bool answer)
+{
+    co_return answer;
+}
 
 }
 
@@ -30,12 +33,15 @@ FakeRecognizer::Mode FakeRecognizer::Mode::fromText(const QString& text)
     return fixed(Heard::text(HeardTake::fromText(text)));
 }
 
-FakeRecognizer::FakeRecognizer(Mode mode, Duration delay, Scheduler& clock) : mode(std::move(mode)), delay(delay), m_clock(&clock) {}
+FakeRecognizer::FakeRecognizer(Mode mode, Duration delay, Scheduler& clock)
+    : mode(std::move(mode)),
+      delay(delay),
+      m_clock(&clock)
+{}
 
 FakeRecognizer::FakeRecognizer(const QString& mode, Duration delay, Scheduler& clock)
     : FakeRecognizer(Mode::fromText(mode), delay, clock)
-{
-}
+{}
 
 Async<Heard> FakeRecognizer::transcribe(RecordedTake take) const
 {
@@ -50,6 +56,6 @@ Async<Heard> FakeRecognizer::transcribe(RecordedTake, QStringList expected) cons
 Async<bool> FakeRecognizer::isAvailable() const
 {
     const bool down = mode.kind == Mode::Kind::heard
-        && (mode.heard.kind == Heard::Kind::offline || mode.heard.kind == Heard::Kind::unavailable);
+                      && (mode.heard.kind == Heard::Kind::offline || mode.heard.kind == Heard::Kind::unavailable);
     return available(!down);
 }

@@ -12,11 +12,11 @@ public:
 
     struct Mode {
         enum class Kind {
-            heard,      // always `heard`
-            expected,   // hears the first accepted answer
+            heard,     // always `heard`
+            expected,  // hears the first accepted answer
         };
         Kind kind = Kind::expected;
-        Heard heard;   // only for Kind::heard
+        Heard heard;  // only for Kind::heard
 
         static Mode fixed(Heard heard) { return {Kind::heard, std::move(heard)}; }
         static Mode expected() { return {Kind::expected, {}}; }

@@ -44,7 +44,9 @@ std::optional<SpeechVoice> best(const QList<SpeechVoice>& voices, Matches matche
 }
 
 FallbackVoice::FallbackVoice(Scheduler& scheduler, std::shared_ptr<AudioSink> sink, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_sink(std::move(sink))
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_sink(std::move(sink))
 {
     connect(m_sink.get(), &AudioSink::finished, this, &FallbackVoice::clipFinished);
 }
@@ -82,14 +84,15 @@ Continuation<> FallbackVoice::begin(const QString& kana, AudioSpeed speed)
     m_stopSynthesis = stop;
     // The result comes back through the application's event queue; it is dropped when
     // the voice has gone by then, and ignored when the utterance has been replaced.
-    auto deliver = std::make_shared<std::function<void(PcmClip)>>(
-        [self = QPointer<FallbackVoice>(this), utterance](PcmClip clip) {
+    auto deliver =
+        std::make_shared<std::function<void(PcmClip)>>([self = QPointer<FallbackVoice>(this), utterance](PcmClip clip) {
             if (self) self->synthesized(utterance, clip);
         });
     const int wordsPerMinute = FallbackVoice::wordsPerMinute(speed);
     speechThread().start([kana, wordsPerMinute, stop, deliver]() mutable {
         const auto voice = japaneseVoice();
-        PcmClip clip = Espeak::synthesize(kana, voice ? std::optional(voice->identifier) : std::nullopt, wordsPerMinute, *stop);
+        PcmClip clip =
+            Espeak::synthesize(kana, voice ? std::optional(voice->identifier) : std::nullopt, wordsPerMinute, *stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [deliver = std::move(deliver), clip = std::move(clip)] { (*deliver)(clip); },
             Qt::QueuedConnection);
@@ -99,7 +102,7 @@ Continuation<> FallbackVoice::begin(const QString& kana, AudioSpeed speed)
 
 void FallbackVoice::synthesized(quint64 utterance, const PcmClip& clip)
 {
-    if (utterance != m_speaking) return;   // stopped or replaced meanwhile
+    if (utterance != m_speaking) return;  // stopped or replaced meanwhile
     m_clip = clip.isEmpty() ? 0 : m_sink->play(clip);
     // Nothing to say, or nowhere to say it: the utterance is over at once.
     if (!m_clip) ended(utterance);
@@ -163,10 +166,12 @@ std::optional<SpeechVoice> FallbackVoice::japaneseVoice(const QList<SpeechVoice>
 {
     // Language tags are compared without regard to case; the synthesizer writes them in
     // lower case ("ja-jp").
-    if (auto voice = best(installed, [](const QString& language) { return isLanguage(language, QLatin1String("ja-JP")); }))
+    if (auto voice =
+            best(installed, [](const QString& language) { return isLanguage(language, QLatin1String("ja-JP")); }))
         return voice;
     return best(installed, [](const QString& language) {
-        return isLanguage(language, QLatin1String("ja")) || language.startsWith(QLatin1String("ja-"), Qt::CaseInsensitive);
+        return isLanguage(language, QLatin1String("ja"))
+               || language.startsWith(QLatin1String("ja-"), Qt::CaseInsensitive);
     });
 }
 

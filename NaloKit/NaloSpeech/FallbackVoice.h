@@ -63,7 +63,7 @@ private:
     Scheduler& m_scheduler;
     std::shared_ptr<AudioSink> m_sink;
     quint64 m_lastUtterance = 0;
-    quint64 m_speaking = 0;   // the utterance being made or played, 0 for none
+    quint64 m_speaking = 0;  // the utterance being made or played, 0 for none
     AudioSink::ClipId m_clip = 0;
     std::shared_ptr<std::atomic<bool>> m_stopSynthesis;
     std::optional<Continuation<>> m_waiting;

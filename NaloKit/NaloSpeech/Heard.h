@@ -7,16 +7,16 @@
 // recognizer is one of these cases; nothing is thrown.
 struct Heard {
     enum class Kind {
-        text,          // something was heard: `take`
-        resting,       // the relay refuses checks for `retryAfter` seconds (at least 1)
-        noSpeech,      // the take held no speech, or nothing usable was heard
-        unavailable,   // the check failed for any other reason
-        offline,       // no usable network connection
+        text,         // something was heard: `take`
+        resting,      // the relay refuses checks for `retryAfter` seconds (at least 1)
+        noSpeech,     // the take held no speech, or nothing usable was heard
+        unavailable,  // the check failed for any other reason
+        offline,      // no usable network connection
     };
 
     Kind kind = Kind::unavailable;
-    HeardTake take;          // only for text
-    qint64 retryAfter = 0;   // only for resting
+    HeardTake take;         // only for text
+    qint64 retryAfter = 0;  // only for resting
 
     static Heard text(HeardTake take) { return {Kind::text, std::move(take), 0}; }
     static Heard resting(qint64 retryAfter) { return {Kind::resting, {}, retryAfter}; }

@@ -63,12 +63,12 @@ struct MicrophoneCapture::Run {
     QObject* context = nullptr;      // on `thread`
     QAudioSource* source = nullptr;  // on `thread`
     QIODevice* input = nullptr;
-    QObject mainContext;             // on the main thread: `lost` is delivered through it
+    QObject mainContext;  // on the main thread: `lost` is delivered through it
     QAudioFormat format;
     Deliver deliver;
     std::function<void()> lost;
-    QByteArray partial;              // bytes of an incomplete frame
-    AudioBuffer buffer;              // reused for every read
+    QByteArray partial;  // bytes of an incomplete frame
+    AudioBuffer buffer;  // reused for every read
 
     void read()
     {
@@ -83,11 +83,13 @@ struct MicrophoneCapture::Run {
         const int sampleBytes = format.bytesPerSample();
         buffer.sampleRate = format.sampleRate();
         buffer.channels.resize(size_t(channels));
-        for (auto& channel : buffer.channels) channel.resize(size_t(frames));
+        for (auto& channel : buffer.channels)
+            channel.resize(size_t(frames));
         const char* data = bytes.constData();
         for (qsizetype f = 0; f < frames; ++f)
             for (int c = 0; c < channels; ++c)
-                buffer.channels[size_t(c)][size_t(f)] = sampleValue(data + f * frameBytes + c * sampleBytes, format.sampleFormat());
+                buffer.channels[size_t(c)][size_t(f)] =
+                    sampleValue(data + f * frameBytes + c * sampleBytes, format.sampleFormat());
         deliver(buffer, arrival);
     }
 };
@@ -137,7 +139,12 @@ std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliv
             QObject::connect(run->input, &QIODevice::readyRead, run->context, [run] { run->read(); });
             QObject::connect(run->source, &QAudioSource::stateChanged, run->context, [run](QAudio::State state) {
                 if (state != QAudio::StoppedState || run->source->error() == QAudio::NoError) return;
-                QMetaObject::invokeMethod(&run->mainContext, [run] { if (run->lost) run->lost(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &run->mainContext,
+                    [run] {
+                        if (run->lost) run->lost();
+                    },
+                    Qt::QueuedConnection);
             });
         },
         Qt::BlockingQueuedConnection);
@@ -157,7 +164,7 @@ void MicrophoneCapture::stop()
         run->context,
         [run] {
             if (run->source) run->source->stop();
-            delete run->context;   // takes the source along
+            delete run->context;  // takes the source along
             run->context = nullptr;
             run->source = nullptr;
             run->input = nullptr;

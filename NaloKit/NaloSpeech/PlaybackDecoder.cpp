@@ -88,7 +88,8 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
                                           nullptr, graph.get());
     if (rc < 0) return failure(rc);
     if ((rc = avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
-                                           graph.get())) < 0)
+                                           graph.get()))
+        < 0)
         return failure(rc);
 
     QByteArray chain;
@@ -124,7 +125,8 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
         if ((rc = av_channel_layout_copy(&input->ch_layout, &layout)) < 0) return failure(rc);
         if ((rc = av_frame_get_buffer(input.get(), 0)) < 0) return failure(rc);
         for (int c = 0; c < channels; ++c)
-            std::memcpy(input->extended_data[c], buffer.channels[size_t(c)].data() + start, size_t(count) * sizeof(float));
+            std::memcpy(input->extended_data[c], buffer.channels[size_t(c)].data() + start,
+                        size_t(count) * sizeof(float));
         rc = av_buffersrc_add_frame(source, input.get());
         av_frame_unref(input.get());
         if (rc < 0) return failure(rc);

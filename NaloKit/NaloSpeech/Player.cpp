@@ -27,8 +27,7 @@ double secondsSince(const Scheduler& clock, Instant start)
 
 Player::Player(CourseAudio audio, bool isMuted, QObject* parent)
     : Player(std::move(audio), isMuted, Scheduler::monotonic(), AudioSession::shared(), AudioSink::system(), parent)
-{
-}
+{}
 
 Player::Player(CourseAudio audio, bool isMuted, Scheduler& scheduler, AudioSession& session,
                std::shared_ptr<AudioSink> sink, QObject* parent)
@@ -39,8 +38,7 @@ Player::Player(CourseAudio audio, bool isMuted, Scheduler& scheduler, AudioSessi
       m_session(session),
       m_sink(std::move(sink)),
       m_voice(std::make_unique<FallbackVoice>(scheduler, m_sink))
-{
-}
+{}
 
 Player::~Player()
 {
@@ -84,8 +82,10 @@ Async<> Player::playIn(QPointer<Player> self, QString id, QString text, std::opt
 {
     if (!self || self->blocked()) co_return;
     const std::optional<QUrl> url = self->m_audio.url(id, speed);
-    if (url) co_await playFileIn(self, *url, id, startedByLearner, 1.0f);
-    else co_await speakFallbackIn(self, text, kana, speed, id, startedByLearner);
+    if (url)
+        co_await playFileIn(self, *url, id, startedByLearner, 1.0f);
+    else
+        co_await speakFallbackIn(self, text, kana, speed, id, startedByLearner);
 }
 
 Async<> Player::playFileIn(QPointer<Player> self, QUrl url, QString id, bool startedByLearner, float rate)
@@ -98,9 +98,9 @@ Async<> Player::playFileIn(QPointer<Player> self, QUrl url, QString id, bool sta
     self->setStartedByLearner(startedByLearner);
     const std::optional<double> length = self->fileDuration(url);
     // A rate that is not a number would never let the silent wait end.
-    const double clamped = std::isfinite(rate) ? std::clamp(double(rate), PlaybackDecoder::slowestRate,
-                                                             PlaybackDecoder::fastestRate)
-                                                : 1.0;
+    const double clamped = std::isfinite(rate)
+                               ? std::clamp(double(rate), PlaybackDecoder::slowestRate, PlaybackDecoder::fastestRate)
+                               : 1.0;
 
     if (!self->m_isMuted) {
         Scheduler& clock = self->m_scheduler;
@@ -110,7 +110,7 @@ Async<> Player::playFileIn(QPointer<Player> self, QUrl url, QString id, bool sta
         const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
         const auto decode = [path, clamped] { return PlaybackDecoder::decode(path, clamped); };
         const auto clip = co_await Tasks::offMain(decode);
-        if (!self || !self->m_generation.isCurrent(g)) co_return;   // superseded meanwhile
+        if (!self || !self->m_generation.isCurrent(g)) co_return;  // superseded meanwhile
         if (Tasks::isCancelled()) {
             self->stop();
             co_return;
@@ -198,8 +198,10 @@ bool Player::blocked() const
 void Player::stopOrFinish(Player& player, qint64 generation)
 {
     // A cancelled playback resets the state, unless something newer has started since.
-    if (Tasks::isCancelled() && player.m_generation.isCurrent(generation)) player.stop();
-    else player.finish(generation);
+    if (Tasks::isCancelled() && player.m_generation.isCurrent(generation))
+        player.stop();
+    else
+        player.finish(generation);
 }
 
 void Player::stop()
@@ -218,7 +220,7 @@ void Player::finish(qint64 generation)
     if (!m_generation.isCurrent(generation)) return;
     setProgress(1);
     setPlayingID(std::nullopt);
-    m_clip = 0;   // it has played out; nothing to stop
+    m_clip = 0;  // it has played out; nothing to stop
     setStartedByLearner(false);
 }
 

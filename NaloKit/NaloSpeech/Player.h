@@ -87,8 +87,8 @@ signals:
     void startedByLearnerChanged();
 
 private:
-    static Async<> playIn(QPointer<Player> self, QString id, QString text, std::optional<QString> kana, AudioSpeed speed,
-                          bool startedByLearner);
+    static Async<> playIn(QPointer<Player> self, QString id, QString text, std::optional<QString> kana,
+                          AudioSpeed speed, bool startedByLearner);
     static Async<> playFileIn(QPointer<Player> self, QUrl url, QString id, bool startedByLearner, float rate);
     static Async<> speakFallbackIn(QPointer<Player> self, QString text, std::optional<QString> kana, AudioSpeed speed,
                                    QString id, bool startedByLearner);
@@ -109,7 +109,7 @@ private:
     Scheduler& m_scheduler;
     AudioSession& m_session;
     std::shared_ptr<AudioSink> m_sink;
-    AudioSink::ClipId m_clip = 0;   // the recording now playing, 0 for none
+    AudioSink::ClipId m_clip = 0;  // the recording now playing, 0 for none
     std::unique_ptr<FallbackVoice> m_voice;
     Generation m_generation;
     QHash<QUrl, double> m_durations;

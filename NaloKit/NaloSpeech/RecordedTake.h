@@ -6,9 +6,9 @@
 // whether it holds speech, and the file in the take store with the same bytes.
 struct RecordedTake {
     QByteArray wav;
-    qint64 durationMs = 0;   // samples × 1000 ÷ 16 000, truncated
+    qint64 durationMs = 0;  // samples × 1000 ÷ 16 000, truncated
     bool hasSpeech = false;
-    QString fileURL;         // absolute path of the take's file
+    QString fileURL;  // absolute path of the take's file
 
     friend bool operator==(const RecordedTake&, const RecordedTake&) = default;
 };

@@ -52,7 +52,8 @@ Recorder::Recorder(std::shared_ptr<TakeStore> store, Source source, double maxSe
       m_session(session),
       m_microphone(std::move(microphone))
 {
-    if (!m_microphone && m_source.kind == Source::Kind::microphone) m_microphone = std::make_unique<MicrophoneCapture>();
+    if (!m_microphone && m_source.kind == Source::Kind::microphone)
+        m_microphone = std::make_unique<MicrophoneCapture>();
 }
 
 Recorder::~Recorder()
@@ -110,7 +111,8 @@ std::expected<void, Recorder::StartError> Recorder::startMicrophone()
         giveBackHold();
         return std::unexpected(RecorderError::noInput);
     }
-    auto collector = std::make_shared<SampleCollector>(sampleCount(format->sampleRate, m_maxSeconds), format->sampleRate);
+    auto collector =
+        std::make_shared<SampleCollector>(sampleCount(format->sampleRate, m_maxSeconds), format->sampleRate);
     auto started = m_microphone->start(
         [collector](const AudioBuffer& buffer, Instant arrival) { collector->append(buffer, arrival); },
         // The input went away under the take: the same as any other interruption.
@@ -241,7 +243,8 @@ RecordedTake Recorder::makeTake(std::vector<qint16> samples) const
     if (m_store->write(path, take.wav)) take.fileURL = path;
     take.durationMs = qint64(samples.size()) * 1000 / NaloSpeechInfo::sampleRate;
     take.hasSpeech = VoiceActivity::speechMilliseconds(WAV::floatSamples(samples), double(NaloSpeechInfo::sampleRate),
-                                                       speechThresholdDB) >= speechMinimumMs;
+                                                       speechThresholdDB)
+                     >= speechMinimumMs;
     return take;
 }
 
@@ -313,7 +316,8 @@ std::vector<qint16> Recorder::syntheticSamples(double seconds, bool hasSpeech)
         const double t = double(i) / double(NaloSpeechInfo::sampleRate);
         if (!(t > 0.18 && t < seconds - 0.22)) continue;
         const double envelope = 0.5 - 0.5 * std::cos(twoPi * (t - 0.18) / 0.21);
-        const double voice = std::sin(twoPi * 180 * t) + 0.45 * std::sin(twoPi * 360 * t) + 0.2 * std::sin(twoPi * 720 * t);
+        const double voice =
+            std::sin(twoPi * 180 * t) + 0.45 * std::sin(twoPi * 360 * t) + 0.2 * std::sin(twoPi * 720 * t);
         const double value = envelope * 0.1 * (0.6 + 0.4 * std::sin(2.3 * t)) * voice * 32767;
         samples[size_t(i)] = qint16(std::trunc(std::clamp(value, -32000.0, 32000.0)));
     }

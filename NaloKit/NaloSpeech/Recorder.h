@@ -4,8 +4,8 @@
 #include "Generation.h"
 #include "RecordedTake.h"
 #include "SampleCollector.h"
-#include "Task.h"
 #include "TakeStore.h"
+#include "Task.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,15 +31,15 @@ class Recorder : public QObject {
 public:
     struct Source {
         enum class Kind {
-            file,          // the take is read from `fileURL` at stop time
-            synthetic,     // no device: a generated take, unless buffers are fed by tapForTesting
-            microphone,    // the default input device
-            unavailable,   // no input: every start fails
+            file,         // the take is read from `fileURL` at stop time
+            synthetic,    // no device: a generated take, unless buffers are fed by tapForTesting
+            microphone,   // the default input device
+            unavailable,  // no input: every start fails
         };
         Kind kind = Kind::microphone;
-        QString fileURL;          // file
-        double seconds = 0;       // synthetic
-        bool hasSpeech = false;   // synthetic
+        QString fileURL;         // file
+        double seconds = 0;      // synthetic
+        bool hasSpeech = false;  // synthetic
 
         static Source file(QString url) { return {Kind::file, std::move(url), 0, false}; }
         static Source synthetic(double seconds, bool hasSpeech) { return {Kind::synthetic, {}, seconds, hasSpeech}; }
@@ -122,5 +122,5 @@ private:
     std::optional<Instant> m_startedAt;
     Task<> m_ticker;
     Task<> m_autoStop;
-    Generation m_take;   // advanced by every start and tear-down
+    Generation m_take;  // advanced by every start and tear-down
 };

@@ -133,10 +133,10 @@ std::optional<int> httpStatus(const QNetworkReply& reply)
 bool isOfflineError(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::NetworkSessionFailedError:       // no connection
-    case QNetworkReply::TemporaryNetworkFailureError:    // no connection (roaming)
-    case QNetworkReply::RemoteHostClosedError:           // connection lost
-    case QNetworkReply::HostNotFoundError:               // host not found, name lookup failed
+    case QNetworkReply::NetworkSessionFailedError:     // no connection
+    case QNetworkReply::TemporaryNetworkFailureError:  // no connection (roaming)
+    case QNetworkReply::RemoteHostClosedError:         // connection lost
+    case QNetworkReply::HostNotFoundError:             // host not found, name lookup failed
         return true;
     default:
         return false;

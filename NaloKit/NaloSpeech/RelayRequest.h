@@ -30,10 +30,10 @@ QNetworkRequest request(const QUrl& url, double timeout);
 
 // How a request ended.
 struct Answer {
-    std::optional<int> status;   // none: no HTTP answer (transport error, time-out, ceiling, cancel)
+    std::optional<int> status;  // none: no HTTP answer (transport error, time-out, ceiling, cancel)
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QByteArray body;             // read only when there is a status
-    QByteArray retryAfter;       // the "Retry-After" header, empty when absent
+    QByteArray body;        // read only when there is a status
+    QByteArray retryAfter;  // the "Retry-After" header, empty when absent
 };
 
 // Sends `request` through `session` (a POST when `body` is given, a GET otherwise) and

@@ -32,8 +32,7 @@ std::optional<int> wholeRate(double rate)
 // over once and the resampler is then flushed, so its filter tail comes out too.
 template <class Sample>
 std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer& input, double outRate,
-                                                              AVSampleFormat outFormat, double capacity,
-                                                              size_t reserve)
+                                                              AVSampleFormat outFormat, double capacity, size_t reserve)
 {
     using Resample::Failure;
     const qint64 frames = input.frameLength();
@@ -42,7 +41,8 @@ std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer&
     const int channels = input.channelCount();
     const auto inRate = wholeRate(input.sampleRate);
     const auto targetRate = wholeRate(outRate);
-    if (!inRate || !targetRate || channels < 1 || frames > INT_MAX) return std::unexpected(Failure::unsupportedFormat());
+    if (!inRate || !targetRate || channels < 1 || frames > INT_MAX)
+        return std::unexpected(Failure::unsupportedFormat());
     for (const auto& channel : input.channels)
         if (qint64(channel.size()) != frames) return std::unexpected(Failure::unsupportedFormat());
 
@@ -67,7 +67,8 @@ std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer&
     auto* outData = reinterpret_cast<uint8_t*>(out.data());
 
     std::vector<const uint8_t*> planes;
-    for (const auto& channel : input.channels) planes.push_back(reinterpret_cast<const uint8_t*>(channel.data()));
+    for (const auto& channel : input.channels)
+        planes.push_back(reinterpret_cast<const uint8_t*>(channel.data()));
 
     std::vector<Sample> result;
     result.reserve(reserve);

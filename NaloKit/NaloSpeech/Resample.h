@@ -17,7 +17,7 @@ namespace Resample {
 struct Failure {
     enum class Kind { conversion, unsupportedFormat };
     Kind kind = Kind::unsupportedFormat;
-    QString message;   // only for conversion
+    QString message;  // only for conversion
 
     static Failure conversion(QString message) { return {Kind::conversion, std::move(message)}; }
     static Failure unsupportedFormat() { return {Kind::unsupportedFormat, {}}; }

@@ -14,7 +14,8 @@ void SampleCollector::append(const AudioBuffer& buffer, Instant arrival)
 {
     if (buffer.channels.empty()) return;
     size_t frames = buffer.channels.front().size();
-    for (const auto& channel : buffer.channels) frames = std::min(frames, channel.size());
+    for (const auto& channel : buffer.channels)
+        frames = std::min(frames, channel.size());
     if (frames == 0) return;
 
     // One pass: the mixed value of each frame and the sum of their squares.
@@ -26,7 +27,8 @@ void SampleCollector::append(const AudioBuffer& buffer, Instant arrival)
     double sumOfSquares = 0;
     for (size_t i = 0; i < frames; ++i) {
         float sum = 0;
-        for (size_t c = 0; c < channelCount; ++c) sum += buffer.channels[c][i];
+        for (size_t c = 0; c < channelCount; ++c)
+            sum += buffer.channels[c][i];
         const float value = channelCount == 1 ? sum : sum * scale;
         mixed[i] = value;
         sumOfSquares += double(value) * double(value);

@@ -41,7 +41,7 @@ private:
     std::vector<float> m_samples;
     float m_lastLevel = 0;
     qint64 m_buffers = 0;
-    qint64 m_dropped = 0;   // samples refused for the limit since the last drain
+    qint64 m_dropped = 0;  // samples refused for the limit since the last drain
     std::optional<Instant> m_lastArrival;
     const double m_rate;
     const qint64 m_limit;

@@ -17,7 +17,10 @@
 
 namespace {
 
-qint64 scalarCount(const QString& text) { return qint64(Unicode::scalars(text).size()); }
+qint64 scalarCount(const QString& text)
+{
+    return qint64(Unicode::scalars(text).size());
+}
 
 QString trimmed(const QString& text)
 {
@@ -30,16 +33,21 @@ QString trimmed(const QString& text)
 bool hasLetterOrNumber(const QString& text)
 {
     const Unicode::Scalars s = Unicode::scalars(text);
-    return std::any_of(s.begin(), s.end(), [](char32_t c) { return Unicode::isAlphabetic(c) || Unicode::isNumeric(c); });
+    return std::any_of(s.begin(), s.end(),
+                       [](char32_t c) { return Unicode::isAlphabetic(c) || Unicode::isNumeric(c); });
 }
 
-Async<Heard> ready(Heard heard) { co_return heard; }
+Async<Heard> ready(Heard heard)
+{
+    co_return heard;
+}
 
 Async<Heard> sendTake(QUrl url, QString installID, QPointer<QNetworkAccessManager> session, Scheduler& clock,
                       double timeout, QByteArray wav)
 {
     QNetworkRequest post = RelayRequest::request(url, timeout);
-    post.setRawHeader(QByteArray(ServerRecognizer::installHeader.data(), ServerRecognizer::installHeader.size()), installID.toUtf8());
+    post.setRawHeader(QByteArray(ServerRecognizer::installHeader.data(), ServerRecognizer::installHeader.size()),
+                      installID.toUtf8());
     post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("audio/wav"));
     std::optional<QByteArray> body = std::move(wav);
     const RelayRequest::Answer answer =
@@ -55,8 +63,8 @@ Async<Heard> sendTake(QUrl url, QString installID, QPointer<QNetworkAccessManage
 
 Async<bool> probe(QUrl url, QPointer<QNetworkAccessManager> session, Scheduler& clock, double timeout)
 {
-    const RelayRequest::Answer answer = co_await RelayRequest::send(session, clock, RelayRequest::request(url, timeout),
-                                                                    std::nullopt, timeout, ServerRecognizer::maxReplyBytes);
+    const RelayRequest::Answer answer = co_await RelayRequest::send(
+        session, clock, RelayRequest::request(url, timeout), std::nullopt, timeout, ServerRecognizer::maxReplyBytes);
     co_return answer.status == 200;
 }
 
@@ -64,9 +72,12 @@ Async<bool> probe(QUrl url, QPointer<QNetworkAccessManager> session, Scheduler& 
 
 ServerRecognizer::ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout,
                                    Scheduler& clock)
-    : baseURL(std::move(baseURL)), installID(std::move(installID)), session(session), timeout(timeout), clock(&clock)
-{
-}
+    : baseURL(std::move(baseURL)),
+      installID(std::move(installID)),
+      session(session),
+      timeout(timeout),
+      clock(&clock)
+{}
 
 QUrl ServerRecognizer::endpoint(const QUrl& base, QStringView path)
 {
@@ -146,7 +157,9 @@ qint64 ServerRecognizer::retryAfter(const QByteArray& body, const QByteArray& he
 
 HeardTake ServerRecognizer::heardTake(const QString& text, const std::optional<QList<HeardToken>>& tokens)
 {
-    const auto readingFits = [](const HeardToken& token) { return !token.reading || scalarCount(*token.reading) <= maxCharacters; };
+    const auto readingFits = [](const HeardToken& token) {
+        return !token.reading || scalarCount(*token.reading) <= maxCharacters;
+    };
 
     if (tokens && !tokens->isEmpty()) {
         qint64 surfaces = 0;
@@ -155,7 +168,8 @@ HeardTake ServerRecognizer::heardTake(const QString& text, const std::optional<Q
             surfaces += scalarCount(token.surface);
             readingsFit = readingsFit && readingFits(token);
         }
-        if (tokens->size() <= maxTokens && scalarCount(text) <= maxCharacters && surfaces <= maxCharacters && readingsFit)
+        if (tokens->size() <= maxTokens && scalarCount(text) <= maxCharacters && surfaces <= maxCharacters
+            && readingsFit)
             return HeardTake{text, *tokens};
 
         QList<HeardToken> taken;

@@ -21,7 +21,7 @@ class ServerRecognizer final : public Recognizer {
 public:
     static constexpr QLatin1String installHeader = RelayRequest::installHeader;
     static constexpr qint64 maxTokens = 200;
-    static constexpr qint64 maxCharacters = 400;   // Unicode scalars
+    static constexpr qint64 maxCharacters = 400;  // Unicode scalars
     // One rate-limit reply can't silence speech checks for longer than a day.
     static constexpr qint64 maxRetryAfter = RelayRequest::maxRetryAfter;
     // The most reply body read; far above any honest transcript of maxTokens tokens.
@@ -29,11 +29,10 @@ public:
     // dropped at the first byte past it.
     static constexpr qint64 maxReplyBytes = 1 << 20;
 
-    ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout,
-                     Scheduler& clock);
+    ServerRecognizer(QUrl baseURL, QString installID, QNetworkAccessManager* session, double timeout, Scheduler& clock);
 
-    QUrl baseURL;                              // the relay's API root
-    QString installID;                         // sent with every request
+    QUrl baseURL;       // the relay's API root
+    QString installID;  // sent with every request
     QPointer<QNetworkAccessManager> session;
     // Seconds a request may take in all, from its start on `clock`, and without any
     // progress; after either it is aborted.

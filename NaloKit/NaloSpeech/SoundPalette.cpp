@@ -20,10 +20,13 @@ Q_CORE_EXPORT QString qt_error_string(int errorCode);
 namespace {
 
 constexpr double twoPi = 2 * std::numbers::pi;
-constexpr int clickLength = 2425;    // about 55 ms
-constexpr int chimeLength = 37485;   // 0.85 s
+constexpr int clickLength = 2425;   // about 55 ms
+constexpr int chimeLength = 37485;  // 0.85 s
 
-AudioFileError systemError(int code) { return {qt_error_string(code), code}; }
+AudioFileError systemError(int code)
+{
+    return {qt_error_string(code), code};
+}
 
 // The palette's folder must be a real folder of its own: never a link to somewhere else.
 std::expected<bool, AudioFileError> folderExists(const QByteArray& folder)
@@ -54,8 +57,10 @@ std::expected<void, AudioFileError> makeFolder(const QString& folder)
 QString SoundPalette::name(Sound sound)
 {
     switch (sound) {
-    case Sound::click: return QStringLiteral("click");
-    case Sound::chime: return QStringLiteral("chime");
+    case Sound::click:
+        return QStringLiteral("click");
+    case Sound::chime:
+        return QStringLiteral("chime");
     }
     return {};
 }
@@ -71,9 +76,10 @@ QString SoundPalette::cacheDirectory()
 }
 
 SoundPalette::SoundPalette(bool isMuted, QString directory, std::shared_ptr<SoundService> service)
-    : m_isMuted(isMuted), m_directory(QDir::cleanPath(directory)), m_service(std::move(service))
-{
-}
+    : m_isMuted(isMuted),
+      m_directory(QDir::cleanPath(directory)),
+      m_service(std::move(service))
+{}
 
 void SoundPalette::play(Sound sound)
 {
@@ -103,7 +109,8 @@ std::expected<QString, AudioFileError> SoundPalette::soundFile(Sound sound) cons
 
     std::vector<float> samples = sound == Sound::click ? clickSamples() : chimeSamples();
     const float scale = gain(sound);
-    for (float& s : samples) s *= scale;
+    for (float& s : samples)
+        s *= scale;
     const QByteArray bytes = WAV::encode(pcm16(samples), qint64(sampleRate));
 
     QSaveFile file(path);
@@ -149,6 +156,7 @@ std::vector<qint16> SoundPalette::pcm16(std::span<const float> values)
 {
     std::vector<qint16> out;
     out.reserve(values.size());
-    for (float v : values) out.push_back(qint16(std::clamp(v * 32767.0f, -32767.0f, 32767.0f)));
+    for (float v : values)
+        out.push_back(qint16(std::clamp(v * 32767.0f, -32767.0f, 32767.0f)));
     return out;
 }

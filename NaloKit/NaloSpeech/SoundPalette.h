@@ -27,8 +27,7 @@ public:
     // "NaloSounds" in the user's cache folder, where the application keeps its sounds.
     static QString cacheDirectory();
 
-    SoundPalette(bool isMuted, QString directory,
-                 std::shared_ptr<SoundService> service = SoundService::system());
+    SoundPalette(bool isMuted, QString directory, std::shared_ptr<SoundService> service = SoundService::system());
 
     bool isMuted() const { return m_isMuted; }
     void setMuted(bool muted) { m_isMuted = muted; }

@@ -21,7 +21,10 @@ public:
     explicit Fd(int fd = -1) : m_fd(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+    ~Fd()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
 
@@ -33,8 +36,7 @@ private:
 int openOwnedFolder(int parentFd, const char* path)
 {
     const int fd = ::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
@@ -49,14 +51,13 @@ int openTakeFolder(const QString& directory, bool create)
     const QByteArray path = QFile::encodeName(QDir::cleanPath(directory));
     if (create) {
         QDir().mkpath(QFileInfo(QDir::cleanPath(directory)).absolutePath());
-        ::mkdir(path.constData(), 0700);   // an existing folder is no error
+        ::mkdir(path.constData(), 0700);  // an existing folder is no error
     }
     const int fd = openOwnedFolder(AT_FDCWD, path.constData());
     // A folder of ours left open to others (made before, or by hand) is closed up again:
     // takes are the learner's voice.
     struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
-        ::fchmod(fd, 0700);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0700);
     return fd;
 }
 
@@ -64,8 +65,7 @@ std::vector<QByteArray> entryNames(int folderFd)
 {
     std::vector<QByteArray> names;
     const int listFd = ::dup(folderFd);
-    if (listFd < 0)
-        return names;
+    if (listFd < 0) return names;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
         ::close(listFd);
@@ -73,8 +73,7 @@ std::vector<QByteArray> entryNames(int folderFd)
     }
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
+        if (name != "." && name != "..") names.push_back(name);
     }
     ::closedir(dir);
     return names;
@@ -84,12 +83,10 @@ void removeContents(int folderFd)
 {
     for (const QByteArray& name : entryNames(folderFd)) {
         struct stat st {};
-        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             const Fd sub(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub.valid())
-                removeContents(sub.get());
+            if (sub.valid()) removeContents(sub.get());
             ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR);
         } else {
             ::unlinkat(folderFd, name.constData(), 0);
@@ -104,8 +101,7 @@ bool writeAll(int fd, const QByteArray& bytes)
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += n;
@@ -141,16 +137,15 @@ bool TakeStore::write(const QString& fileURL, const QByteArray& bytes) const
     if (info.absolutePath() != m_directory || info.fileName().isEmpty() || info.fileName().startsWith(QLatin1Char('.')))
         return false;
     const Fd folder(openTakeFolder(m_directory, true));
-    if (!folder.valid())
-        return false;
+    if (!folder.valid()) return false;
 
     const QByteArray name = QFile::encodeName(info.fileName());
     const QByteArray temporary = "." + name + "." + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    const Fd file(::openat(folder.get(), temporary.constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.valid())
-        return false;
-    if (!writeAll(file.get(), bytes) || ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
+    const Fd file(
+        ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.valid()) return false;
+    if (!writeAll(file.get(), bytes)
+        || ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
         ::unlinkat(folder.get(), temporary.constData(), 0);
         return false;
     }
@@ -160,6 +155,5 @@ bool TakeStore::write(const QString& fileURL, const QByteArray& bytes) const
 void TakeStore::clear() const
 {
     const Fd folder(openTakeFolder(m_directory, false));
-    if (folder.valid())
-        removeContents(folder.get());
+    if (folder.valid()) removeContents(folder.get());
 }

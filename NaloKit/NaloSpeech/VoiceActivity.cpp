@@ -16,7 +16,8 @@ double speechMilliseconds(std::span<const float> samples, double sampleRate, flo
     for (size_t start = 0; start < samples.size(); start += frameLength) {
         const auto frame = samples.subspan(start, std::min(frameLength, samples.size() - start));
         float sum = 0;
-        for (float x : frame) sum += x * x;
+        for (float x : frame)
+            sum += x * x;
         if (sum / float(frame.size()) > threshold) ++speechFrames;
     }
     return double(speechFrames) * frameMilliseconds;

@@ -18,8 +18,14 @@ void appendU16(QByteArray& out, quint16 v)
     out.append(bytes, 2);
 }
 
-quint32 readU32(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint32>(b.data() + at); }
-quint16 readU16(QByteArrayView b, qsizetype at) { return qFromLittleEndian<quint16>(b.data() + at); }
+quint32 readU32(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.data() + at);
+}
+quint16 readU16(QByteArrayView b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.data() + at);
+}
 
 }
 
@@ -35,15 +41,16 @@ QByteArray encode(std::span<const qint16> samples, qint64 sampleRate)
     out.append("WAVE", 4);
     out.append("fmt ", 4);
     appendU32(out, 16);
-    appendU16(out, 1);   // integer PCM
-    appendU16(out, 1);   // mono
+    appendU16(out, 1);  // integer PCM
+    appendU16(out, 1);  // mono
     appendU32(out, quint32(sampleRate));
     appendU32(out, quint32(sampleRate * 2));
     appendU16(out, 2);
     appendU16(out, 16);
     out.append("data", 4);
     appendU32(out, dataSize);
-    for (qint16 s : samples) appendU16(out, quint16(s));
+    for (qint16 s : samples)
+        appendU16(out, quint16(s));
     return out;
 }
 
@@ -70,10 +77,11 @@ std::optional<Decoded> decode(QByteArrayView bytes)
             Decoded result;
             result.sampleRate = sampleRate;
             if (end > chunk + 8) result.samples.reserve(size_t((end - chunk - 8) / 2));
-            for (qint64 at = chunk + 8; at + 2 <= end; at += 2) result.samples.push_back(qint16(readU16(bytes, at)));
+            for (qint64 at = chunk + 8; at + 2 <= end; at += 2)
+                result.samples.push_back(qint16(readU16(bytes, at)));
             return result;
         }
-        chunk += 8 + chunkSize + (chunkSize & 1);   // odd-sized chunks carry a pad byte
+        chunk += 8 + chunkSize + (chunkSize & 1);  // odd-sized chunks carry a pad byte
     }
 }
 
@@ -81,7 +89,8 @@ std::vector<float> floatSamples(std::span<const qint16> samples)
 {
     std::vector<float> out;
     out.reserve(samples.size());
-    for (qint16 s : samples) out.push_back(float(s) * (1.0f / 32768.0f));
+    for (qint16 s : samples)
+        out.push_back(float(s) * (1.0f / 32768.0f));
     return out;
 }
 

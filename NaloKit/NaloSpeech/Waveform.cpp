@@ -26,7 +26,8 @@ std::expected<std::vector<float>, Error> peaks(const QString& path, qint64 count
         double sum = 0;
         for (qint64 f = start; f < end; ++f) {
             double value = 0;
-            for (const auto& channel : buffer->channels) value += channel[size_t(f)];
+            for (const auto& channel : buffer->channels)
+                value += channel[size_t(f)];
             value /= channels;
             sum += value * value;
         }
@@ -35,7 +36,8 @@ std::expected<std::vector<float>, Error> peaks(const QString& path, qint64 count
 
     const float largest = *std::max_element(result.begin(), result.end());
     if (!(largest > 0)) return std::vector<float>(size_t(count), 0.0f);
-    for (float& peak : result) peak /= largest;
+    for (float& peak : result)
+        peak /= largest;
     return result;
 }
 

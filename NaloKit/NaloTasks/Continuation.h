@@ -19,16 +19,8 @@ public:
     Continuation() : m_slot(std::make_shared<Slot>()) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void resume(U value) const
-    {
-        give(Value(std::move(value)));
-    }
-    void resume() const
-        requires std::is_void_v<T>
-    {
-        give(Value());
-    }
+    requires(!std::is_void_v<U>) void resume(U value) const { give(Value(std::move(value))); }
+    void resume() const requires std::is_void_v<T> { give(Value()); }
     bool isResumed() const { return m_slot->value.has_value(); }
 
     auto operator co_await() const noexcept { return Awaiter{m_slot}; }
@@ -47,8 +39,8 @@ private:
         template <TaskDetail::TaskPromise P>
         bool await_suspend(std::coroutine_handle<P> caller) const
         {
-            if (slot->value) return false;   // resumed by an onCancel handler just now
-            Q_ASSERT(slot->waiter.expired());   // one waiter at a time
+            if (slot->value) return false;     // resumed by an onCancel handler just now
+            Q_ASSERT(slot->waiter.expired());  // one waiter at a time
             TaskDetail::TaskCore* core = caller.promise().core;
             slot->token = core->suspend(caller);
             slot->waiter = core->weak_from_this();

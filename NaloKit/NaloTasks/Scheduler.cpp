@@ -67,7 +67,8 @@ private:
         // Only what is due now: actions posted by these run on the next turn, so the
         // event loop gets its say in between.
         const Instant due = now();
-        while (auto entry = m_queue.takeDue(due)) entry->action();
+        while (auto entry = m_queue.takeDue(due))
+            entry->action();
         arm();
     }
 

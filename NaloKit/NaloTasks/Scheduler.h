@@ -31,7 +31,7 @@ class SleepAwaiter;
 // All members are called on the main thread only.
 class Scheduler {
 public:
-    using TimerId = quint64;   // 0 is never given out
+    using TimerId = quint64;  // 0 is never given out
 
     virtual ~Scheduler() = default;
 
@@ -68,9 +68,11 @@ public:
     SleepAwaiter(Scheduler& scheduler, Instant deadline) : m_scheduler(&scheduler), m_deadline(deadline) {}
     // Movable only before it is awaited, like every awaiter of the task layer.
     SleepAwaiter(SleepAwaiter&& other) noexcept
-        : m_scheduler(other.m_scheduler), m_deadline(other.m_deadline), m_timer(std::exchange(other.m_timer, 0)), m_token(other.m_token)
-    {
-    }
+        : m_scheduler(other.m_scheduler),
+          m_deadline(other.m_deadline),
+          m_timer(std::exchange(other.m_timer, 0)),
+          m_token(other.m_token)
+    {}
     SleepAwaiter& operator=(SleepAwaiter&&) = delete;
     ~SleepAwaiter()
     {

@@ -138,7 +138,7 @@ Async<T> callKeepingAlive(F body)
 template <class T>
 class Task {
 public:
-    Task() = default;   // no task: cancel() does nothing, awaiting a Task<> returns at once
+    Task() = default;  // no task: cancel() does nothing, awaiting a Task<> returns at once
 
     // Sets the task's cancellation flag and nudges what it waits on (see the top).
     // Does nothing to a finished task.
@@ -151,8 +151,7 @@ public:
     explicit operator bool() const { return bool(m_state); }
 
     // The body's result once it has returned.
-    std::optional<T> result() const
-        requires(!std::is_void_v<T>)
+    std::optional<T> result() const requires(!std::is_void_v<T>)
     {
         if (!m_state) return std::nullopt;
         return m_state->result;
@@ -162,7 +161,7 @@ public:
     // waiting task does not end this wait (nor cancel the awaited task).
     auto operator co_await() const noexcept { return Awaiter{m_state}; }
 
-    friend bool operator==(const Task&, const Task&) = default;   // the same task
+    friend bool operator==(const Task&, const Task&) = default;  // the same task
 
 private:
     struct Awaiter {
@@ -205,7 +204,7 @@ Task<T> startTask(Scheduler& scheduler, Async<T> body)
 }
 
 template <class F>
-    requires std::invocable<F&>
+requires std::invocable<F&>
 auto startTask(Scheduler& scheduler, F body)
 {
     return startTask(scheduler, TaskDetail::callKeepingAlive(std::move(body)));

@@ -21,7 +21,8 @@ void TaskCore::cancel()
     m_cancelled = true;
     // Handlers only reach outside the task (stop a sound, offer a value); nothing they do
     // resumes the task synchronously, so the scopes stay as they are while they run.
-    for (const auto* handler : m_cancelHandlers) (*handler)();
+    for (const auto* handler : m_cancelHandlers)
+        (*handler)();
     if (m_suspended && m_onCancel) std::exchange(m_onCancel, {})();
 }
 

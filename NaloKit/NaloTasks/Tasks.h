@@ -51,7 +51,8 @@ struct SignalTraits<void (Sender::*)(Args...)> {
     using Result = SignalResult<std::decay_t<Args>...>;
 
     template <class Receive>
-    static QMetaObject::Connection connect(Sender* sender, void (Sender::*signal)(Args...), QObject* receiver, Receive receive)
+    static QMetaObject::Connection connect(Sender* sender, void (Sender::*signal)(Args...), QObject* receiver,
+                                           Receive receive)
     {
         return QObject::connect(sender, signal, receiver, [receive](Args... args) { receive(Values(args...)); });
     }
@@ -159,9 +160,10 @@ class CancelScope {
 public:
     template <class Awaitable, class Handler>
     CancelScope(Awaitable&& awaitable, Handler&& handler)
-        : m_awaitable(std::forward<Awaitable>(awaitable)), m_awaiter(awaiterOf(m_awaitable)), m_handler(std::forward<Handler>(handler))
-    {
-    }
+        : m_awaitable(std::forward<Awaitable>(awaitable)),
+          m_awaiter(awaiterOf(m_awaitable)),
+          m_handler(std::forward<Handler>(handler))
+    {}
     CancelScope(const CancelScope&) = delete;
     CancelScope& operator=(const CancelScope&) = delete;
 
@@ -215,7 +217,8 @@ struct WorkAwaiter;
 // inside a co_await expression. Such an object is harmless when nothing happens on its
 // destruction; anything else has to come in as a named variable.
 template <class F>
-constexpr bool safeInAwaitExpression = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+constexpr bool safeInAwaitExpression =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 }
 
@@ -236,8 +239,9 @@ inline bool isCancelled()
 template <class A, class Handler>
 auto onCancel(A&& awaitable, Handler&& handler)
 {
-    static_assert(TaskDetail::safeInAwaitExpression<Handler>, "g++ 12 destroys a lambda with captures written inside a co_await "
-                                                              "expression twice: name the handler on a line of its own and pass that");
+    static_assert(TaskDetail::safeInAwaitExpression<Handler>,
+                  "g++ 12 destroys a lambda with captures written inside a co_await "
+                  "expression twice: name the handler on a line of its own and pass that");
     return TaskDetail::CancelScope<std::remove_cvref_t<A>>(std::forward<A>(awaitable), std::forward<Handler>(handler));
 }
 
@@ -282,8 +286,10 @@ void offMain(QObject* context, Work work, Then then)
             QCoreApplication::instance(),
             [deliver = std::move(deliver), guard = std::move(guard), result] {
                 if (!guard) return;
-                if constexpr (std::is_void_v<R>) (*deliver)();
-                else (*deliver)(std::move(*result->value));
+                if constexpr (std::is_void_v<R>)
+                    (*deliver)();
+                else
+                    (*deliver)(std::move(*result->value));
             },
             Qt::QueuedConnection);
     });
@@ -295,8 +301,9 @@ void offMain(QObject* context, Work work, Then then)
 template <class Work>
 auto offMain(Work&& work)
 {
-    static_assert(TaskDetail::safeInAwaitExpression<Work>, "g++ 12 destroys a lambda with captures written inside a co_await "
-                                                           "expression twice: name the work on a line of its own and pass that");
+    static_assert(TaskDetail::safeInAwaitExpression<Work>,
+                  "g++ 12 destroys a lambda with captures written inside a co_await "
+                  "expression twice: name the work on a line of its own and pass that");
     return TaskDetail::WorkAwaiter<std::remove_cvref_t<Work>>{std::forward<Work>(work)};
 }
 

@@ -18,7 +18,8 @@ void TestScheduler::cancel(TimerId id)
 
 void TestScheduler::runDue()
 {
-    while (auto entry = m_queue.takeDue(m_now)) entry->action();
+    while (auto entry = m_queue.takeDue(m_now))
+        entry->action();
 }
 
 void TestScheduler::advanceBy(Duration length)

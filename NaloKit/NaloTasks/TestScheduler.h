@@ -15,7 +15,10 @@ public:
     // Moves the clock forward by `length` (zero: only what is due now), running every
     // action due on the way at its own moment, including actions those schedule.
     template <class Rep, class Period>
-    void advance(std::chrono::duration<Rep, Period> length) { advanceBy(std::chrono::round<Duration>(length)); }
+    void advance(std::chrono::duration<Rep, Period> length)
+    {
+        advanceBy(std::chrono::round<Duration>(length));
+    }
     void advance() { advanceBy(Duration(0)); }
 
     // Moves the clock from one due action to the next until `done` answers true or

@@ -7,12 +7,18 @@ using Tint = WaveformView::Tint;
 
 namespace {
 
-SpeechOutcome understood() { return SpeechOutcome::understood("はい", "はい", HeardDetails(HeardResult::understood())); }
+SpeechOutcome understood()
+{
+    return SpeechOutcome::understood("はい", "はい", HeardDetails(HeardResult::understood()));
+}
 SpeechOutcome closeVerdict(QList<qint64> mismatches)
 {
     return SpeechOutcome::close("はいです", "はい です", HeardDetails(HeardResult::close(std::move(mismatches))));
 }
-SpeechOutcome notQuite() { return SpeechOutcome::notQuite("え", "はい", HeardDetails(HeardResult::notUnderstood())); }
+SpeechOutcome notQuite()
+{
+    return SpeechOutcome::notQuite("え", "はい", HeardDetails(HeardResult::notUnderstood()));
+}
 
 }
 
@@ -25,10 +31,10 @@ TEST(StepRules, RowTintNeedsTheLessonAndThePlayerOnTheSameLine)
         RowTint expected;
     } cases[] = {
         {1, "l-b", false, {Tint::Playing, 0.4}},
-        {1, "l-b", true, {Tint::Playing, 0.4}},     // playing wins over heard
-        {1, "l-a", true, {Tint::Heard, 0}},         // the player is still on the line before
-        {1, "", false, {Tint::Waiting, 0}},         // nothing plays yet
-        {0, "l-b", false, {Tint::Waiting, 0}},      // another row is the lesson's line
+        {1, "l-b", true, {Tint::Playing, 0.4}},  // playing wins over heard
+        {1, "l-a", true, {Tint::Heard, 0}},      // the player is still on the line before
+        {1, "", false, {Tint::Waiting, 0}},      // nothing plays yet
+        {0, "l-b", false, {Tint::Waiting, 0}},   // another row is the lesson's line
         {std::nullopt, "l-b", true, {Tint::Heard, 0}},
         {std::nullopt, "", false, {Tint::Waiting, 0}},
     };
@@ -132,8 +138,10 @@ TEST(StepRules, MakeItYoursTargetsAndKeeps)
         EXPECT_FALSE(inputs.keepsTop);
     }
     // Equal reveals don't trigger again; a new outcome does.
-    EXPECT_EQ(MakeItYoursReveal::of(closeVerdict({1}), true, true), MakeItYoursReveal::of(closeVerdict({1}), true, true));
-    EXPECT_NE(MakeItYoursReveal::of(closeVerdict({1}), true, true), MakeItYoursReveal::of(closeVerdict({2}), true, true));
+    EXPECT_EQ(MakeItYoursReveal::of(closeVerdict({1}), true, true),
+              MakeItYoursReveal::of(closeVerdict({1}), true, true));
+    EXPECT_NE(MakeItYoursReveal::of(closeVerdict({1}), true, true),
+              MakeItYoursReveal::of(closeVerdict({2}), true, true));
 }
 
 TEST(StepRules, SayItRestsAtTheTopOnlyForMessages)
@@ -161,20 +169,97 @@ TEST(StepRules, YourTurnStagesAndScrollerInputs)
         QString target, keep;
         bool restsAtTop;
     } cases[] = {
-        {"nothing yet", {}, false, {}, {}, false, TextMode::show, false, false, std::nullopt, "step.result",
-         "step.result", false},
-        {"cue", {}, false, {}, {}, true, TextMode::show, false, false, R{R::Cue{true}}, "yourturn.cue", "step.result",
+        {"nothing yet",
+         {},
+         false,
+         {},
+         {},
+         false,
+         TextMode::show,
+         false,
+         false,
+         std::nullopt,
+         "step.result",
+         "step.result",
          false},
-        {"cue, ear only", {}, false, {}, {}, true, TextMode::earOnly, false, false, R{R::Cue{false}}, "yourturn.cue",
-         "step.result", false},
-        {"cue, ear only, revealed", {}, false, {}, {}, true, TextMode::earOnly, true, false, R{R::Cue{true}},
-         "yourturn.cue", "step.result", false},
-        {"understood", {}, false, {}, understood(), true, TextMode::show, false, false, R{R::Result{understood()}},
-         "step.result", "step.result", false},
-        {"not quite", {}, false, {}, notQuite(), true, TextMode::show, false, false, R{R::Result{notQuite()}},
-         "step.result", "yourturn.cue", false},
-        {"message", {}, false, {}, SpeechOutcome::offline(), true, TextMode::show, false, false,
-         R{R::Result{SpeechOutcome::offline()}}, "step.result", "yourturn.cue", true},
+        {"cue",
+         {},
+         false,
+         {},
+         {},
+         true,
+         TextMode::show,
+         false,
+         false,
+         R{R::Cue{true}},
+         "yourturn.cue",
+         "step.result",
+         false},
+        {"cue, ear only",
+         {},
+         false,
+         {},
+         {},
+         true,
+         TextMode::earOnly,
+         false,
+         false,
+         R{R::Cue{false}},
+         "yourturn.cue",
+         "step.result",
+         false},
+        {"cue, ear only, revealed",
+         {},
+         false,
+         {},
+         {},
+         true,
+         TextMode::earOnly,
+         true,
+         false,
+         R{R::Cue{true}},
+         "yourturn.cue",
+         "step.result",
+         false},
+        {"understood",
+         {},
+         false,
+         {},
+         understood(),
+         true,
+         TextMode::show,
+         false,
+         false,
+         R{R::Result{understood()}},
+         "step.result",
+         "step.result",
+         false},
+        {"not quite",
+         {},
+         false,
+         {},
+         notQuite(),
+         true,
+         TextMode::show,
+         false,
+         false,
+         R{R::Result{notQuite()}},
+         "step.result",
+         "yourturn.cue",
+         false},
+        {"message",
+         {},
+         false,
+         {},
+         SpeechOutcome::offline(),
+         true,
+         TextMode::show,
+         false,
+         false,
+         R{R::Result{SpeechOutcome::offline()}},
+         "step.result",
+         "yourturn.cue",
+         true},
         {"reply with model phrase", QString("いいえ"), true, 1, understood(), true, TextMode::show, false, true,
          R{R::Reply{1, QString("いいえ")}}, "yourturn.reply", "yourturn.answer", false},
         {"reply without", std::nullopt, true, 0, understood(), true, TextMode::show, false, false,
@@ -202,10 +287,10 @@ TEST(StepRules, PhraseCardArrangements)
         qint64 fitted;
         PhraseArrangement expected;
     } cases[] = {
-        {false, true, 0, PhraseArrangement::compact},  {false, true, 2, PhraseArrangement::compact},
-        {false, false, 1, PhraseArrangement::fitted},  {false, false, 5, PhraseArrangement::fitted},
-        {true, true, 0, PhraseArrangement::hidden},    {true, false, 2, PhraseArrangement::hidden},
-        {false, false, 0, PhraseArrangement::full},    {false, false, -3, PhraseArrangement::full},
+        {false, true, 0, PhraseArrangement::compact}, {false, true, 2, PhraseArrangement::compact},
+        {false, false, 1, PhraseArrangement::fitted}, {false, false, 5, PhraseArrangement::fitted},
+        {true, true, 0, PhraseArrangement::hidden},   {true, false, 2, PhraseArrangement::hidden},
+        {false, false, 0, PhraseArrangement::full},   {false, false, -3, PhraseArrangement::full},
     };
     for (const Case& c : cases)
         EXPECT_EQ(arrangement(c.hidden, c.compact, c.fitted), c.expected) << c.hidden << c.compact << c.fitted;
@@ -221,14 +306,12 @@ TEST(StepRules, FittedSizesFollowTheTextScale)
         double scale, callout;
         FittedSizes expected;
     } cases[] = {
-        {1, 100, 16, {21, 21, 13}},
-        {2, 100, 16, {17, 17, 12}},  // 0.6 × 17 = 10.2, raised to 12
-        {5, 100, 16, {14, 14, 12}},                  // 5 acts as 3
-        {3, 100, 16, {14, 14, 12}},
-        {1, 310, 29, {21, 34, 20}},                  // the largest scale: 1.6 × 21 = 33.6
-        {1, 310, 18, {21, 34, 18}},                  // the meaning never passes the callout size
-        {2, 125, 20, {17, 21, 13}},                  // 21.25 → 21, 12.6 → 13
-        {1, 150, 24, {21, 32, 19}},                  // 31.5 rounds away from zero
+        {1, 100, 16, {21, 21, 13}}, {2, 100, 16, {17, 17, 12}},  // 0.6 × 17 = 10.2, raised to 12
+        {5, 100, 16, {14, 14, 12}},                              // 5 acts as 3
+        {3, 100, 16, {14, 14, 12}}, {1, 310, 29, {21, 34, 20}},  // the largest scale: 1.6 × 21 = 33.6
+        {1, 310, 18, {21, 34, 18}},                              // the meaning never passes the callout size
+        {2, 125, 20, {17, 21, 13}},                              // 21.25 → 21, 12.6 → 13
+        {1, 150, 24, {21, 32, 19}},                              // 31.5 rounds away from zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(fittedSizes(c.fitted, c.scale, c.callout), c.expected) << c.fitted << " " << c.scale;

@@ -102,12 +102,13 @@ TEST_F(StepTasksTest, AnAnswerOutsideTheOptionsMakesEveryChoiceWrong)
         auto model = openAt("stray", LessonStep::listen, 0, 1);
         const QList<int> order = model->optionOrder();
         ASSERT_EQ(order.size(), 4);
-        for (int option : order) EXPECT_EQ(model->optionState(option), LessonModel::OptionState::open);
+        for (int option : order)
+            EXPECT_EQ(model->optionState(option), LessonModel::OptionState::open);
         model->answerQuestion(order.first());
         ASSERT_EQ(model->questionAnswer(), order.first());
         for (int option : order)
             EXPECT_EQ(model->optionState(option), option == order.first() ? LessonModel::OptionState::wrongChoice
-                                                                           : LessonModel::OptionState::other);
+                                                                          : LessonModel::OptionState::other);
     }
 }
 

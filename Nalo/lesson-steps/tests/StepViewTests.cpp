@@ -82,7 +82,8 @@ public:
 
     static void settleFrames()
     {
-        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::processEvents();
     }
 
     // Items by name through the item tree (a Loader's and a Repeater's items are not
@@ -111,7 +112,8 @@ public:
     static QQuickItem* withText(QQuickItem* from, const QString& text)
     {
         for (QQuickItem* child : from->childItems()) {
-            if (child->isVisible() && child->property("text").toString() == text && child->inherits("QQuickAbstractButton"))
+            if (child->isVisible() && child->property("text").toString() == text
+                && child->inherits("QQuickAbstractButton"))
                 return child;
             if (QQuickItem* found = withText(child, text)) return found;
         }
@@ -132,7 +134,8 @@ public:
         // Only for pictures: lets the views' animations (real time) end first.
         QElapsedTimer shown;
         shown.start();
-        while (shown.elapsed() < 400) QCoreApplication::processEvents();
+        while (shown.elapsed() < 400)
+            QCoreApplication::processEvents();
         window->grabWindow().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name) + u".png");
     }
 };
@@ -174,8 +177,10 @@ TEST_F(StepViewTest, ChipsAfterAWrongChoiceAndASecondClick)
 {
     model = openAt("full", LessonStep::listen, 0, 1);
     ASSERT_TRUE(show("ListenStepView", *model));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(find("answer." + QString::number(i))) << i;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(find("answer." + QString::number(i))->property("state_"), "open");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(find("answer." + QString::number(i))) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(find("answer." + QString::number(i))->property("state_"), "open");
     click(find("answer.1"));
     EXPECT_EQ(find("answer.1")->property("state_"), "wrongChoice");
     EXPECT_EQ(find("answer.2")->property("state_"), "right");
@@ -248,7 +253,8 @@ TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
     const auto cards = findAll("phrase.japanese");
     ASSERT_EQ(cards.size(), 1);
     QList<int> expected;
-    for (qint64 word : phase.outcome->details.result.mismatches) expected.append(int(word));
+    for (qint64 word : phase.outcome->details.result.mismatches)
+        expected.append(int(word));
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(cards.first()->property("marks").value<QList<int>>(), expected);
     EXPECT_EQ(findAll("result").size(), 1);
@@ -257,8 +263,9 @@ TEST_F(StepViewTest, ACloseVerdictMarksExactlyTheMismatchedWords)
     // Each change with the item it came on: the timed advance to the next item also
     // clears it, which is not what this is about.
     QList<std::pair<bool, QString>> autoCompares;
-    QObject::connect(model.get(), &LessonModel::autoCompareChanged,
-                     [&] { autoCompares.append({model->autoCompare(), model->spaceToken()}); });
+    QObject::connect(model.get(), &LessonModel::autoCompareChanged, [&] {
+        autoCompares.append({model->autoCompare(), model->spaceToken()});
+    });
     ASSERT_TRUE(speakWithWorkers(*model, "コーヒーをください"));
     settleFrames();
     EXPECT_TRUE(findAll("phrase.japanese").first()->property("marks").value<QList<int>>().isEmpty());

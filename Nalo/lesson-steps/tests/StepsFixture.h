@@ -34,6 +34,7 @@ public:
     ~StepTasksTest() override
     {
         QThreadPool::globalInstance()->waitForDone();
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 };

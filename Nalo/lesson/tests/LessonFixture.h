@@ -1,13 +1,13 @@
 #pragma once
 #include "AppModel.h"
-#include "TakeStore.h"
-#include "Player.h"
 #include "AudioSession.h"
 #include "FakeAudioSink.h"
 #include "FakeRecognizer.h"
 #include "LessonModel.h"
 #include "MemoryUserDefaults.h"
+#include "Player.h"
 #include "SpeakingSession.h"
+#include "TakeStore.h"
 #include "Task.h"
 #include "TestScheduler.h"
 #include "WAV.h"
@@ -55,7 +55,8 @@ inline Lesson lesson(const char* id, QList<Line> listen, QStringList sayIt = {},
     l.title = QStringLiteral("Lesson ") + l.id;
     l.listen = std::move(listen);
     l.question.prompt = QStringLiteral("What did they order?");
-    l.question.options = {QStringLiteral("Tea"), QStringLiteral("Water"), QStringLiteral("Coffee"), QStringLiteral("Juice")};
+    l.question.options = {QStringLiteral("Tea"), QStringLiteral("Water"), QStringLiteral("Coffee"),
+                          QStringLiteral("Juice")};
     l.question.answer = 2;
     l.sayIt = std::move(sayIt);
     l.makeItYours = std::move(prompts);
@@ -185,7 +186,8 @@ public:
                         if (branch.reply) record(branch.reply->id, 1.0);
                 }
             }
-        for (const Phrase& phrase : course.phrases()) record(phrase.id, 1.0);
+        for (const Phrase& phrase : course.phrases())
+            record(phrase.id, 1.0);
         appModel = std::make_unique<AppModel>(
             options, course, defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
             TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },

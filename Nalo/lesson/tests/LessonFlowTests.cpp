@@ -1,7 +1,7 @@
 #include "LessonFixture.h"
-#include "TakeStore.h"
-#include "Recorder.h"
 #include "Player.h"
+#include "Recorder.h"
+#include "TakeStore.h"
 
 #include <QSignalSpy>
 
@@ -20,7 +20,7 @@ TEST_F(LessonTest, NewLessonStartsAtTheFirstListen)
     EXPECT_EQ(model->position(), LessonPosition{});
     EXPECT_EQ(model->itemNumber(), 1);
     EXPECT_EQ(model->unitLine(), QStringLiteral("Unit 1, Greetings"));
-    EXPECT_FALSE(app().positions().contains(QStringLiteral("full")));   // nothing assigned yet
+    EXPECT_FALSE(app().positions().contains(QStringLiteral("full")));  // nothing assigned yet
 }
 
 TEST_F(LessonTest, WalksEveryStepSavingThePositionThenFinishes)
@@ -34,7 +34,7 @@ TEST_F(LessonTest, WalksEveryStepSavingThePositionThenFinishes)
     EXPECT_EQ(AppModel::loadPositions(defaults).value(QStringLiteral("full")), model->position());
     model->advance();
     model->advance();
-    EXPECT_EQ(model->currentPhrase(), std::nullopt);   // "p-gone" is not in the course
+    EXPECT_EQ(model->currentPhrase(), std::nullopt);  // "p-gone" is not in the course
     model->advance();
     EXPECT_EQ(model->step(), Step::makeItYours);
     model->advance();
@@ -46,7 +46,7 @@ TEST_F(LessonTest, WalksEveryStepSavingThePositionThenFinishes)
     EXPECT_FALSE(app().positions().contains(QStringLiteral("full")));
     EXPECT_FALSE(AppModel::loadPositions(defaults).contains(QStringLiteral("full")));
     EXPECT_EQ(model->nextLessonID(), QStringLiteral("short"));
-    EXPECT_EQ(model->openedUnitTitle(), std::nullopt);   // "short" still stands in the way
+    EXPECT_EQ(model->openedUnitTitle(), std::nullopt);  // "short" still stands in the way
 
     // Done is done: nothing moves or saves any more.
     const LessonPosition last = model->position();
@@ -89,9 +89,9 @@ TEST_F(LessonTest, SayItStepOfAListenlessLessonComesAfterListen)
 TEST_F(LessonTest, JumpsOnlyToReachedStepsAndBackToTheConversation)
 {
     auto model = openAt("full", Step::makeItYours);
-    model->jump(Step::yourTurn);   // not reached
+    model->jump(Step::yourTurn);  // not reached
     EXPECT_EQ(model->step(), Step::makeItYours);
-    model->jump(Step::makeItYours);   // the current step
+    model->jump(Step::makeItYours);  // the current step
     EXPECT_EQ(model->step(), Step::makeItYours);
 
     auto position = model->position();
@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredPositions,
     ::testing::Values(StoredCase{"cursorPastTheQueue", {0, 1, 2}, 7, true, Step::makeItYours},
                       StoredCase{"negativeCursor", {0, 1, 2}, -4, true, Step::makeItYours},
-                      StoredCase{"largestCursor", {0, 1, 2}, std::numeric_limits<qint64>::max(), true, Step::makeItYours},
+                      StoredCase{
+                          "largestCursor", {0, 1, 2}, std::numeric_limits<qint64>::max(), true, Step::makeItYours},
                       StoredCase{"itemBeyondTheList", {9, 1}, 0, false, Step::sayIt},
                       StoredCase{"negativeItem", {-3, 1}, 0, false, Step::sayIt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -159,7 +160,7 @@ TEST_F(LessonTest, ItemNumberOfARequeuedItemStaysAtTheLast)
     QList<qint64> numbers{model->itemNumber()};
     model->advance();
     numbers.append(model->itemNumber());
-    deliver(*model, verdict(*model, "さようなら"));   // not quite: sent back
+    deliver(*model, verdict(*model, "さようなら"));  // not quite: sent back
     model->advance();
     numbers.append(model->itemNumber());
     model->advance();
@@ -183,72 +184,75 @@ TEST_P(CanTalk, FollowsTheGate)
     EXPECT_EQ(model->canTalk(), GetParam().canTalk);
 }
 
-std::unique_ptr<LessonModel> sayIt(LessonTest& t) { return t.openAt("full", LessonStep::sayIt); }
+std::unique_ptr<LessonModel> sayIt(LessonTest& t)
+{
+    return t.openAt("full", LessonStep::sayIt);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CanTalk,
-    ::testing::Values(
-        TalkCase{"sayItIdle", sayIt, true},
-        TalkCase{"listen", [](LessonTest& t) { return t.open("full"); }, false},
-        TalkCase{"finished",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     m->finish();
-                     return m;
-                 },
-                 false},
-        TalkCase{"cantTalkForNow",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     t.app().setCantTalkForNow(true);
-                     return m;
-                 },
-                 false},
-        TalkCase{"switchedToHead",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     m->sayInHead();
-                     return m;
-                 },
-                 false},
-        TalkCase{"advancePending",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     m->scheduleAdvance(LessonModel::beat);
-                     return m;
-                 },
-                 false},
-        TalkCase{"clipTheLearnerDidNotStart",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     m->reveal();   // plays the answer, not started by the learner
-                     t.settle([&] { return t.app().player().playingID().has_value(); });
-                     return m;
-                 },
-                 false},
-        TalkCase{"clipTheLearnerStarted",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     m->playCurrentLine(false);
-                     t.settle([&] { return t.app().player().playingID().has_value(); });
-                     return m;
-                 },
-                 true},
-        TalkCase{"afterUnderstood",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     t.speak(*m, "こんにちは");
-                     return m;
-                 },
-                 false},
-        TalkCase{"afterNotQuite",
-                 [](LessonTest& t) {
-                     auto m = sayIt(t);
-                     t.speak(*m, "さようなら");
-                     return m;
-                 },
-                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CanTalk,
+                         ::testing::Values(TalkCase{"sayItIdle", sayIt, true},
+                                           TalkCase{"listen", [](LessonTest& t) { return t.open("full"); }, false},
+                                           TalkCase{"finished",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        m->finish();
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"cantTalkForNow",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        t.app().setCantTalkForNow(true);
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"switchedToHead",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        m->sayInHead();
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"advancePending",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        m->scheduleAdvance(LessonModel::beat);
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"clipTheLearnerDidNotStart",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        m->reveal();  // plays the answer, not started by the learner
+                                                        t.settle(
+                                                            [&] { return t.app().player().playingID().has_value(); });
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"clipTheLearnerStarted",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        m->playCurrentLine(false);
+                                                        t.settle(
+                                                            [&] { return t.app().player().playingID().has_value(); });
+                                                        return m;
+                                                    },
+                                                    true},
+                                           TalkCase{"afterUnderstood",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        t.speak(*m, "こんにちは");
+                                                        return m;
+                                                    },
+                                                    false},
+                                           TalkCase{"afterNotQuite",
+                                                    [](LessonTest& t) {
+                                                        auto m = sayIt(t);
+                                                        t.speak(*m, "さようなら");
+                                                        return m;
+                                                    },
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LessonTest, LeavingStopsEverythingAndEmptiesTheTakeFolder)
 {

@@ -14,8 +14,9 @@ struct LineLog {
     LineLog(LessonTest& t, LessonModel& model)
     {
         const Instant start = t.scheduler.now();
-        QObject::connect(&model, &LessonModel::playingLineChanged, &model,
-                         [&, start] { playing.append({model.playingLine(), t.scheduler.now() - start}); });
+        QObject::connect(&model, &LessonModel::playingLineChanged, &model, [&, start] {
+            playing.append({model.playingLine(), t.scheduler.now() - start});
+        });
         QObject::connect(&model, &LessonModel::heardLinesChanged, &model,
                          [&, start] { heard.append(t.scheduler.now() - start); });
         QObject::connect(&model, &LessonModel::positionChanged, &model, [&, start] {
@@ -25,22 +26,28 @@ struct LineLog {
     }
 };
 
-bool near(Duration a, Duration b) { return std::chrono::abs(a - b) <= 30ms; }
+bool near(Duration a, Duration b)
+{
+    return std::chrono::abs(a - b) <= 30ms;
+}
 
 TEST_F(LessonTest, FirstListenPlaysEachLineWithItsPauseThenAsksTheQuestion)
 {
-    auto model = open("full");   // three lines of one second each
+    auto model = open("full");  // three lines of one second each
     LineLog log(*this, *model);
     model->playExchange(false);
     EXPECT_TRUE(model->isPlayingExchange());
     ASSERT_TRUE(settle([&] { return model->position().listenPhase == 1; }, 10s));
     ASSERT_EQ(log.playing.size(), 4);
     const QList<std::optional<qint64>> order{0, 1, 2, std::nullopt};
-    for (qsizetype i = 0; i < 4; ++i) EXPECT_EQ(log.playing.at(i).first, order.at(i));
+    for (qsizetype i = 0; i < 4; ++i)
+        EXPECT_EQ(log.playing.at(i).first, order.at(i));
     // Each line (a second of sound) is kept through the pause after it.
-    for (qsizetype i = 1; i < 4; ++i) EXPECT_GE(log.playing.at(i).second - log.playing.at(i - 1).second, 1350ms) << i;
+    for (qsizetype i = 1; i < 4; ++i)
+        EXPECT_GE(log.playing.at(i).second - log.playing.at(i - 1).second, 1350ms) << i;
     ASSERT_EQ(log.heard.size(), 3);
-    for (qsizetype i = 0; i < 3; ++i) EXPECT_TRUE(near(log.playing.at(i + 1).second - log.heard.at(i), 350ms)) << i;
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_TRUE(near(log.playing.at(i + 1).second - log.heard.at(i), 350ms)) << i;
     ASSERT_EQ(log.phases.size(), 1);
     EXPECT_TRUE(near(log.phases.at(0).second - log.playing.at(3).second, 600ms));
     EXPECT_EQ(model->heardLines(), (QSet<qint64>{0, 1, 2}));
@@ -99,7 +106,7 @@ TEST_F(LessonTest, HearingEveryLineOneByOneEndsTheFirstListenButPlayLineDoesNot)
     }
     EXPECT_EQ(byNext->position().listenPhase, 1);
 
-    byNext->playLine(7, false);   // no such line: nothing
+    byNext->playLine(7, false);  // no such line: nothing
     byNext->playLine(-1, false);
     wait(1s);
     EXPECT_EQ(byNext->playingLine(), std::nullopt);
@@ -110,10 +117,10 @@ void answerOnce(LessonTest& t, int option)
 {
     const bool passed = option == 2;
     auto model = t.open("full");
-    model->answerQuestion(option);   // phase 0: nothing
+    model->answerQuestion(option);  // phase 0: nothing
     EXPECT_EQ(model->questionAnswer(), std::nullopt);
     model->finishFirstListen();
-    model->answerQuestion(9);   // not one of the choices
+    model->answerQuestion(9);  // not one of the choices
     EXPECT_EQ(model->questionAnswer(), std::nullopt);
     model->answerQuestion(option);
     model->answerQuestion(passed ? 0 : 2);
@@ -127,12 +134,19 @@ void answerOnce(LessonTest& t, int option)
     }
     EXPECT_EQ(t.app().progress().deck.cards.size(), 2);
     EXPECT_EQ(model->optionState(2), LessonModel::OptionState::right);
-    EXPECT_EQ(model->optionState(option), passed ? LessonModel::OptionState::right : LessonModel::OptionState::wrongChoice);
+    EXPECT_EQ(model->optionState(option),
+              passed ? LessonModel::OptionState::right : LessonModel::OptionState::wrongChoice);
     EXPECT_EQ(model->optionState(3), LessonModel::OptionState::other);
 }
 
-TEST_F(LessonTest, ARightAnswerIsTakenOnceAndPassesThePhrasesHeard) { answerOnce(*this, 2); }
-TEST_F(LessonTest, AWrongAnswerIsTakenOnceAndFailsThePhrasesHeard) { answerOnce(*this, 0); }
+TEST_F(LessonTest, ARightAnswerIsTakenOnceAndPassesThePhrasesHeard)
+{
+    answerOnce(*this, 2);
+}
+TEST_F(LessonTest, AWrongAnswerIsTakenOnceAndFailsThePhrasesHeard)
+{
+    answerOnce(*this, 0);
+}
 
 TEST_F(LessonTest, AnAnswerOutsideTheChoicesKeepsTheStoredOrderAndCountsEveryChoiceWrong)
 {
@@ -142,7 +156,8 @@ TEST_F(LessonTest, AnAnswerOutsideTheChoicesKeepsTheStoredOrderAndCountsEveryCho
     model->finishFirstListen();
     model->answerQuestion(3);
     EXPECT_EQ(model->optionState(3), LessonModel::OptionState::wrongChoice);
-    for (int i : {0, 1, 2}) EXPECT_EQ(model->optionState(i), LessonModel::OptionState::other);
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(model->optionState(i), LessonModel::OptionState::other);
     EXPECT_EQ(*card(ReviewItemID::understand(QStringLiteral("p-hello"))),
               firstReview(ReviewItemID::understand(QStringLiteral("p-hello")), Grade::again));
 }
@@ -164,7 +179,8 @@ TEST_F(LessonTest, OptionOrderIsTheCoursesQuestionOrder)
 {
     auto model = open("seven");
     QList<int> expected;
-    for (qint64 i : QuestionOrder::questionOptions(model->lesson(), app().course())) expected.append(int(i));
+    for (qint64 i : QuestionOrder::questionOptions(model->lesson(), app().course()))
+        expected.append(int(i));
     EXPECT_EQ(model->optionOrder(), expected);
     EXPECT_EQ(model->optionOrder().size(), 4);
 }

@@ -11,7 +11,7 @@ struct OutcomeCase {
     const char* name;
     Step step;
     std::function<SpeechOutcome(LessonTest&, LessonModel&)> outcome;
-    std::optional<Grade> grade;   // the review recorded on the item's phrase
+    std::optional<Grade> grade;  // the review recorded on the item's phrase
     bool saidWell;
     bool requeued;
     bool autoCompare;
@@ -46,10 +46,13 @@ TEST_P(Outcomes, RecordAndMoveAsTheOutcomeSays)
     EXPECT_EQ(model->inHead(), c.inHead);
     EXPECT_EQ(app().checksDown(), c.checksDown);
     EXPECT_EQ(model->showsModelAnswer(), c.modelAnswer);
-    EXPECT_FALSE(model->willAdvance());   // a spoken answer never moves on by itself
+    EXPECT_FALSE(model->willAdvance());  // a spoken answer never moves on by itself
 }
 
-SpeechOutcome heard(LessonTest& t, LessonModel& m, const char* text) { return t.verdict(m, text); }
+SpeechOutcome heard(LessonTest& t, LessonModel& m, const char* text)
+{
+    return t.verdict(m, text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     SayIt, Outcomes,
@@ -60,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true, false, false, false, false},
         OutcomeCase{"notQuite", Step::sayIt, [](auto& t, auto& m) { return heard(t, m, "さようなら"); }, Grade::again,
                     false, true, false, false, false, false},
-        OutcomeCase{"noSpeech", Step::sayIt, [](auto&, auto&) { return SpeechOutcome::noSpeech(); }, std::nullopt, false,
-                    false, false, false, false, false},
+        OutcomeCase{"noSpeech", Step::sayIt, [](auto&, auto&) { return SpeechOutcome::noSpeech(); }, std::nullopt,
+                    false, false, false, false, false, false},
         OutcomeCase{"resting", Step::sayIt, [](auto&, auto&) { return SpeechOutcome::resting(Date{800000000}); },
                     std::nullopt, false, false, false, true, false, false},
         OutcomeCase{"offline", Step::sayIt, [](auto&, auto&) { return SpeechOutcome::offline(); }, std::nullopt, false,
@@ -73,16 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt, false, false, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    MakeItYours, Outcomes,
-    ::testing::Values(
-        OutcomeCase{"understood", Step::makeItYours, [](auto& t, auto& m) { return heard(t, m, "ありがとう"); },
-                    Grade::good, true, false, false, false, false, true},
-        OutcomeCase{"notQuite", Step::makeItYours, [](auto& t, auto& m) { return heard(t, m, "さようなら"); },
-                    Grade::again, false, true, false, false, false, true},
-        OutcomeCase{"offline", Step::makeItYours, [](auto&, auto&) { return SpeechOutcome::offline(); }, std::nullopt,
-                    false, false, false, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MakeItYours, Outcomes,
+                         ::testing::Values(OutcomeCase{"understood", Step::makeItYours,
+                                                       [](auto& t, auto& m) { return heard(t, m, "ありがとう"); },
+                                                       Grade::good, true, false, false, false, false, true},
+                                           OutcomeCase{"notQuite", Step::makeItYours,
+                                                       [](auto& t, auto& m) { return heard(t, m, "さようなら"); },
+                                                       Grade::again, false, true, false, false, false, true},
+                                           OutcomeCase{"offline", Step::makeItYours,
+                                                       [](auto&, auto&) { return SpeechOutcome::offline(); },
+                                                       std::nullopt, false, false, false, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LessonTest, UnavailableWithoutAMicrophoneMarksNothing)
 {
@@ -140,8 +144,9 @@ TEST_F(LessonTest, YourTurnChoosesTheBranchAndPlaysItsReplyWithoutAdvancing)
     for (const Case c : {Case{"いいえ", 1}, Case{"はい", 0}}) {
         auto model = openAt("full", Step::yourTurn);
         QStringList played;
-        QObject::connect(&app().player(), &Player::playingIDChanged, model.get(),
-                         [&] { if (app().player().playingID()) played.append(*app().player().playingID()); });
+        QObject::connect(&app().player(), &Player::playingIDChanged, model.get(), [&] {
+            if (app().player().playingID()) played.append(*app().player().playingID());
+        });
         deliver(*model, verdict(*model, c.heard));
         EXPECT_EQ(model->chosenBranch(), c.branch) << c.heard;
         EXPECT_FALSE(model->willAdvance());
@@ -180,11 +185,11 @@ TEST_F(LessonTest, SelfCheckSaidItRecordsAndAdvancesAfterTheBeat)
     auto model = openAt("full", Step::sayIt);
     app().setCantTalkForNow(true);
     ASSERT_TRUE(model->inHead());
-    model->mark(true);   // before the reveal: nothing
+    model->mark(true);  // before the reveal: nothing
     EXPECT_EQ(model->marked(), std::nullopt);
     model->reveal();
     model->mark(true);
-    model->mark(false);   // marked once
+    model->mark(false);  // marked once
     EXPECT_EQ(model->marked(), true);
     EXPECT_EQ(*card(ReviewItemID::say(QStringLiteral("p-hello"))),
               firstReview(ReviewItemID::say(QStringLiteral("p-hello")), Grade::good));
@@ -250,8 +255,9 @@ TEST_F(LessonTest, AnswerThenReplyPlaysBothForTheSameItem)
 {
     auto model = openAt("full", Step::yourTurn);
     QStringList played;
-    QObject::connect(&app().player(), &Player::playingIDChanged, model.get(),
-                     [&] { if (app().player().playingID()) played.append(*app().player().playingID()); });
+    QObject::connect(&app().player(), &Player::playingIDChanged, model.get(), [&] {
+        if (app().player().playingID()) played.append(*app().player().playingID());
+    });
     ASSERT_TRUE(run(model->playAnswerThenReply()));
     EXPECT_EQ(model->shownAnswer(), QStringLiteral("はい"));
     EXPECT_EQ(model->chosenBranch(), 0);
@@ -264,11 +270,12 @@ TEST_F(LessonTest, AnswerThenReplyPlaysNoReplyOnceTheLearnerHasGoneOn)
 {
     auto model = openAt("full", Step::yourTurn);
     QStringList played;
-    QObject::connect(&app().player(), &Player::playingIDChanged, model.get(),
-                     [&] { if (app().player().playingID()) played.append(*app().player().playingID()); });
+    QObject::connect(&app().player(), &Player::playingIDChanged, model.get(), [&] {
+        if (app().player().playingID()) played.append(*app().player().playingID());
+    });
     auto task = startTask(scheduler, model->playAnswerThenReply());
     ASSERT_TRUE(settle([&] { return app().player().playingID().has_value(); }));
-    model->advance();   // the last item: the lesson is done
+    model->advance();  // the last item: the lesson is done
     ASSERT_TRUE(model->isFinished());
     ASSERT_TRUE(settle([&] { return task.isFinished(); }));
     wait(3s);

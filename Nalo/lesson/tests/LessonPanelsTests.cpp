@@ -1,5 +1,5 @@
-#include "LessonFixture.h"
 #include "CantTalkSwitch.h"
+#include "LessonFixture.h"
 #include "LessonPanels.h"
 #include "Recorder.h"
 
@@ -13,7 +13,7 @@ struct RowCase {
     Step step;
     qint64 cursor;
     qint64 currentIndex;
-    QList<State> states;   // for three phrases
+    QList<State> states;  // for three phrases
 };
 
 class PanelRows : public ::testing::TestWithParam<RowCase> {};
@@ -22,7 +22,8 @@ TEST_P(PanelRows, FollowTheStepAndTheCursor)
 {
     const RowCase& c = GetParam();
     QList<State> states;
-    for (qint64 i = 0; i < 3; ++i) states.append(LessonPanels::rowState(c.step, c.cursor, c.currentIndex, 3, i));
+    for (qint64 i = 0; i < 3; ++i)
+        states.append(LessonPanels::rowState(c.step, c.cursor, c.currentIndex, 3, i));
     EXPECT_EQ(states, c.states);
 }
 
@@ -60,7 +61,7 @@ TEST_F(LessonTest, PanelHidesThePhraseBeingSaidInTheHeadAndSkipsMissingPhrases)
     auto model = openAt("full", Step::sayIt);
     LessonSidePanelModel panel;
     panel.setLesson(model.get());
-    ASSERT_EQ(panel.rows().size(), 2);   // "p-gone" has no row
+    ASSERT_EQ(panel.rows().size(), 2);  // "p-gone" has no row
     EXPECT_FALSE(panel.rows().at(0).toMap().value(QStringLiteral("hidden")).toBool());
     model->sayInHead();
     EXPECT_TRUE(panel.rows().at(0).toMap().value(QStringLiteral("hidden")).toBool());
@@ -106,7 +107,7 @@ TEST_F(LessonTest, CantTalkToggleClearsTheSettingBeforeTheForNowSwitch)
     struct Case {
         bool setting;
         bool forNow;
-        QStringList titles;   // before, after one click, after two
+        QStringList titles;  // before, after one click, after two
     };
     const QString speak = QStringLiteral("Speak out loud");
     const QString cant = QStringLiteral("Can’t talk right now");
@@ -148,7 +149,6 @@ TEST_F(LessonTest, MicrophoneSheetComesUpOnceSpeakingIsNeeded)
     EXPECT_TRUE(app().showMicSheet());
 }
 
-
 // Space held on say it: the microphone sheet lets go of it and the session stays idle; a
 // screen that goes away with Space held closes the queue, so its press never records.
 TEST_F(LessonTest, SpaceIsLetGoByTheSheetAndClosedOnLeaving)
@@ -164,8 +164,10 @@ TEST_F(LessonTest, SpaceIsLetGoByTheSheetAndClosedOnLeaving)
         SpaceToTalk* space = model->space();
         ASSERT_TRUE(space->press()) << c.name;
         ASSERT_TRUE(space->held()) << c.name;
-        if (c.leave) model->leave();
-        else app().setShowMicSheet(true);
+        if (c.leave)
+            model->leave();
+        else
+            app().setShowMicSheet(true);
         EXPECT_FALSE(space->held()) << c.name;
         EXPECT_FALSE(space->keyUp()) << c.name;
         ASSERT_TRUE(settle([&] { return !space->chain() || space->chain().isFinished(); })) << c.name;

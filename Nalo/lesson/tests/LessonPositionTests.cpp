@@ -21,7 +21,8 @@ TEST(LessonPosition, RoundTripsThroughJson)
 
 TEST(LessonPosition, ReadsItsSixKeys)
 {
-    const auto read = decode(R"({"step":1,"listenPhase":0,"queue":[1,0],"cursor":1,"requeued":[1,1],"reached":2,"extra":true})");
+    const auto read =
+        decode(R"({"step":1,"listenPhase":0,"queue":[1,0],"cursor":1,"requeued":[1,1],"reached":2,"extra":true})");
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, (LessonPosition{LessonStep::sayIt, 0, {1, 0}, 1, {1}, LessonStep::makeItYours}));
 }

@@ -1,6 +1,6 @@
 #include "LessonFixture.h"
-#include "TakeStore.h"
 #include "Recorder.h"
+#include "TakeStore.h"
 
 #include "NaloApp.h"
 #include "NaloCourse.h"
@@ -24,7 +24,8 @@ QStringList& qmlWarnings()
 
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+    if (type == QtWarningMsg
+        && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
         qmlWarnings().append(message);
     if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -159,13 +160,14 @@ TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
         ASSERT_NE(model, nullptr);
         const QStringList ids = {QStringLiteral("p-hello"), QStringLiteral("p-thanks"), QStringLiteral("p-no"),
                                  QStringLiteral("p-yes")};
-        for (int i = 0; i < count; ++i) model->noteSaidWell(ids.at(i % ids.size()) + (i >= 4 ? QStringLiteral("x") : QString()));
+        for (int i = 0; i < count; ++i)
+            model->noteSaidWell(ids.at(i % ids.size()) + (i >= 4 ? QStringLiteral("x") : QString()));
         model->finish();
         settleWindow();
         ASSERT_TRUE(shows("lessonDone"));
         QQuickItem* grid = item("done.phrases");
         ASSERT_NE(grid, nullptr);
-        const int shown = std::min(count, 4);   // ids beyond the fourth are not in the course
+        const int shown = std::min(count, 4);  // ids beyond the fourth are not in the course
         EXPECT_EQ(grid->property("columns").toInt(), shown > 3 ? 2 : 1) << count;
         EXPECT_TRUE(shows("done.next"));
         app().goBack();
@@ -181,11 +183,12 @@ TEST_F(LessonScreen, HeadingShowsOnlyThePartsItIsGiven)
         bool note;
         bool symbol;
     };
-    for (const Case& c : {Case{"label: \"Say it\"", false, false, false},
-                          Case{"label: \"Say it\"; title: \"Say *ありがとう*\"", true, false, false},
-                          Case{"label: \"Say it\"; note: \"A note\"", false, true, false},
-                          Case{"label: \"Say it\"; title: \"T\"; note: \"N\"; noteSymbol: \"speaker\"; alignment: Qt.AlignHCenter",
-                               true, true, true}}) {
+    for (const Case& c :
+         {Case{"label: \"Say it\"", false, false, false},
+          Case{"label: \"Say it\"; title: \"Say *ありがとう*\"", true, false, false},
+          Case{"label: \"Say it\"; note: \"A note\"", false, true, false},
+          Case{"label: \"Say it\"; title: \"T\"; note: \"N\"; noteSymbol: \"speaker\"; alignment: Qt.AlignHCenter",
+               true, true, true}}) {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(QByteArray("import QtQuick\nimport Nalo\nStepHeading { width: 400; ") + c.properties + " }",
@@ -239,7 +242,8 @@ TEST_F(LessonScreen, Screenshots)
     shoot(QStringLiteral("lesson-sayit"));
     model->sayInHead();
     shoot(QStringLiteral("lesson-sayit-inhead"));
-    for (const QString& id : model->lesson().sayIt) model->noteSaidWell(id);
+    for (const QString& id : model->lesson().sayIt)
+        model->noteSaidWell(id);
     model->finish();
     shoot(QStringLiteral("lesson-done"));
     window->resize(900, 588);

@@ -117,4 +117,4 @@ TEST(QuestionOrder, PutsALessonTheCourseLacksInTheFirstLessonsPlace)
               (QList<qint64>{2, 1, 3, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -16,13 +16,13 @@
 #include "TestScheduler.h"
 #include "WAV.h"
 
+#include "SignalCounter.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include "SignalCounter.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,8 +83,8 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     EXPECT_EQ(model->updates(), nullptr);
     EXPECT_EQ(model->tab(), AppTab::speak);
     EXPECT_EQ(model->settingsTab(), SettingsTab::general);
-    EXPECT_EQ(model->store().unitIDs,
-              (QStringList{QStringLiteral("u-greet"), QStringLiteral("u-cafe"), QStringLiteral("u-shop"), QStringLiteral("u-empty")}));
+    EXPECT_EQ(model->store().unitIDs, (QStringList{QStringLiteral("u-greet"), QStringLiteral("u-cafe"),
+                                                   QStringLiteral("u-shop"), QStringLiteral("u-empty")}));
     EXPECT_EQ(model->firstWordsFolder(), firstWordsFolder());
 }
 
@@ -103,8 +103,10 @@ TEST_F(Start, QmlReadsTheSectionAndTheMicrophoneStatusAsEnumerations)
             readonly property bool onTalk: model.currentTab === AppTabs.AppTab.talk
             readonly property bool denied: model.currentMicStatus === MicStatuses.MicStatus.denied
             function showReview() { model.currentTab = AppTabs.AppTab.review }
-        })", QUrl(QStringLiteral("qrc:/Enumerations.qml")));
-    std::unique_ptr<QObject> view(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
+        })",
+                      QUrl(QStringLiteral("qrc:/Enumerations.qml")));
+    std::unique_ptr<QObject> view(
+        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
     ASSERT_TRUE(view) << component.errorString().toStdString();
     EXPECT_TRUE(view->property("denied").toBool());
     EXPECT_FALSE(view->property("onTalk").toBool());
@@ -120,16 +122,18 @@ TEST_F(Start, TakesTheServicesItIsGiven)
     // A normal run's services with a recognizer and a microphone of the test's own: the
     // model uses those, and plays and records through the others it was given.
     options = LaunchOptions{};
-    AppServices services = makeAppServices(options, defaults, TakeStore(takeFolder()),
-                                           AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
+    AppServices services =
+        makeAppServices(options, defaults, TakeStore(takeFolder()),
+                        AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
     auto recognizer = std::make_unique<FakeRecognizer>(QStringLiteral("expected"), Duration{}, scheduler);
     const Recognizer* ownRecognizer = recognizer.get();
     services.recognizer = std::move(recognizer);
     services.microphone = std::make_unique<FakeMicrophone>(MicStatus::denied);
     const Player* player = services.player.get();
     const Recorder* recorder = services.recorder.get();
-    const auto model = std::make_unique<AppModel>(options, testCourse(), defaults, ProgressStore{progressPath, {}},
-                                                  Calendar{}, [this] { return clock; }, std::move(services));
+    const auto model = std::make_unique<AppModel>(
+        options, testCourse(), defaults, ProgressStore{progressPath, {}}, Calendar{}, [this] { return clock; },
+        std::move(services));
     EXPECT_EQ(&model->recognizer(), ownRecognizer);
     EXPECT_EQ(model->micStatus(), MicStatus::denied);
     EXPECT_EQ(&model->player(), player);
@@ -205,7 +209,8 @@ TEST_F(Start, AnUndecodableProgressFileIsSetAsideAndTheRunSaves)
     const auto model = start();
     EXPECT_FALSE(model->progressSaveFailed());
     EXPECT_EQ(model->progress(), LearnerProgress{});
-    const QStringList aside = QDir(QFileInfo(progressPath).absolutePath()).entryList({QStringLiteral("progress.corrupt-*.json")});
+    const QStringList aside =
+        QDir(QFileInfo(progressPath).absolutePath()).entryList({QStringLiteral("progress.corrupt-*.json")});
     ASSERT_EQ(aside.size(), 1);
     model->setProgress(withLesson("l1a"));
     EXPECT_FALSE(model->progressSaveFailed());
@@ -299,7 +304,8 @@ TEST_F(Start, ReadsEveryKeyBackAndWritesNothing)
     DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::declined}.save(defaults);
     defaults.setStringArray(QStringLiteral("nalo.talkDone"), {QStringLiteral("cafe")});
     QHash<QString, std::optional<DefaultsValue>> before;
-    for (const QString& key : AppModel::persistedKeys()) before.insert(key, defaults.object(key));
+    for (const QString& key : AppModel::persistedKeys())
+        before.insert(key, defaults.object(key));
 
     const auto model = start();
     EXPECT_EQ(model->settings(), (Settings{TextMode::earOnly, false, true, TalkLevel::open}));
@@ -311,7 +317,8 @@ TEST_F(Start, ReadsEveryKeyBackAndWritesNothing)
     EXPECT_TRUE(model->firstCoffeeSkipped());
     EXPECT_EQ(model->consent(), (DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::declined}));
     EXPECT_EQ(model->talkDone(), QSet<QString>{QStringLiteral("cafe")});
-    for (const QString& key : AppModel::persistedKeys()) EXPECT_EQ(defaults.object(key), before.value(key)) << key.toStdString();
+    for (const QString& key : AppModel::persistedKeys())
+        EXPECT_EQ(defaults.object(key), before.value(key)) << key.toStdString();
 }
 
 TEST_F(Start, ARestFarInTheFutureIsCutToOneDay)
@@ -328,7 +335,7 @@ TEST_F(Start, SettersWriteOnEveryAssignmentButNotifyOnlyOnChange)
 {
     const auto model = start();
     SignalCounter romaji(model.get(), &AppModel::showRomajiChanged);
-    defaults.setBool(QString(Settings::showRomajiKey), false);   // changed behind the model's back
+    defaults.setBool(QString(Settings::showRomajiKey), false);  // changed behind the model's back
     model->setShowRomaji(true);
     EXPECT_EQ(romaji.count(), 0);
     EXPECT_EQ(defaults.boolObject(QString(Settings::showRomajiKey)), true);
@@ -430,7 +437,8 @@ TEST_F(Start, TakesAndShareFilesNeverSurviveAStartButFirstWordsDo)
 
 TEST_F(Start, AFreshStartForgetsEverythingFirst)
 {
-    for (const QString& key : AppModel::persistedKeys()) defaults.setBool(key, true);
+    for (const QString& key : AppModel::persistedKeys())
+        defaults.setBool(key, true);
     defaults.setValue(QStringLiteral("nalo.installID"), QStringLiteral("0b7c7f39-8c1e-4a4e-9d5b-3c1b2f0e6a11"));
     writeFile(progressPath, R"({"days": [], "deck": {"cards": {}}, "completedLessons": ["l1a"]})");
     writeFile(firstWordsFolder() + QStringLiteral("/1-p-water.wav"), "x");
@@ -440,8 +448,10 @@ TEST_F(Start, AFreshStartForgetsEverythingFirst)
     EXPECT_FALSE(model->onboarded());
     EXPECT_TRUE(model->firstWords().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(firstWordsFolder()));
-    for (const QString& key : AppModel::persistedKeys()) EXPECT_FALSE(defaults.object(key)) << key.toStdString();
-    EXPECT_EQ(defaults.value(QStringLiteral("nalo.installID")).toString(), QStringLiteral("0b7c7f39-8c1e-4a4e-9d5b-3c1b2f0e6a11"));
+    for (const QString& key : AppModel::persistedKeys())
+        EXPECT_FALSE(defaults.object(key)) << key.toStdString();
+    EXPECT_EQ(defaults.value(QStringLiteral("nalo.installID")).toString(),
+              QStringLiteral("0b7c7f39-8c1e-4a4e-9d5b-3c1b2f0e6a11"));
 }
 
 TEST_F(Start, OpeningRoutes)
@@ -516,7 +526,8 @@ TEST_F(Start, RecordingOpenedUnitsSavesEachNewOne)
 {
     const auto model = start();
     LearnerProgress progress;
-    for (const char* id : {"l1a", "l1b", "l1c", "l2a", "l2b"}) progress.completedLessons.insert(QString::fromUtf8(id));
+    for (const char* id : {"l1a", "l1b", "l1c", "l2a", "l2b"})
+        progress.completedLessons.insert(QString::fromUtf8(id));
     model->setProgress(progress);
     SignalCounter changed(model.get(), &AppModel::progressChanged);
     model->recordOpenedUnits();
@@ -536,7 +547,8 @@ TEST_F(Start, SayingItInTheHead)
     model->setConsent({DataConsent::Answer::declined, DataConsent::Answer::unasked});
     model->setNoMicrophone(true);
     EXPECT_TRUE(model->saysInHead());
-    EXPECT_EQ(model->inHeadNote(), QStringLiteral("This computer has no microphone. Plug one in, or say each line in your head."));
+    EXPECT_EQ(model->inHeadNote(),
+              QStringLiteral("This computer has no microphone. Plug one in, or say each line in your head."));
     model->setNoMicrophone(false);
     EXPECT_EQ(model->inHeadNote(), QStringLiteral("Speaking checks are off. You can turn them on in Settings."));
 
@@ -554,7 +566,8 @@ TEST_F(Start, SayingItInTheHead)
     model->setCantTalkForNow(true);
     EXPECT_EQ(model->inHeadNote(), QStringLiteral("Saying it in your head for now."));
     model->setChecksDown(true);
-    EXPECT_EQ(model->inHeadNote(), QStringLiteral("Speaking checks can’t be reached right now, so say each line in your head."));
+    EXPECT_EQ(model->inHeadNote(),
+              QStringLiteral("Speaking checks can’t be reached right now, so say each line in your head."));
     model->setChecksDown(false);
     model->setCantTalkForNow(false);
 
@@ -604,7 +617,8 @@ TEST_F(Start, MetPhrasesInCourseOrder)
     progress.recordUnderstand(QStringLiteral("p-thanks"), false, clock, Calendar{});
     model->setProgress(progress);
     QStringList ids;
-    for (const Phrase& phrase : model->metPhrases()) ids.append(phrase.id);
+    for (const Phrase& phrase : model->metPhrases())
+        ids.append(phrase.id);
     EXPECT_EQ(ids, (QStringList{QStringLiteral("p-thanks"), QStringLiteral("p-water")}));
 
     EXPECT_TRUE(model->due().phrases.isEmpty());
@@ -621,7 +635,7 @@ TEST_F(Start, PlacesFollowTheCourseAndTheDemoPlace)
     Lesson cafe;
     cafe.place = QStringLiteral("cafe");
     TalkSceneInfo scene = TalkSceneInfo::catalog().first();
-    scene.unitNumber = 1;   // the course's first unit, set in a street that has no photograph
+    scene.unitNumber = 1;  // the course's first unit, set in a street that has no photograph
 
     const auto model = start();
     EXPECT_EQ(model->place(cafe, market), Place::cafe);
@@ -640,7 +654,8 @@ TEST_F(Start, PlacesFollowTheCourseAndTheDemoPlace)
 QByteArray toneWAV(double seconds)
 {
     std::vector<qint16> samples(size_t(std::lround(seconds * 16000)));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = qint16((i / 20) % 2 ? 8000 : -8000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qint16((i / 20) % 2 ? 8000 : -8000);
     return WAV::encode(samples, 16000);
 }
 
@@ -659,7 +674,7 @@ TEST_F(Start, PeaksOfAFileAreComputedOnceAndKept)
     const auto model = start();
     const QString take = dir.path() + QStringLiteral("/take.wav");
     const QUrl url = QUrl::fromLocalFile(take);
-    EXPECT_TRUE(model->peaks(url).isEmpty());   // not there yet: tried again next time
+    EXPECT_TRUE(model->peaks(url).isEmpty());  // not there yet: tried again next time
 
     writeFile(take, toneWAV(1.25));
     const QList<float> first = model->peaks(url);
@@ -697,8 +712,8 @@ TEST_F(Start, NoCourseAudioStartsWhileATakeIsRecorded)
     options.mute = true;
     const auto model = start();
     ASSERT_TRUE(model->recorder().start());
-    const Task<> blocked = startTask(scheduler, model->player().play(QStringLiteral("x"), QStringLiteral("はい"),
-                                                                     AudioSpeed::natural, true));
+    const Task<> blocked = startTask(
+        scheduler, model->player().play(QStringLiteral("x"), QStringLiteral("はい"), AudioSpeed::natural, true));
     scheduler.advance();
     EXPECT_TRUE(blocked.isFinished());
     EXPECT_EQ(model->player().playingID(), std::nullopt);
@@ -714,8 +729,8 @@ TEST_F(Start, RemovingTheFirstWordThatPlaysStopsIt)
     ASSERT_EQ(model->firstWords().size(), 2);
     const FirstWord water = model->firstWords().at(0);
     const FirstWord thanks = model->firstWords().at(1);
-    const Task<> playing = startTask(scheduler, model->player().playFile(QUrl::fromLocalFile(water.url),
-                                                                         QStringLiteral("first-p-water"), true, 1));
+    const Task<> playing = startTask(
+        scheduler, model->player().playFile(QUrl::fromLocalFile(water.url), QStringLiteral("first-p-water"), true, 1));
     scheduler.advance();
     ASSERT_EQ(model->player().playingID(), QStringLiteral("first-p-water"));
 

@@ -7,6 +7,7 @@
 #include "TestCourse.h"
 #include "TestScheduler.h"
 
+#include "SignalCounter.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include "SignalCounter.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,15 +30,16 @@ namespace {
 
 NaloApp::Places placesIn(const QTemporaryDir& dir)
 {
-    return {dir.path() + QStringLiteral("/config/amvi/defaults.json"), dir.path() + QStringLiteral("/data/Nalo/progress.json"),
-            dir.path() + QStringLiteral("/run/NaloTakes")};
+    return {dir.path() + QStringLiteral("/config/amvi/defaults.json"),
+            dir.path() + QStringLiteral("/data/Nalo/progress.json"), dir.path() + QStringLiteral("/run/NaloTakes")};
 }
 
 QStringList filesIn(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) files.append(it.next());
+    while (it.hasNext())
+        files.append(it.next());
     return files;
 }
 
@@ -87,7 +88,8 @@ QStringList entriesIn(const QString& folder)
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) entries.append(it.next());
+    while (it.hasNext())
+        entries.append(it.next());
     entries.sort();
     return entries;
 }
@@ -97,7 +99,8 @@ bool copyFolder(const QString& from, const QString& to)
     if (!QDir().mkpath(to)) return false;
     for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         const QString target = to + u'/' + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
     }
     return true;
 }
@@ -120,7 +123,8 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
         ASSERT_TRUE(QFile::copy(program, started));
     const QString bundle = place.filePath(QStringLiteral("NaloKit_NaloCourse.bundle"));
     ASSERT_TRUE(copyFolder(built + QStringLiteral("/NaloKit_NaloCourse.bundle"), bundle));
-    const QStringList units = QDir(bundle + QStringLiteral("/units")).entryList({QStringLiteral("unit-*.json")}, QDir::Files, QDir::Name);
+    const QStringList units =
+        QDir(bundle + QStringLiteral("/units")).entryList({QStringLiteral("unit-*.json")}, QDir::Files, QDir::Name);
     ASSERT_GE(units.size(), 2);
     const QString damaged = units.at(1);
     {
@@ -156,7 +160,8 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     const QString message = QString::fromUtf8(process.readAllStandardError());
-    const QString expected = QStringLiteral("The bundled course is missing or could not be read: ") + damaged + QStringLiteral(": ");
+    const QString expected =
+        QStringLiteral("The bundled course is missing or could not be read: ") + damaged + QStringLiteral(": ");
     EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
     EXPECT_EQ(entriesIn(fresh.path()).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
@@ -164,7 +169,8 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
 TEST(AppStart, TheFatalMessageNamesTheError)
 {
     EXPECT_EQ(NaloApp::courseFailureMessage(CourseLoader::Error(CourseLoader::LoadError::missing)),
-              QStringLiteral("The bundled course is missing or could not be read: ") + CourseLoader::message(CourseLoader::LoadError::missing));
+              QStringLiteral("The bundled course is missing or could not be read: ")
+                  + CourseLoader::message(CourseLoader::LoadError::missing));
 }
 
 TEST(AppStart, StandardPlacesFollowTheUsersFolders)

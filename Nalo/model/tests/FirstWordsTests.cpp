@@ -73,9 +73,11 @@ TEST_F(FirstWordsTest, ListingKeepsOnlyExactWavNamesWithAHyphen)
     for (const char* name : {"1-.wav", "take.wav", "2-x.WAV", "3-y.m4a", "10-ten.wav", "2-two.wav", "1-cafe-order.wav"})
         touch(QString::fromUtf8(name));
     QStringList ids;
-    for (const FirstWord& word : store.load()) ids.append(word.phraseID);
+    for (const FirstWord& word : store.load())
+        ids.append(word.phraseID);
     // "10-" sorts before "2-": the names are compared as text.
-    EXPECT_EQ(ids, (QStringList{QString(), QStringLiteral("cafe-order"), QStringLiteral("ten"), QStringLiteral("two")}));
+    EXPECT_EQ(ids,
+              (QStringList{QString(), QStringLiteral("cafe-order"), QStringLiteral("ten"), QStringLiteral("two")}));
 }
 
 TEST_F(FirstWordsTest, AMissingFolderListsNothing)

@@ -8,14 +8,16 @@ namespace {
 LearnerProgress completed(std::initializer_list<const char*> lessons)
 {
     LearnerProgress progress;
-    for (const char* id : lessons) progress.completedLessons.insert(QString::fromUtf8(id));
+    for (const char* id : lessons)
+        progress.completedLessons.insert(QString::fromUtf8(id));
     return progress;
 }
 
 QStringList captions(const HomeModel& home)
 {
     QStringList out;
-    for (const auto& row : home.units) out.append(row.caption());
+    for (const auto& row : home.units)
+        out.append(row.caption());
     return out;
 }
 
@@ -23,8 +25,9 @@ TEST(HomeModel, NewLearnerHasOnlyTheFirstUnitOpen)
 {
     const HomeModel home(testCourse(), LearnerProgress{});
     ASSERT_EQ(home.units.size(), 4);
-    EXPECT_EQ(captions(home), (QStringList{QStringLiteral("3 lessons"), QStringLiteral("Opens after Unit 1"),
-                                           QStringLiteral("Opens after Unit 2"), QStringLiteral("Opens after Unit 3")}));
+    EXPECT_EQ(captions(home),
+              (QStringList{QStringLiteral("3 lessons"), QStringLiteral("Opens after Unit 1"),
+                           QStringLiteral("Opens after Unit 2"), QStringLiteral("Opens after Unit 3")}));
     ASSERT_TRUE(home.current);
     EXPECT_EQ(home.current->unitIndex, 0);
     EXPECT_EQ(home.current->lesson.id, QStringLiteral("l1a"));
@@ -33,8 +36,9 @@ TEST(HomeModel, NewLearnerHasOnlyTheFirstUnitOpen)
 TEST(HomeModel, FinishingAUnitOpensTheNext)
 {
     const HomeModel home(testCourse(), completed({"l1a", "l1b", "l1c", "l2b"}));
-    EXPECT_EQ(captions(home), (QStringList{QStringLiteral("Done"), QStringLiteral("1 of 2 lessons"),
-                                           QStringLiteral("Opens after Unit 2"), QStringLiteral("Opens after Unit 3")}));
+    EXPECT_EQ(captions(home),
+              (QStringList{QStringLiteral("Done"), QStringLiteral("1 of 2 lessons"),
+                           QStringLiteral("Opens after Unit 2"), QStringLiteral("Opens after Unit 3")}));
     ASSERT_TRUE(home.current);
     EXPECT_EQ(home.current->unitIndex, 1);
     // The first uncompleted lesson, not the one after the last completed.

@@ -13,7 +13,8 @@ TEST(AppTab, RawValuesAreExact)
     EXPECT_EQ(AppTabs::fromRawValue(QStringLiteral("talk")), AppTab::talk);
     EXPECT_EQ(AppTabs::fromRawValue(QStringLiteral("Speak")), std::nullopt);
     EXPECT_EQ(AppTabs::fromRawValue(QStringLiteral(" talk")), std::nullopt);
-    for (const AppTab tab : AppTabs::allCases()) EXPECT_EQ(AppTabs::fromRawValue(AppTabs::rawValue(tab)), tab);
+    for (const AppTab tab : AppTabs::allCases())
+        EXPECT_EQ(AppTabs::fromRawValue(AppTabs::rawValue(tab)), tab);
     EXPECT_EQ(AppTabs::allCases(), (QList<AppTab>{AppTab::speak, AppTab::talk, AppTab::review}));
 }
 
@@ -29,8 +30,8 @@ TEST(AppTab, OnlyReviewWithSomethingDueHasABadge)
 
 TEST(GridColumns, Widths)
 {
-    const std::pair<double, qint64> cases[] = {{900, 3}, {1000, 3}, {1180, 4}, {700, 2}, {2000, 4}, {0, 2},
-                                               {883.9, 2}, {884, 3}, {1163.9, 3}, {1164, 4}, {1199, 4}, {1200, 4}};
+    const std::pair<double, qint64> cases[] = {{900, 3},   {1000, 3}, {1180, 4},   {700, 2},  {2000, 4}, {0, 2},
+                                               {883.9, 2}, {884, 3},  {1163.9, 3}, {1164, 4}, {1199, 4}, {1200, 4}};
     for (const auto& [width, columns] : cases) {
         SCOPED_TRACE(width);
         EXPECT_EQ(gridColumns(width), columns);

@@ -126,7 +126,9 @@ TEST_F(ProgressStoreTest, UndecodableFilesAreSetAsideAndTheRunSavesNormally)
         EXPECT_FALSE(QFileInfo::exists(store().url));
         const QStringList aside = corruptNames(folder());
         ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^progress\\.corrupt-\\d{8}-\\d{6}\\.json$")).match(aside.first()).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^progress\\.corrupt-\\d{8}-\\d{6}\\.json$"))
+                        .match(aside.first())
+                        .hasMatch())
             << aside.first().toStdString();
         EXPECT_EQ(readFile(folder() + u'/' + aside.first()), body);
     }
@@ -137,11 +139,14 @@ TEST_F(ProgressStoreTest, SetAsideNamesCountUpWithinOneSecond)
     const QDateTime fixed(QDate(2025, 3, 7), QTime(9, 5, 2));
     const auto clock = [&] { return fixed; };
     writeFile(store().url, "x");
-    EXPECT_EQ(ProgressStore::quarantine(store().url, clock), folder() + QStringLiteral("/progress.corrupt-20250307-090502.json"));
+    EXPECT_EQ(ProgressStore::quarantine(store().url, clock),
+              folder() + QStringLiteral("/progress.corrupt-20250307-090502.json"));
     writeFile(store().url, "y");
-    EXPECT_EQ(ProgressStore::quarantine(store().url, clock), folder() + QStringLiteral("/progress.corrupt-20250307-090502-2.json"));
+    EXPECT_EQ(ProgressStore::quarantine(store().url, clock),
+              folder() + QStringLiteral("/progress.corrupt-20250307-090502-2.json"));
     writeFile(store().url, "z");
-    EXPECT_EQ(ProgressStore::quarantine(store().url, clock), folder() + QStringLiteral("/progress.corrupt-20250307-090502-3.json"));
+    EXPECT_EQ(ProgressStore::quarantine(store().url, clock),
+              folder() + QStringLiteral("/progress.corrupt-20250307-090502-3.json"));
     EXPECT_EQ(readFile(folder() + QStringLiteral("/progress.corrupt-20250307-090502-2.json")), QByteArray("y"));
 }
 

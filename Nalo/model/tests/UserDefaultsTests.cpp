@@ -118,7 +118,8 @@ TEST(FileUserDefaults, DefaultPathFollowsTheConfigFolder)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/somewhere/config"));
     EXPECT_EQ(FileUserDefaults::defaultPath(environment), QStringLiteral("/somewhere/config/amvi/defaults.json"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("relative"));
-    EXPECT_EQ(FileUserDefaults::defaultPath(environment), QDir::homePath() + QStringLiteral("/.config/amvi/defaults.json"));
+    EXPECT_EQ(FileUserDefaults::defaultPath(environment),
+              QDir::homePath() + QStringLiteral("/.config/amvi/defaults.json"));
 }
 
 struct BoolCase {

@@ -56,7 +56,7 @@ TEST_F(OnboardingTest, InTheHeadRevealOnceThenAnswerTheSelfCheckOnce)
 {
     enter(Beat::yourOrder, true);
     ASSERT_TRUE(flow->saidInHead());
-    flow->mark(true);   // before a reveal: nothing
+    flow->mark(true);  // before a reveal: nothing
     EXPECT_EQ(flow->resultCount(), 0);
     flow->reveal();
     flow->reveal();
@@ -76,12 +76,13 @@ TEST_F(OnboardingTest, GoingOnAnywayShowsTheTilesAndSkipsToTheNextBeat)
         model.reset();
         flow.reset();
         enter(beat);
-        flow->goOn();   // no miss yet
+        flow->goOn();  // no miss yet
         EXPECT_EQ(flow->beat(), beat);
         flow->handleOutcome(SpeechOutcome::noSpeech());
         flow->goOn();
         EXPECT_EQ(flow->beat(), beat == Beat::yourOrder ? Beat::sheAsks : Beat::coffee);
-        EXPECT_TRUE(flow->marks().contains(beat == Beat::yourOrder ? QStringLiteral("tiles1") : QStringLiteral("tiles2")));
+        EXPECT_TRUE(
+            flow->marks().contains(beat == Beat::yourOrder ? QStringLiteral("tiles1") : QStringLiteral("tiles2")));
         EXPECT_EQ(app().progress().deck.cards.size(), 0);
     }
 }
@@ -111,10 +112,7 @@ public:
         ASSERT_TRUE(say());
         ASSERT_EQ(flow->yourTakes().size(), 2);
     }
-    QStringList keptFiles() const
-    {
-        return QDir(model->firstWordsFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList keptFiles() const { return QDir(model->firstWordsFolder()).entryList(QDir::Files, QDir::Name); }
 };
 
 TEST_F(FirstWordsKeeping, KeepCopiesBothTakesAndKeepingAgainLetsThemGo)
@@ -141,8 +139,10 @@ TEST_F(FirstWordsKeeping, AFailedCopyKeepsTheEarlierWords)
     EXPECT_FALSE(flow->kept());
     EXPECT_EQ(keptFiles(), QStringList({QStringLiteral("1-p-two.wav")}));
     EXPECT_EQ(app().firstWords().size(), 1);
-    const QStringList leftovers = QDir(QFileInfo(app().firstWordsFolder()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : leftovers) EXPECT_FALSE(name.contains(QStringLiteral("-"))) << name.toStdString();
+    const QStringList leftovers = QDir(QFileInfo(app().firstWordsFolder()).absolutePath())
+                                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(name.contains(QStringLiteral("-"))) << name.toStdString();
 }
 
 TEST_F(FirstWordsKeeping, InTheHeadThereIsNothingToKeepOrShare)

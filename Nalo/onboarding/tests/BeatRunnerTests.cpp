@@ -2,7 +2,7 @@
 #include "Player.h"
 
 namespace {
-constexpr double tick = 0.006;   // the test's steps of 5 ms, rounded up
+constexpr double tick = 0.006;  // the test's steps of 5 ms, rounded up
 }
 
 TEST_F(OnboardingTest, ThePromiseHoldsItsTimeUnlessBeatsAreHeld)
@@ -14,8 +14,10 @@ TEST_F(OnboardingTest, ThePromiseHoldsItsTimeUnlessBeatsAreHeld)
         flow->begin();
         const double start = seconds();
         runBeats();
-        if (holds) scheduler.advance(10s);
-        else settle([&] { return flow->beat() != Beat::promise; }, 10s);
+        if (holds)
+            scheduler.advance(10s);
+        else
+            settle([&] { return flow->beat() != Beat::promise; }, 10s);
         if (holds) {
             EXPECT_EQ(flow->beat(), Beat::promise);
         } else {
@@ -35,7 +37,7 @@ TEST_F(OnboardingTest, TheWelcomeStartsAfterAPauseAndMovesOnItsHoldAfterTheLineE
     ASSERT_TRUE(settle([&] { return flow->beat() != Beat::hearHer; }));
     const double after = seconds() - at("l1End");
     EXPECT_GT(after, 4.8);
-    EXPECT_LE(after, 5.0 + tick);   // the next 0.2 s poll past the hold
+    EXPECT_LE(after, 5.0 + tick);  // the next 0.2 s poll past the hold
     EXPECT_EQ(flow->beat(), Beat::yourOrder);
 }
 
@@ -55,8 +57,8 @@ TEST_F(OnboardingTest, AskingAgainRestartsTheWelcomeHoldAndSlowsFromTheSecondTim
     ASSERT_TRUE(settle([&] { return flow->beat() != Beat::hearHer; }));
     EXPECT_GT(seconds() - replayEnd, 4.8);
 
-    runner.reset();   // nothing else plays meanwhile
-    flow->again();    // any later beat: slow
+    runner.reset();  // nothing else plays meanwhile
+    flow->again();   // any later beat: slow
     ASSERT_TRUE(settle([&] { return flow->marks().contains(QStringLiteral("l1SpeedS")); }));
     ASSERT_TRUE(settle([&] { return !app().player().playingID(); }));
     EXPECT_GT(at("l1End") - at("l1"), naturalLength);
@@ -72,8 +74,9 @@ TEST_F(OnboardingTest, TheModelLinePlaysAndCountsAsHeardOnlyOnItsOwnBeat)
     EXPECT_GE(at("yEnd"), at("y"));
 
     flow->goTo(Beat::yourAnswer);
-    ASSERT_TRUE(settle([&] { return flow->marks().moment(QStringLiteral("y")) > flow->marks().moment(QStringLiteral("yEnd")); }));
-    flow->goOn();   // no miss: nothing
+    ASSERT_TRUE(settle(
+        [&] { return flow->marks().moment(QStringLiteral("y")) > flow->marks().moment(QStringLiteral("yEnd")); }));
+    flow->goOn();  // no miss: nothing
     flow->finish(true);
     settle([&] { return !app().player().playingID(); }, 5s);
     EXPECT_FALSE(flow->lineHeard());
@@ -117,8 +120,10 @@ TEST_F(OnboardingTest, TheQuestionMovesOnAfterItsLineAndTheCoffeeAfterItsHold)
         runBeats();
         ASSERT_TRUE(settle([&] { return flow->beat() != Beat::coffee; }));
         EXPECT_NEAR(at("l3") - coffee, 0.4, tick);
-        if (shortHold) EXPECT_NEAR(seconds() - at("l3End"), 0.5, tick);
-        else EXPECT_NEAR(seconds() - coffee, 9.0, tick);
+        if (shortHold)
+            EXPECT_NEAR(seconds() - at("l3End"), 0.5, tick);
+        else
+            EXPECT_NEAR(seconds() - coffee, 9.0, tick);
         EXPECT_EQ(flow->beat(), Beat::hearYourself);
     }
 }
@@ -133,7 +138,7 @@ TEST_F(OnboardingTest, RowsPlayTheTakeThenTheCourseLine)
     runBeats();
     ASSERT_TRUE(settle([&] { return flow->marks().contains(QStringLiteral("row0Her")); }));
     EXPECT_NEAR(at("row0You") - start, 0.9, tick);
-    EXPECT_GT(at("row0Her") - at("row0You"), 1.0);   // the 1.4 s take, then 0.15 s
+    EXPECT_GT(at("row0Her") - at("row0You"), 1.0);  // the 1.4 s take, then 0.15 s
 
     // No take for the answer: the course line at once.
     const double tap = seconds();

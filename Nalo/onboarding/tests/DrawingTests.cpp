@@ -38,10 +38,11 @@ TEST(Wordmark, OurPathsParseWholeAndMeetAtTheirEnds)
 TEST(Wordmark, TimingFollowsThePenTable)
 {
     // A table with passed-over stretches, as a retracing path would have.
-    const WordmarkArt::InkedPieces table = {{0, 0.2284}, {0.23525, 0.29009}, {0.29309, 0.5918}, {0.66902, 0.94171}, {0.94567, 1}};
+    const WordmarkArt::InkedPieces table = {
+        {0, 0.2284}, {0.23525, 0.29009}, {0.29309, 0.5918}, {0.66902, 0.94171}, {0.94567, 1}};
     EXPECT_NEAR(WordmarkArt::timing(false, 2.05, table).mainEnd, 0.464335, 1e-6);
     EXPECT_DOUBLE_EQ(WordmarkArt::inkedFraction(1, table), 1.0);
-    EXPECT_DOUBLE_EQ(WordmarkArt::inkedFraction(0.3), 0.3);   // ours retraces nothing
+    EXPECT_DOUBLE_EQ(WordmarkArt::inkedFraction(0.3), 0.3);  // ours retraces nothing
 
     const WordmarkArt::Timing start = WordmarkArt::timing(false, 0);
     EXPECT_EQ(start.mainOpacity, 0);
@@ -72,7 +73,8 @@ TEST(Wordmark, TheTailEndsAtTheDotAndIsFlatUnderReduceMotion)
 
 TEST(Steam, WispsFadeInRiseAndStayWholeUnderReduceMotion)
 {
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(WordmarkArt::wisp(i, 0, false).opacity, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WordmarkArt::wisp(i, 0, false).opacity, 0);
     const WordmarkArt::Wisp moving = WordmarkArt::wisp(0, 1.0, false);
     EXPECT_NEAR(moving.trimEnd, 0.42, 1e-9);
     EXPECT_NEAR(moving.rise, 14 * 0.42, 1e-9);
@@ -103,7 +105,8 @@ TEST(PathTrim, KeepsTheFirstPartOfTheSameCurve)
         // The cut lies on the path itself.
         const QPointF cut = endOf(part);
         double nearest = 1e9;
-        for (int i = 0; i <= 2000; ++i) nearest = std::min(nearest, QLineF(cut, main.pointAtPercent(i / 2000.0)).length());
+        for (int i = 0; i <= 2000; ++i)
+            nearest = std::min(nearest, QLineF(cut, main.pointAtPercent(i / 2000.0)).length());
         EXPECT_LT(nearest, 0.3) << f;
     }
 }

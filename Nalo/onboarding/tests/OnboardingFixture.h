@@ -1,6 +1,5 @@
 #pragma once
 #include "AppModel.h"
-#include "TakeStore.h"
 #include "AudioSession.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
@@ -10,6 +9,7 @@
 #include "MemoryUserDefaults.h"
 #include "OnboardingFlow.h"
 #include "SpeakingSession.h"
+#include "TakeStore.h"
 #include "Tasks.h"
 #include "TestScheduler.h"
 
@@ -32,7 +32,8 @@ using Beat = OnboardingFlow::Beat;
 inline const Course& onboardingCourse()
 {
     static const Course course = [] {
-        auto loaded = CourseLoader::load(CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
+        auto loaded = CourseLoader::load(
+            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
         if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
         return loaded.value_or(Course{});
     }();
@@ -73,7 +74,8 @@ public:
             model = std::make_unique<AppModel>(
                 options, course, defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
                 TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
-                AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+                AppModel::Platform{scheduler, audio, output,
+                                   CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
             model->setConsent(DataConsent{speechConsent, DataConsent::Answer::agreed});
         }
         return *model;
@@ -157,8 +159,8 @@ public:
     static SpeechOutcome verdict(SpeechOutcome::Kind kind, QList<qint64> mismatches = {}, QString answer = {})
     {
         const HeardResult result = kind == SpeechOutcome::Kind::understood ? HeardResult::understood()
-                                 : kind == SpeechOutcome::Kind::close     ? HeardResult::close(std::move(mismatches))
-                                                                          : HeardResult::notUnderstood();
+                                   : kind == SpeechOutcome::Kind::close    ? HeardResult::close(std::move(mismatches))
+                                                                           : HeardResult::notUnderstood();
         SpeechOutcome outcome;
         outcome.kind = kind;
         outcome.heard = answer;

@@ -6,8 +6,8 @@
 
 namespace {
 
-const QList<Beat> allBeats = {Beat::name,     Beat::promise,    Beat::hearHer, Beat::microphone,   Beat::yourOrder,
-                              Beat::sheAsks,  Beat::yourAnswer, Beat::coffee,  Beat::hearYourself, Beat::howItContinues};
+const QList<Beat> allBeats = {Beat::name,    Beat::promise,    Beat::hearHer, Beat::microphone,   Beat::yourOrder,
+                              Beat::sheAsks, Beat::yourAnswer, Beat::coffee,  Beat::hearYourself, Beat::howItContinues};
 
 }
 
@@ -51,7 +51,7 @@ TEST_F(OnboardingTest, EnteringBeatsStampsTheirMarksCardTopAndTalkOnce)
     EXPECT_EQ(at("cardTop"), 1.0);
     EXPECT_EQ(at("talk"), 2.0);
     scheduler.advance(1s);
-    flow.goTo(Beat::yourOrder);   // the same beat: nothing marked, the session replaced
+    flow.goTo(Beat::yourOrder);  // the same beat: nothing marked, the session replaced
     EXPECT_EQ(at("yourOrder"), 2.0);
 }
 
@@ -59,7 +59,7 @@ struct ReadyCase {
     const char* name;
     SpeechOutcome::Kind kind;
     QList<qint64> mismatches;
-    bool ownText;   // the matched answer is the phrase's own text
+    bool ownText;  // the matched answer is the phrase's own text
     bool tilesReady;
     QList<int> offWords;
 };
@@ -95,7 +95,7 @@ TEST_F(OnboardingTest, AHoldIsBlockedUntilTheModelLineWasHeardButNeverWhileListe
     runBeats();
     ASSERT_TRUE(settle([&] { return flow->lineHeard(); }));
     EXPECT_FALSE(flow->holdBlocked());
-    flow->goTo(Beat::yourOrder);   // the line not heard again yet
+    flow->goTo(Beat::yourOrder);  // the line not heard again yet
     EXPECT_TRUE(flow->holdBlocked());
     ASSERT_TRUE(run(flow->speaking()->press()));
     ASSERT_EQ(flow->speaking()->phase().kind, SpeakingSession::PhaseKind::listening);
@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"deniedMicrophone", false, MicStatus::denied, A::agreed, Beat::yourOrder, true},
                       RouteCase{"declinedConsent", false, MicStatus::granted, A::declined, Beat::yourOrder, true},
                       RouteCase{"consentUnasked", false, MicStatus::granted, A::unasked, Beat::microphone, false},
-                      RouteCase{"microphoneUndetermined", false, MicStatus::undetermined, A::agreed, Beat::microphone, false}),
+                      RouteCase{"microphoneUndetermined", false, MicStatus::undetermined, A::agreed, Beat::microphone,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnboardingTest, AllowAgreesAndGoesOnSpeakingOrInTheHeadAsTheMicrophoneAnswers)
@@ -239,7 +240,7 @@ TEST_F(OnboardingTest, FinishRunsOnceAndTellsWhetherTheCoffeeWasReached)
     f().setBeat(Beat::howItContinues);
     flow->advance();
     EXPECT_TRUE(flow->finished());
-    EXPECT_FALSE(app().speakPath().isEmpty());   // not skipped: on to the first lesson
+    EXPECT_FALSE(app().speakPath().isEmpty());  // not skipped: on to the first lesson
     app().setSpeakPath({});
     flow->finish(false);
     EXPECT_TRUE(app().speakPath().isEmpty());
@@ -253,11 +254,13 @@ TEST_F(OnboardingTest, PartnerAndTextsComeFromTheWelcomeSpeaker)
     Course taro = course;
     taro.editOnboarding([](Onboarding& o) { o.welcome.speaker = QStringLiteral("taro"); });
     EXPECT_TRUE(OnboardingFlow::partner(taro).male);
-    EXPECT_EQ(OnboardingFlow::hearYourselfMicText(true), QStringLiteral("Turn on the microphone to hear yourself next to him."));
+    EXPECT_EQ(OnboardingFlow::hearYourselfMicText(true),
+              QStringLiteral("Turn on the microphone to hear yourself next to him."));
     Course nobody = course;
     nobody.editOnboarding([](Onboarding& o) { o.welcome.speaker = QStringLiteral("ghost"); });
     EXPECT_EQ(OnboardingFlow::partner(nobody).name, QString());
-    EXPECT_EQ(OnboardingFlow::consentText(true), QStringLiteral("To hear you, Amvi listens only while you hold space."));
+    EXPECT_EQ(OnboardingFlow::consentText(true),
+              QStringLiteral("To hear you, Amvi listens only while you hold space."));
     for (const MicStatus status : {MicStatus::undetermined, MicStatus::denied}) {
         app().setMicStatus(status);
         EXPECT_EQ(flow->allowTitle(), QStringLiteral("Agree and turn on the microphone"));

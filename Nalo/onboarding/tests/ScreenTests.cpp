@@ -1,6 +1,6 @@
 #include "OnboardingFixture.h"
-#include "TakeStore.h"
 #include "Player.h"
+#include "TakeStore.h"
 
 #include "OnboardingActions.h"
 #include "OnboardingScreen.h"
@@ -40,7 +40,7 @@ public:
     OnboardingScreen& open()
     {
         screen = std::make_unique<OnboardingScreen>(app(), sounds, dir.path() + QStringLiteral("/sounds"));
-        screen->palette()->setMuted(false);   // only the player is muted, for its timing
+        screen->palette()->setMuted(false);  // only the player is muted, for its timing
         screen->appear();
         return *screen;
     }
@@ -88,9 +88,11 @@ TEST_P(Presentation, ClicksChimesAndAdvancesOnTime)
     fl().handleOutcome(verdict(c.kind, {}, fl().phrase(Beat::yourOrder)->text));
     settle([&] { return fl().beat() != Beat::yourOrder; }, 8s);
     QList<double> clicks;
-    for (const double t : times("click")) clicks.append(t - start);
+    for (const double t : times("click"))
+        clicks.append(t - start);
     ASSERT_EQ(clicks.size(), c.clicks.size());
-    for (qsizetype i = 0; i < clicks.size(); ++i) EXPECT_NEAR(clicks[i], c.clicks[i], 0.006);
+    for (qsizetype i = 0; i < clicks.size(); ++i)
+        EXPECT_NEAR(clicks[i], c.clicks[i], 0.006);
     const QList<double> chimes = times("chime");
     EXPECT_EQ(chimes.size(), c.chime ? 1 : 0);
     if (c.chime && !chimes.isEmpty()) EXPECT_NEAR(chimes[0] - start, *c.chime, 0.006);
@@ -104,10 +106,11 @@ TEST_P(Presentation, ClicksChimesAndAdvancesOnTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Presentation,
-    ::testing::Values(PresentationCase{"understood", false, SpeechOutcome::Kind::understood, {0.46, 0.76, 1.06}, 1.51, 5.61},
-                      PresentationCase{"understoodReduced", true, SpeechOutcome::Kind::understood, {0.06, 0.12, 0.18}, 0.48, 4.58},
-                      PresentationCase{"close", false, SpeechOutcome::Kind::close, {0.46, 0.76, 1.06}, std::nullopt, std::nullopt},
-                      PresentationCase{"notQuite", false, SpeechOutcome::Kind::notQuite, {}, std::nullopt, std::nullopt}),
+    ::testing::Values(
+        PresentationCase{"understood", false, SpeechOutcome::Kind::understood, {0.46, 0.76, 1.06}, 1.51, 5.61},
+        PresentationCase{"understoodReduced", true, SpeechOutcome::Kind::understood, {0.06, 0.12, 0.18}, 0.48, 4.58},
+        PresentationCase{"close", false, SpeechOutcome::Kind::close, {0.46, 0.76, 1.06}, std::nullopt, std::nullopt},
+        PresentationCase{"notQuite", false, SpeechOutcome::Kind::notQuite, {}, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screen, ANearMissReplaysTheModelLineSlowlyHalfASecondOn)
@@ -123,7 +126,7 @@ TEST_F(Screen, ASelfCheckAfterARevealAdvancesAtFivePointThree)
     onOrderBeat(true);
     fl().reveal();
     settle([&] { return false; }, 0s);
-    scheduler.advance(2s);   // the reveal's tiles have landed
+    scheduler.advance(2s);  // the reveal's tiles have landed
     const double start = seconds();
     fl().mark(true);
     ASSERT_TRUE(settle([&] { return fl().beat() != Beat::yourOrder; }, 8s));
@@ -137,13 +140,14 @@ TEST_F(Screen, ASecondResultOrTheEndStopsThePresentation)
     const QString text = fl().phrase(Beat::yourOrder)->text;
     fl().handleOutcome(verdict(SpeechOutcome::Kind::understood, {}, text));
     scheduler.advance(500ms);
-    fl().handleOutcome(verdict(SpeechOutcome::Kind::understood, {}, text));   // restarts from its own beginning
+    fl().handleOutcome(verdict(SpeechOutcome::Kind::understood, {}, text));  // restarts from its own beginning
     scheduler.advance(1s);
     fl().finish(true);
     scheduler.advance(8s);
     QList<double> clicks;
-    for (const double t : times("click")) clicks.append(t - start);
-    ASSERT_EQ(clicks.size(), 3);   // one from the first, two from the second
+    for (const double t : times("click"))
+        clicks.append(t - start);
+    ASSERT_EQ(clicks.size(), 3);  // one from the first, two from the second
     EXPECT_NEAR(clicks[1], 0.96, 0.006);
     EXPECT_TRUE(times("chime").isEmpty());
 }

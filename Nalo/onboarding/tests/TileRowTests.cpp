@@ -14,7 +14,8 @@ TEST(TileRow, FitsCentresAndKeepsRows)
     MeasureCache measures(std::make_unique<FixedMeasurer>());
     QHash<QString, OnboardingTileRow> rows;
     // Three words of 2, 1 and 4 ems at 22 pt: 44 + 22 + 88 + 6 × 11 padding + 2 × 11 gaps = 242, inside 361.
-    const OnboardingTileRow fits = OnboardingTileRow::layout(QStringLiteral("お{水|みず} を ください"), column, 1, measures, rows);
+    const OnboardingTileRow fits =
+        OnboardingTileRow::layout(QStringLiteral("お{水|みず} を ください"), column, 1, measures, rows);
     EXPECT_EQ(fits.fontSize, 22);
     EXPECT_EQ(fits.widths, (QList<double>{66, 44, 110}));
     EXPECT_EQ(fits.gap, 11);
@@ -27,13 +28,15 @@ TEST(TileRow, FitsCentresAndKeepsRows)
     const OnboardingTileRow shrunk = OnboardingTileRow::layout(longLine, column, 1, measures, rows);
     EXPECT_LT(shrunk.fontSize, 22);
     double extent = shrunk.gap * double(shrunk.widths.size() - 1);
-    for (const double w : shrunk.widths) extent += w;
+    for (const double w : shrunk.widths)
+        extent += w;
     EXPECT_LE(extent, 393 - 32 + 0.5);
     EXPECT_NEAR(shrunk.xs.first(), (393 - extent) / 2, 1e-9);
     EXPECT_NEAR(shrunk.height, 48 * shrunk.fontSize / 22, 1e-9);
 
     // Scaled rows multiply every measure but keep the fitted size; rows are kept.
-    const OnboardingTileRow small = OnboardingTileRow::layout(QStringLiteral("お{水|みず} を ください"), column, 0.74, measures, rows);
+    const OnboardingTileRow small =
+        OnboardingTileRow::layout(QStringLiteral("お{水|みず} を ください"), column, 0.74, measures, rows);
     EXPECT_EQ(small.fontSize, 22);
     EXPECT_NEAR(small.widths[0], 66 * 0.74, 1e-9);
     EXPECT_EQ(rows.size(), 3);

@@ -37,13 +37,14 @@ public:
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Nalo\n"
-                                         "Window { width: %1; height: %2; visible: true\n"
-                                         "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp } }\n")
-                              .arg(width)
-                              .arg(height)
-                              .toUtf8(),
-                          QUrl());
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Nalo\n"
+                           "Window { width: %1; height: %2; visible: true\n"
+                           "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp } }\n")
+                .arg(width)
+                .arg(height)
+                .toUtf8(),
+            QUrl());
         root.reset(component.create());
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(root.get());
@@ -104,7 +105,8 @@ TEST_F(View, PicturesOfTheTitleWhileTheNameWritesItself)
         show(w, h);
         const Instant shown = scheduler.now();
         for (const double t : {2.0, 4.2, 10.0}) {
-            scheduler.advance(std::chrono::round<Duration>(std::chrono::duration<double>(t)) - (scheduler.now() - shown));
+            scheduler.advance(std::chrono::round<Duration>(std::chrono::duration<double>(t))
+                              - (scheduler.now() - shown));
             QCoreApplication::processEvents();
             for (int i = 0; i < 5; ++i) {
                 QCoreApplication::processEvents();

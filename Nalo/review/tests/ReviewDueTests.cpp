@@ -10,7 +10,8 @@ Course courseOf(const QStringList& phraseIDs)
 {
     Course course;
     QList<Phrase> phrases;
-    for (const QString& id : phraseIDs) phrases.append(Phrase{id, id + QStringLiteral("。"), id, std::nullopt, {}});
+    for (const QString& id : phraseIDs)
+        phrases.append(Phrase{id, id + QStringLiteral("。"), id, std::nullopt, {}});
     course.setPhrases(phrases);
     return course;
 }
@@ -27,16 +28,19 @@ struct DueDeck {
 TEST(ReviewDue, TakesUnderstandAndSayInTurn)
 {
     DueDeck deck;
-    for (const char* id : {"a", "b", "c"}) deck.understand(id);
+    for (const char* id : {"a", "b", "c"})
+        deck.understand(id);
     deck.say("d");
     const auto items = ReviewDue::items(courseOf({"a", "b", "c", "d"}), deck.progress.deck, deck.later, Calendar{}, 20);
     using D = ReviewItemID::PhraseDirection;
-    const QList<ReviewItemID::Phrase> expected{
-        {D::understand, QStringLiteral("a")}, {D::say, QStringLiteral("d")}, {D::understand, QStringLiteral("b")},
-        {D::understand, QStringLiteral("c")}};
+    const QList<ReviewItemID::Phrase> expected{{D::understand, QStringLiteral("a")},
+                                               {D::say, QStringLiteral("d")},
+                                               {D::understand, QStringLiteral("b")},
+                                               {D::understand, QStringLiteral("c")}};
     EXPECT_EQ(items, expected);
     EXPECT_TRUE(ReviewDue::items(courseOf({"a"}), deck.progress.deck, deck.later, Calendar{}, 0).isEmpty());
-    EXPECT_EQ(ReviewDue::items(courseOf({"a", "b", "c", "d"}), deck.progress.deck, deck.later, Calendar{}, 2).size(), 2);
+    EXPECT_EQ(ReviewDue::items(courseOf({"a", "b", "c", "d"}), deck.progress.deck, deck.later, Calendar{}, 2).size(),
+              2);
 }
 
 TEST(ReviewDue, APhraseDueBothWaysCountsOnceAndUnknownPhrasesAreLeftOut)

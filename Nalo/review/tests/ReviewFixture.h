@@ -1,10 +1,10 @@
 #pragma once
 #include "AppModel.h"
-#include "TakeStore.h"
 #include "AudioSession.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "ReviewSession.h"
+#include "TakeStore.h"
 #include "TestScheduler.h"
 
 #include "TestApplication.h"
@@ -35,7 +35,8 @@ inline Phrase reviewPhrase(const QString& id, const QString& translation)
 inline Course reviewCourse(int phraseCount = 12)
 {
     QList<Phrase> phrases;
-    for (int i = 1; i <= phraseCount; ++i) phrases.append(reviewPhrase(phraseName(i), QStringLiteral("word%1 sense").arg(i)));
+    for (int i = 1; i <= phraseCount; ++i)
+        phrases.append(reviewPhrase(phraseName(i), QStringLiteral("word%1 sense").arg(i)));
     const auto lesson = [](const QString& id, QStringList sayIt, QList<Prompt> prompts) {
         Lesson made;
         made.id = id;
@@ -44,9 +45,15 @@ inline Course reviewCourse(int phraseCount = 12)
         return made;
     };
     QStringList rest;
-    for (int i = 6; i <= phraseCount; ++i) rest.append(phraseName(i));
-    Unit one{QStringLiteral("u1"), 1, {}, {}, std::nullopt,
-             {lesson(QStringLiteral("l1"), {phraseName(1), phraseName(2)}, {Prompt{QStringLiteral("c1"), {}, phraseName(5), {}}}),
+    for (int i = 6; i <= phraseCount; ++i)
+        rest.append(phraseName(i));
+    Unit one{QStringLiteral("u1"),
+             1,
+             {},
+             {},
+             std::nullopt,
+             {lesson(QStringLiteral("l1"), {phraseName(1), phraseName(2)},
+                     {Prompt{QStringLiteral("c1"), {}, phraseName(5), {}}}),
               lesson(QStringLiteral("l2"), {phraseName(3), phraseName(4), phraseName(1)}, {})}};
     Unit two{QStringLiteral("u2"), 2, {}, {}, std::nullopt, {lesson(QStringLiteral("l3"), rest, {})}};
     Course course;
@@ -79,7 +86,8 @@ public:
         model = std::make_unique<AppModel>(
             options, course, defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
             TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
-            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+            AppModel::Platform{scheduler, audio, output,
+                               CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
         model->setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
         return *model;
     }

@@ -18,7 +18,8 @@ TEST(ReviewRandom, DrawsAreBitExactFromStateZero)
 
     SplitMix64 small;
     std::vector<std::uint64_t> belowThree;
-    for (int i = 0; i < 5; ++i) belowThree.push_back(ReviewRandom::below(small, 3));
+    for (int i = 0; i < 5; ++i)
+        belowThree.push_back(ReviewRandom::below(small, 3));
     EXPECT_EQ(belowThree, (std::vector<std::uint64_t>{2, 1, 0, 2, 0}));
 
     // Half the range is refused: the rejection step shows in how many values a draw takes.
@@ -82,11 +83,11 @@ struct AlikeCase {
 TEST(ReviewMeanings, TooAlike)
 {
     const std::vector<AlikeCase> cases{
-        {"Thanks!", "Thank you.", true},                                        // group 1
-        {"Thanks", "Thank you very much", true},                                // group 1
-        {"I don't need a bag", "No, thank you.", true},                         // group 25
-        {"I have a reservation under Moreno.", "I’ve booked under the name Moreno.", true},   // group 53
-        {"I’m Alex Moreno.", "My name is Moreno.", true},                       // group 54
+        {"Thanks!", "Thank you.", true},                                                     // group 1
+        {"Thanks", "Thank you very much", true},                                             // group 1
+        {"I don't need a bag", "No, thank you.", true},                                      // group 25
+        {"I have a reservation under Moreno.", "I’ve booked under the name Moreno.", true},  // group 53
+        {"I’m Alex Moreno.", "My name is Moreno.", true},                                    // group 54
         {"Hot coffee", "A hot coffee, please", true},
         {"coffee", "hot coffee", true},
         {"coffee hot", "hot coffee", false},
@@ -106,15 +107,17 @@ TEST(ReviewMeanings, TooAlike)
 TEST(ReviewMeanings, PoolTakesOpenUnitsInLessonOrder)
 {
     Course course = reviewCourse(8);
-    course.editUnits([](QList<Unit>& units) { units[0].lessons[0].makeItYours.append(Prompt{QStringLiteral("c2"), {}, QStringLiteral("gone"), {}}); });
+    course.editUnits([](QList<Unit>& units) {
+        units[0].lessons[0].makeItYours.append(Prompt{QStringLiteral("c2"), {}, QStringLiteral("gone"), {}});
+    });
     const auto ids = [](const QList<Phrase>& pool) {
         QStringList list;
-        for (const Phrase& phrase : pool) list.append(phrase.id);
+        for (const Phrase& phrase : pool)
+            list.append(phrase.id);
         return list;
     };
     LearnerProgress progress;
-    EXPECT_EQ(ids(ReviewSession::distractorPool(course, progress)),
-              (QStringList{"p01", "p02", "p05", "p03", "p04"}));
+    EXPECT_EQ(ids(ReviewSession::distractorPool(course, progress)), (QStringList{"p01", "p02", "p05", "p03", "p04"}));
     progress.openUnit(QStringLiteral("u2"));
     EXPECT_EQ(ids(ReviewSession::distractorPool(course, progress)),
               (QStringList{"p01", "p02", "p05", "p03", "p04", "p06", "p07", "p08"}));
@@ -138,8 +141,10 @@ TEST(ReviewMeanings, UnderstandCards)
 
     SplitMix64 empty{3};
     const auto alone = ReviewSession::understandCard(QStringLiteral("p05"), course, {}, empty);
-    EXPECT_EQ(alone, (ReviewSession::Card{ReviewSession::Card::Kind::understand, QStringLiteral("p05"), {QStringLiteral("word5 sense")}, 0}));
-    EXPECT_EQ(empty.state, 3u);   // nothing drawn
+    EXPECT_EQ(alone,
+              (ReviewSession::Card{
+                  ReviewSession::Card::Kind::understand, QStringLiteral("p05"), {QStringLiteral("word5 sense")}, 0}));
+    EXPECT_EQ(empty.state, 3u);  // nothing drawn
 
     SplitMix64 one{3};
     const auto two = ReviewSession::understandCard(QStringLiteral("p05"), course, all.mid(6, 1), one);
@@ -155,9 +160,9 @@ TEST(ReviewMeanings, UnderstandCards)
         EXPECT_EQ(card, ReviewSession::understandCard(QStringLiteral("p01"), course, all, b));
         ASSERT_EQ(card.options.size(), 3);
         EXPECT_EQ(card.options.at(card.answer), QStringLiteral("word1 sense"));
-        const int thanksLike = int(card.options.contains(QStringLiteral("Thanks!"))) +
-                               int(card.options.contains(QStringLiteral("Thank you."))) +
-                               int(card.options.contains(QStringLiteral("Thank you very much.")));
+        const int thanksLike = int(card.options.contains(QStringLiteral("Thanks!")))
+                               + int(card.options.contains(QStringLiteral("Thank you.")))
+                               + int(card.options.contains(QStringLiteral("Thank you very much.")));
         EXPECT_LE(thanksLike, 1) << card.options.join(QStringLiteral(" | ")).toStdString();
     }
 }

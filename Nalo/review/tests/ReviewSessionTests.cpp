@@ -11,14 +11,16 @@ using Kind = ReviewSession::Card::Kind;
 QString runOrder(const QList<ReviewSession::Card>& cards)
 {
     QStringList parts;
-    for (const auto& card : cards) parts.append((card.kind == Kind::understand ? QStringLiteral("u:") : QStringLiteral("s:")) + card.phraseID);
+    for (const auto& card : cards)
+        parts.append((card.kind == Kind::understand ? QStringLiteral("u:") : QStringLiteral("s:")) + card.phraseID);
     return parts.join(QLatin1Char(' '));
 }
 
 QString expectedOrder(std::initializer_list<std::pair<char, int>> items)
 {
     QStringList parts;
-    for (const auto& [kind, number] : items) parts.append(QStringLiteral("%1:").arg(QLatin1Char(kind)) + phraseName(number));
+    for (const auto& [kind, number] : items)
+        parts.append(QStringLiteral("%1:").arg(QLatin1Char(kind)) + phraseName(number));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -36,20 +38,35 @@ TEST_F(ReviewRuns, NormalRunTakesTwentyDueItemsInTurn)
     course = reviewCourse(30);
     const std::vector<RunCase> cases{
         {"12 u + 3 s", 12, 3,
-         expectedOrder({{'u', 1}, {'s', 1}, {'u', 2}, {'s', 2}, {'u', 3}, {'s', 3}, {'u', 4}, {'u', 5}, {'u', 6},
-                        {'u', 7}, {'u', 8}, {'u', 9}, {'u', 10}, {'u', 11}, {'u', 12}})},
-        {"25 u + 25 s", 25, 25,
-         expectedOrder({{'u', 1}, {'s', 1}, {'u', 2}, {'s', 2}, {'u', 3}, {'s', 3}, {'u', 4}, {'s', 4}, {'u', 5}, {'s', 5},
-                        {'u', 6}, {'s', 6}, {'u', 7}, {'s', 7}, {'u', 8}, {'s', 8}, {'u', 9}, {'s', 9}, {'u', 10}, {'s', 10}})},
-        {"21 u", 21, 0,
-         expectedOrder({{'u', 1}, {'u', 2}, {'u', 3}, {'u', 4}, {'u', 5}, {'u', 6}, {'u', 7}, {'u', 8}, {'u', 9}, {'u', 10},
-                        {'u', 11}, {'u', 12}, {'u', 13}, {'u', 14}, {'u', 15}, {'u', 16}, {'u', 17}, {'u', 18}, {'u', 19}, {'u', 20}})},
+         expectedOrder({{'u', 1},
+                        {'s', 1},
+                        {'u', 2},
+                        {'s', 2},
+                        {'u', 3},
+                        {'s', 3},
+                        {'u', 4},
+                        {'u', 5},
+                        {'u', 6},
+                        {'u', 7},
+                        {'u', 8},
+                        {'u', 9},
+                        {'u', 10},
+                        {'u', 11},
+                        {'u', 12}})},
+        {"25 u + 25 s", 25, 25, expectedOrder({{'u', 1}, {'s', 1}, {'u', 2}, {'s', 2}, {'u', 3},  {'s', 3}, {'u', 4},
+                                               {'s', 4}, {'u', 5}, {'s', 5}, {'u', 6}, {'s', 6},  {'u', 7}, {'s', 7},
+                                               {'u', 8}, {'s', 8}, {'u', 9}, {'s', 9}, {'u', 10}, {'s', 10}})},
+        {"21 u", 21, 0, expectedOrder({{'u', 1},  {'u', 2},  {'u', 3},  {'u', 4},  {'u', 5},  {'u', 6},  {'u', 7},
+                                       {'u', 8},  {'u', 9},  {'u', 10}, {'u', 11}, {'u', 12}, {'u', 13}, {'u', 14},
+                                       {'u', 15}, {'u', 16}, {'u', 17}, {'u', 18}, {'u', 19}, {'u', 20}})},
         {"4 s", 0, 4, expectedOrder({{'s', 1}, {'s', 2}, {'s', 3}, {'s', 4}})},
     };
     for (const auto& c : cases) {
         LearnerProgress progress;
-        for (int i = 1; i <= c.understand; ++i) progress.recordUnderstand(phraseName(i), false, start, Calendar{});
-        for (int i = 1; i <= c.say; ++i) progress.recordSay(phraseName(i), false, start, Calendar{});
+        for (int i = 1; i <= c.understand; ++i)
+            progress.recordUnderstand(phraseName(i), false, start, Calendar{});
+        for (int i = 1; i <= c.say; ++i)
+            progress.recordSay(phraseName(i), false, start, Calendar{});
         // Ids that are no phrase item, or whose phrase left the course, make no card.
         progress.deck.record(ReviewItemID{QStringLiteral("word:p01")}, Grade::again, start, Calendar{});
         progress.deck.record(ReviewItemID{QStringLiteral("phrase:p01")}, Grade::again, start, Calendar{});
@@ -68,7 +85,8 @@ TEST_F(ReviewRuns, PracticeTakesTheFivePhrasesSaidMostRecently)
 {
     // Seven met phrases: p01 and p02 never said, p03 and p04 said at the same moment.
     LearnerProgress progress;
-    for (int i = 1; i <= 7; ++i) progress.recordUnderstand(phraseName(i), true, start, Calendar{});
+    for (int i = 1; i <= 7; ++i)
+        progress.recordUnderstand(phraseName(i), true, start, Calendar{});
     const auto say = [&](int number, double minutes) {
         progress.recordSay(phraseName(number), true, start.addingSeconds(minutes * 60), Calendar{});
     };
@@ -78,15 +96,18 @@ TEST_F(ReviewRuns, PracticeTakesTheFivePhrasesSaidMostRecently)
     say(6, 5);
     say(7, 2);
     QStringList met;
-    for (int i = 1; i <= 7; ++i) met.append(phraseName(i));
+    for (int i = 1; i <= 7; ++i)
+        met.append(phraseName(i));
     EXPECT_EQ(ReviewSession::newestSaidFirst(met, progress.deck),
               (QStringList{"p06", "p03", "p04", "p07", "p05", "p01", "p02"}));
 
     SplitMix64 a{42};
     SplitMix64 b{42};
     const auto cards = ReviewSession::practiceCards(course, met, progress, a);
-    EXPECT_EQ(runOrder(cards), expectedOrder({{'u', 6}, {'s', 6}, {'u', 3}, {'s', 3}, {'u', 4}, {'s', 4},
-                                              {'u', 7}, {'s', 7}, {'u', 5}, {'s', 5}}));
+    EXPECT_EQ(
+        runOrder(cards),
+        expectedOrder(
+            {{'u', 6}, {'s', 6}, {'u', 3}, {'s', 3}, {'u', 4}, {'s', 4}, {'u', 7}, {'s', 7}, {'u', 5}, {'s', 5}}));
     EXPECT_EQ(cards, ReviewSession::practiceCards(course, met, progress, b));
 
     SplitMix64 none{42};
@@ -102,7 +123,7 @@ TEST_F(ReviewRuns, ASessionBuildsItsRunFromTheAppModel)
     EXPECT_EQ(run->cards(), session(false, 7)->cards());
     EXPECT_EQ(run->speaking()->accepted(), course.phrase(phraseName(2))->acceptedAnswers());
     const auto practice = session(true);
-    EXPECT_EQ(practice->count(), 4);   // p03 said, p02 not: each an understand and a say card
+    EXPECT_EQ(practice->count(), 4);  // p03 said, p02 not: each an understand and a say card
     EXPECT_EQ(practice->cards().at(0).phraseID, phraseName(3));
 }
 
@@ -124,7 +145,7 @@ SpeechOutcome verdict(SpeechOutcome::Kind kind)
 {
     HeardDetails details;
     details.result = kind == SpeechOutcome::Kind::understood ? HeardResult::understood()
-                   : kind == SpeechOutcome::Kind::close      ? HeardResult::close({0})
+                     : kind == SpeechOutcome::Kind::close    ? HeardResult::close({0})
                                                              : HeardResult::notUnderstood();
     if (kind == SpeechOutcome::Kind::understood) return SpeechOutcome::understood({}, {}, details);
     if (kind == SpeechOutcome::Kind::close) return SpeechOutcome::close({}, {}, details);
@@ -134,7 +155,7 @@ SpeechOutcome verdict(SpeechOutcome::Kind kind)
 struct GradeCase {
     const char* name;
     std::function<void(ReviewSession&)> steps;
-    std::vector<qint64> ratings;   // the say reviews recorded, in order
+    std::vector<qint64> ratings;  // the say reviews recorded, in order
     bool head = false;
 };
 
@@ -142,18 +163,63 @@ TEST_F(ReviewGrades, SayCardsGradeEveryVerdictOnceAndShowMeOnlyWhenUngraded)
 {
     using K = SpeechOutcome::Kind;
     const std::vector<GradeCase> cases{
-        {"close then understood", [](ReviewSession& s) { s.handleSayOutcome(verdict(K::close)); s.handleSayOutcome(verdict(K::understood)); }, {1, 0}},
+        {"close then understood",
+         [](ReviewSession& s) {
+             s.handleSayOutcome(verdict(K::close));
+             s.handleSayOutcome(verdict(K::understood));
+         },
+         {1, 0}},
         {"not quite", [](ReviewSession& s) { s.handleSayOutcome(verdict(K::notQuite)); }, {2}},
-        {"no speech, unavailable", [](ReviewSession& s) { s.handleSayOutcome(SpeechOutcome::noSpeech()); s.handleSayOutcome(SpeechOutcome::unavailable(true)); }, {}},
+        {"no speech, unavailable",
+         [](ReviewSession& s) {
+             s.handleSayOutcome(SpeechOutcome::noSpeech());
+             s.handleSayOutcome(SpeechOutcome::unavailable(true));
+         },
+         {}},
         {"show me", [](ReviewSession& s) { s.showMe(); }, {2}},
-        {"no speech then show me", [](ReviewSession& s) { s.handleSayOutcome(SpeechOutcome::noSpeech()); s.showMe(); }, {2}},
-        {"understood then show me", [](ReviewSession& s) { s.handleSayOutcome(verdict(K::understood)); s.showMe(); }, {0}},
-        {"close, no speech, show me", [](ReviewSession& s) { s.handleSayOutcome(verdict(K::close)); s.handleSayOutcome(SpeechOutcome::noSpeech()); s.showMe(); }, {1}},
-        {"show me twice", [](ReviewSession& s) { s.showMe(); s.showMe(); }, {2}},
+        {"no speech then show me",
+         [](ReviewSession& s) {
+             s.handleSayOutcome(SpeechOutcome::noSpeech());
+             s.showMe();
+         },
+         {2}},
+        {"understood then show me",
+         [](ReviewSession& s) {
+             s.handleSayOutcome(verdict(K::understood));
+             s.showMe();
+         },
+         {0}},
+        {"close, no speech, show me",
+         [](ReviewSession& s) {
+             s.handleSayOutcome(verdict(K::close));
+             s.handleSayOutcome(SpeechOutcome::noSpeech());
+             s.showMe();
+         },
+         {1}},
+        {"show me twice",
+         [](ReviewSession& s) {
+             s.showMe();
+             s.showMe();
+         },
+         {2}},
         {"resting", [](ReviewSession& s) { s.handleSayOutcome(SpeechOutcome::resting(Date{800000000})); }, {}, true},
         {"offline", [](ReviewSession& s) { s.handleSayOutcome(SpeechOutcome::offline()); }, {}, true},
-        {"in the head, said it, twice", [](ReviewSession& s) { s.switchToHead(); s.mark(true); s.mark(false); }, {0}, true},
-        {"in the head, did not", [](ReviewSession& s) { s.switchToHead(); s.revealInHead(); s.mark(false); }, {2}, true},
+        {"in the head, said it, twice",
+         [](ReviewSession& s) {
+             s.switchToHead();
+             s.mark(true);
+             s.mark(false);
+         },
+         {0},
+         true},
+        {"in the head, did not",
+         [](ReviewSession& s) {
+             s.switchToHead();
+             s.revealInHead();
+             s.mark(false);
+         },
+         {2},
+         true},
     };
     for (const auto& c : cases) {
         model.reset();
@@ -162,7 +228,8 @@ TEST_F(ReviewGrades, SayCardsGradeEveryVerdictOnceAndShowMeOnlyWhenUngraded)
         const auto run = session();
         c.steps(*run);
         LearnerProgress expected = before;
-        for (const qint64 rating : c.ratings) expected.recordSay(phraseName(1), rating, clock, Calendar{});
+        for (const qint64 rating : c.ratings)
+            expected.recordSay(phraseName(1), rating, clock, Calendar{});
         EXPECT_EQ(app().progress(), expected) << c.name;
         EXPECT_EQ(run->switchedToHead(), c.head) << c.name;
         EXPECT_EQ(run->index(), 0) << c.name;
@@ -202,7 +269,8 @@ TEST_F(ReviewGrades, AMeaningIsChosenOnceAndARightOneMovesOnAfterTheBeat)
 
 TEST_F(ReviewGrades, AHandAdvanceDuringTheBeatMovesOnceAndStopKeepsTheCard)
 {
-    for (int i = 1; i <= 3; ++i) dueUnderstand(phraseName(i));
+    for (int i = 1; i <= 3; ++i)
+        dueUnderstand(phraseName(i));
     const auto run = session();
     run->choose(run->cards().at(0).answer);
     scheduler.advance(500ms);
@@ -246,7 +314,7 @@ TEST_F(ReviewGrades, SpaceIsRefusedOnUnderstandCardsAndSwallowedOnSayCards)
     run->speaking()->extraBlock = {};
     run->showMe();
     EXPECT_FALSE(run->canTalk());
-    EXPECT_TRUE(run->pressSpace());   // swallowed, starts nothing
+    EXPECT_TRUE(run->pressSpace());  // swallowed, starts nothing
     EXPECT_EQ(run->speaking()->phase().kind, SpeakingSession::PhaseKind::idle);
 }
 

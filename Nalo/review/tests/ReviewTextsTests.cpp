@@ -1,8 +1,8 @@
-#include "ReviewDue.h"
-#include "TakeStore.h"
 #include "Player.h"
+#include "ReviewDue.h"
 #include "ReviewHost.h"
 #include "ReviewSession.h"
+#include "TakeStore.h"
 
 #include "ReviewFixture.h"
 
@@ -46,7 +46,8 @@ TEST(ReviewTexts, DueLines)
 {
     const auto due = [](int count) {
         ReviewDue made;
-        for (int i = 1; i <= count; ++i) made.phrases.append(reviewPhrase(phraseName(i), {}));
+        for (int i = 1; i <= count; ++i)
+            made.phrases.append(reviewPhrase(phraseName(i), {}));
         return made;
     };
     EXPECT_EQ(due(0).countLine(), QStringLiteral("0 phrases are due"));
@@ -69,12 +70,14 @@ TEST(ReviewTexts, NextDueLooksOnlyAtCardsARunWouldTake)
     progress.recordUnderstand(QStringLiteral("gone"), false, start, Calendar{});
     progress.deck.record(ReviewItemID::word(QStringLiteral("w")), Grade::again, start, Calendar{});
     EXPECT_EQ(ReviewSession::nextDue(course, progress.deck), std::nullopt);
-    EXPECT_EQ(ReviewSession::nextReviewText(ReviewSession::nextDue(course, progress.deck), start.addingSeconds(86400), Calendar{}),
+    EXPECT_EQ(ReviewSession::nextReviewText(ReviewSession::nextDue(course, progress.deck), start.addingSeconds(86400),
+                                            Calendar{}),
               QStringLiteral("Nothing due. Your first review comes after your first lesson."));
 
     progress.recordSay(phraseName(2), true, start, Calendar{});
     progress.recordUnderstand(phraseName(3), false, start, Calendar{});
-    EXPECT_EQ(ReviewSession::nextDue(course, progress.deck), progress.deck.cards.value(ReviewItemID::understand(phraseName(3))).due);
+    EXPECT_EQ(ReviewSession::nextDue(course, progress.deck),
+              progress.deck.cards.value(ReviewItemID::understand(phraseName(3))).due);
 }
 
 }
@@ -105,12 +108,14 @@ TEST_F(ReviewHostTexts, DoneAndKeptLines)
 TEST_F(ReviewHostTexts, TheDoneScreenCountsWhatIsStillDue)
 {
     course = reviewCourse(25);
-    for (int i = 1; i <= 25; ++i) dueUnderstand(phraseName(i));
+    for (int i = 1; i <= 25; ++i)
+        dueUnderstand(phraseName(i));
     ReviewHost host;
     host.setApp(&app());
     host.startSession(false);
     ASSERT_EQ(host.session()->count(), 20);
-    for (int i = 0; i < 20; ++i) host.session()->advance();
+    for (int i = 0; i < 20; ++i)
+        host.session()->advance();
     EXPECT_EQ(host.screen(), QStringLiteral("done"));
     EXPECT_EQ(host.doneCountLine(), QStringLiteral("20 phrases, heard or said."));
     EXPECT_EQ(host.doneLine(), QStringLiteral("20 phrases are due."));
@@ -140,7 +145,7 @@ TEST_F(ReviewHostRuns, AnUnderstandCardPlaysAfterThePauseUnlessItWentFirst)
 
     host.session()->advance();
     host.startAutoplay(1);
-    host.cancelAutoplay(0);   // the old card's view goes after the new one came
+    host.cancelAutoplay(0);  // the old card's view goes after the new one came
     scheduler.advance(200ms);
     host.session()->advance();
     host.cancelAutoplay(1);
@@ -177,7 +182,8 @@ TEST_F(ReviewHostRuns, TestSwitchesStartARunOnAppearance)
         model = std::make_unique<AppModel>(
             options, course, defaults, ProgressStore{folder + QStringLiteral("/progress.json"), {}},
             TakeStore(folder + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
-            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(folder + QStringLiteral("/audio")))});
+            AppModel::Platform{scheduler, audio, output,
+                               CourseAudio(QUrl::fromLocalFile(folder + QStringLiteral("/audio")))});
         if (c.due) dueSay(phraseName(1));
         ReviewHost host;
         host.setApp(&app());

@@ -1,5 +1,5 @@
-#include "ReviewFixture.h"
 #include "Player.h"
+#include "ReviewFixture.h"
 
 #include "CourseLoader.h"
 #include "FakeRecognizer.h"
@@ -27,7 +27,8 @@ QStringList& qmlWarnings()
 
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+    if (type == QtWarningMsg
+        && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
         qmlWarnings().append(message);
     if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -52,7 +53,8 @@ protected:
         previous = qInstallMessageHandler(collectWarnings);
         course = shippedCourse();
         ASSERT_FALSE(course.units().isEmpty());
-        for (const Lesson& lesson : course.units().first().lessons) phraseIDs.append(lesson.sayIt);
+        for (const Lesson& lesson : course.units().first().lessons)
+            phraseIDs.append(lesson.sayIt);
         ASSERT_GE(phraseIDs.size(), 7);
         defaults.setBool(QStringLiteral("nalo.onboarded"), true);
         defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
@@ -120,7 +122,8 @@ protected:
     void click(QQuickItem* found, const QString& name)
     {
         ASSERT_NE(found, nullptr) << name.toStdString();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
         settle();
     }
     void shoot(const QString& name)
@@ -134,14 +137,16 @@ protected:
                 QTest::qWait(20);
                 settle();
             }
-            window->grabWindow().save(folder + u'/' + name + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height()));
+            window->grabWindow().save(folder + u'/' + name
+                                      + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height()));
         }
     }
 };
 
 TEST_F(ReviewWindow, SevenDueListFiveAndStartRunsTheCards)
 {
-    for (int i = 0; i < 7; ++i) dueUnderstand(phraseIDs.at(i));
+    for (int i = 0; i < 7; ++i)
+        dueUnderstand(phraseIDs.at(i));
     show();
     EXPECT_EQ(text(QStringLiteral("review.due")), QStringLiteral("7 phrases are due"));
     EXPECT_EQ(text(QStringLiteral("review.more")), QStringLiteral("and 2 more"));
@@ -166,8 +171,10 @@ TEST_F(ReviewWindow, SevenDueListFiveAndStartRunsTheCards)
     const qint64 wrong = (session->answer() + 1) % session->options().size();
     click(QStringLiteral("review.choice.") + QString::number(wrong));
     EXPECT_EQ(session->chosen(), wrong);
-    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(wrong))->property("state_"), QStringLiteral("wrongChoice"));
-    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(session->answer()))->property("state_"), QStringLiteral("right"));
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(wrong))->property("state_"),
+              QStringLiteral("wrongChoice"));
+    EXPECT_EQ(item(QStringLiteral("review.choice.") + QString::number(session->answer()))->property("state_"),
+              QStringLiteral("right"));
     EXPECT_TRUE(shows(QStringLiteral("review.japanese")));
     EXPECT_TRUE(shows(QStringLiteral("review.next")));
     shoot(QStringLiteral("review-understand-wrong"));
@@ -202,7 +209,8 @@ TEST_F(ReviewWindow, SayCardsAndTheDoneScreen)
     settle();
     EXPECT_TRUE(shows(QStringLiteral("review.selfCheck")));
     EXPECT_FALSE(shows(QStringLiteral("review.showMe")));
-    click(marked(item(QStringLiteral("review.selfCheck")), QStringLiteral("selfcheck.reveal")), QStringLiteral("reveal"));
+    click(marked(item(QStringLiteral("review.selfCheck")), QStringLiteral("selfcheck.reveal")),
+          QStringLiteral("reveal"));
     EXPECT_TRUE(shows(QStringLiteral("review.answer")));
     shoot(QStringLiteral("review-say-in-head"));
     click(marked(item(QStringLiteral("review.selfCheck")), QStringLiteral("selfcheck.yes")), QStringLiteral("yes"));
@@ -211,7 +219,8 @@ TEST_F(ReviewWindow, SayCardsAndTheDoneScreen)
 
     EXPECT_EQ(text(QStringLiteral("review.doneTitle")), QStringLiteral("Review done"));
     EXPECT_EQ(text(QStringLiteral("review.doneCount")), QStringLiteral("2 phrases, heard or said."));
-    EXPECT_TRUE(text(QStringLiteral("review.doneLine")).startsWith(QStringLiteral("Nothing due. Your next review is ")));
+    EXPECT_TRUE(
+        text(QStringLiteral("review.doneLine")).startsWith(QStringLiteral("Nothing due. Your next review is ")));
     shoot(QStringLiteral("review-done"));
     click(QStringLiteral("review.done"));
     EXPECT_EQ(run(), nullptr);
@@ -267,7 +276,8 @@ TEST_F(ReviewWindow, NothingDueOffersPracticeFirstWordsAndTheCollection)
     }
     app().setFirstWords({FirstWord{phraseIDs.at(0), dir.filePath(QStringLiteral("0-first.wav"))}});
     show();
-    EXPECT_TRUE(text(QStringLiteral("review.nextReview")).startsWith(QStringLiteral("Nothing due. Your next review is on ")))
+    EXPECT_TRUE(
+        text(QStringLiteral("review.nextReview")).startsWith(QStringLiteral("Nothing due. Your next review is on ")))
         << text(QStringLiteral("review.nextReview")).toStdString();
     EXPECT_EQ(text(QStringLiteral("review.kept")), QStringLiteral("3 phrases are kept for Review."));
     EXPECT_TRUE(shows(QStringLiteral("review.practice")));

@@ -34,7 +34,8 @@ TEST_F(ImageAssetsTest, FindsPicturesByName)
 {
     add(QStringLiteral("place-cafe-wide.jpg"));
     add(QStringLiteral("portrait-mori.png"));
-    EXPECT_EQ(ImageAssets::find(QStringLiteral("place-cafe-wide")), QUrl::fromLocalFile(m_dir.path() + u"/place-cafe-wide.jpg"));
+    EXPECT_EQ(ImageAssets::find(QStringLiteral("place-cafe-wide")),
+              QUrl::fromLocalFile(m_dir.path() + u"/place-cafe-wide.jpg"));
     EXPECT_TRUE(ImageAssets::contains(QStringLiteral("portrait-mori")));
     EXPECT_FALSE(ImageAssets::contains(QStringLiteral("place-cafe-cover")));
     EXPECT_FALSE(ImageAssets::contains(QStringLiteral("")));
@@ -61,10 +62,12 @@ TEST(AvatarTile, PortraitLookupAsksOncePerName)
         ++asked;
         return asset == u"portrait-tests-kenji";
     };
-    EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-kenji"), hasImage), QStringLiteral("portrait-tests-kenji"));
+    EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-kenji"), hasImage),
+              QStringLiteral("portrait-tests-kenji"));
     EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-nobody"), hasImage), std::nullopt);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-kenji"), hasImage), QStringLiteral("portrait-tests-kenji"));
+    EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-kenji"), hasImage),
+              QStringLiteral("portrait-tests-kenji"));
     EXPECT_EQ(AvatarTile::portraitName(QStringLiteral("tests-nobody"), hasImage), std::nullopt);
     EXPECT_EQ(asked, 2);
 }

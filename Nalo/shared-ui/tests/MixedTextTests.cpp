@@ -25,12 +25,15 @@ TEST(MixedText, Spans)
           {QStringLiteral("以上です"), true, QStringLiteral("ijōdesu"), QStringList{QStringLiteral("以上です")}},
           {QStringLiteral(" now"), false, {}, {}}}},
         {"*はい*", {{QStringLiteral("はい"), true, QStringLiteral("hai"), QStringList{QStringLiteral("はい")}}}},
-        {"*{東京|とうきょう} に*", {{QStringLiteral("東京に"), true, QStringLiteral("tōkyō ni"),
-                                    QStringList{QStringLiteral("東京"), QStringLiteral("に")}}}},
+        {"*{東京|とうきょう} に*",
+         {{QStringLiteral("東京に"), true, QStringLiteral("tōkyō ni"),
+           QStringList{QStringLiteral("東京"), QStringLiteral("に")}}}},
         {"3 * 4", {{QStringLiteral("3 * 4"), false, {}, {}}}},
         {"a *b* c *d", {{QStringLiteral("a *b* c *d"), false, {}, {}}}},
-        {"Write *漢字* here", {{QStringLiteral("Write "), false, {}, {}}, {QStringLiteral("漢字"), true, {}, {}},
-                               {QStringLiteral(" here"), false, {}, {}}}},
+        {"Write *漢字* here",
+         {{QStringLiteral("Write "), false, {}, {}},
+          {QStringLiteral("漢字"), true, {}, {}},
+          {QStringLiteral(" here"), false, {}, {}}}},
         {"**", {}},
         {"", {}},
     };
@@ -49,7 +52,8 @@ TEST(MixedText, RomajiExceptionsApply)
 
 TEST(MixedText, JoinedUnbrokenJoinsWithinWordsOnly)
 {
-    EXPECT_EQ(MixedText::joinedUnbroken({QStringLiteral("以上"), QStringLiteral("です")}), u"以" + wj + u"上で" + wj + u"す");
+    EXPECT_EQ(MixedText::joinedUnbroken({QStringLiteral("以上"), QStringLiteral("です")}),
+              u"以" + wj + u"上で" + wj + u"す");
     // A kanji outside the BMP is one character.
     EXPECT_EQ(MixedText::joinedUnbroken({QStringLiteral("𠮟る")}), u"𠮟" + wj + u"る");
     EXPECT_EQ(MixedText::joinedUnbroken({QStringLiteral("a"), QString()}), QStringLiteral("a"));
@@ -64,10 +68,12 @@ TEST(MixedText, AttributedWithAndWithoutRomaji)
                                 {QStringLiteral(" (ijōdesu)"), false, true},
                                 {QStringLiteral(" now"), false, false}};
     EXPECT_EQ(MixedText::attributed(copy, true, {}), withRomaji);
-    EXPECT_EQ(MixedText::attributed(copy, false, {}),
-              (Attributed{{QStringLiteral("Say "), false, false}, {japanese, true, false}, {QStringLiteral(" now"), false, false}}));
+    EXPECT_EQ(MixedText::attributed(copy, false, {}), (Attributed{{QStringLiteral("Say "), false, false},
+                                                                  {japanese, true, false},
+                                                                  {QStringLiteral(" now"), false, false}}));
     // Refused markup shows as written, without romaji.
-    EXPECT_EQ(MixedText::attributed(QStringLiteral("*{a|*"), true, {}), (Attributed{{u"{" + wj + u"a" + wj + u"|", true, false}}));
+    EXPECT_EQ(MixedText::attributed(QStringLiteral("*{a|*"), true, {}),
+              (Attributed{{u"{" + wj + u"a" + wj + u"|", true, false}}));
 }
 
 class MixedTextFonts : public ::testing::Test {
@@ -78,7 +84,7 @@ protected:
 TEST_F(MixedTextFonts, InkExtentsOfCornerBrackets)
 {
     const auto opening = MixedText::inkExtents(QStringLiteral("「"), 24);
-    EXPECT_GT(opening.leading, 2);   // its ink sits in the right half
+    EXPECT_GT(opening.leading, 2);  // its ink sits in the right half
     EXPECT_LT(opening.trailing, 2);
     const auto closing = MixedText::inkExtents(QStringLiteral("」"), 24);
     EXPECT_LT(closing.leading, 2);
@@ -111,20 +117,24 @@ TEST_F(MixedTextFonts, SpacesBesideWideBlanksBecomeHairSpaces)
         const qsizetype runs = text.size();
         MixedText::spaceJapaneseRuns(text, 17);
         QString whole;
-        for (const MixedText::Run& run : text) whole += run.text;
+        for (const MixedText::Run& run : text)
+            whole += run.text;
         EXPECT_EQ(whole, c.expected);
-        EXPECT_EQ(text.size(), runs);   // attributes stay with their characters
+        EXPECT_EQ(text.size(), runs);  // attributes stay with their characters
     }
 }
 
 TEST(MixedText, RichTextEscapesAndTagsRuns)
 {
-    const Attributed text{{QStringLiteral("a <b> & "), false, false}, {QStringLiteral("はい"), true, false},
+    const Attributed text{{QStringLiteral("a <b> & "), false, false},
+                          {QStringLiteral("はい"), true, false},
                           {QStringLiteral(" (hai)"), false, true}};
     EXPECT_EQ(MixedText::richText(text, std::nullopt),
-              QStringLiteral("<span style=\"white-space:pre-wrap\">a &lt;b&gt; &amp; <span style=\"font-family:'Noto Sans CJK "
-                             "JP'\">はい</span> (hai)</span>"));
-    EXPECT_TRUE(MixedText::richText(text, QColor(77, 77, 82)).contains(QStringLiteral("<span style=\"color:rgba(77,77,82,1)\"> (hai)</span>")));
+              QStringLiteral(
+                  "<span style=\"white-space:pre-wrap\">a &lt;b&gt; &amp; <span style=\"font-family:'Noto Sans CJK "
+                  "JP'\">はい</span> (hai)</span>"));
+    EXPECT_TRUE(MixedText::richText(text, QColor(77, 77, 82))
+                    .contains(QStringLiteral("<span style=\"color:rgba(77,77,82,1)\"> (hai)</span>")));
 }
 
 }

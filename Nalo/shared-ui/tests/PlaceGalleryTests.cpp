@@ -22,14 +22,16 @@ int fillsWithoutPicture(QQuickItem* root)
     if (root->property("showsPhotograph").isValid() && !root->property("photograph").toString().isEmpty()
         && !root->property("showsPhotograph").toBool())
         ++count;
-    for (QQuickItem* child : root->childItems()) count += fillsWithoutPicture(child);
+    for (QQuickItem* child : root->childItems())
+        count += fillsWithoutPicture(child);
     return count;
 }
 
 int fillCount(QQuickItem* root)
 {
     int count = root->property("showsPhotograph").isValid() ? 1 : 0;
-    for (QQuickItem* child : root->childItems()) count += fillCount(child);
+    for (QQuickItem* child : root->childItems())
+        count += fillCount(child);
     return count;
 }
 
@@ -65,7 +67,8 @@ TEST(PlaceGallery, EveryPictureShowsOnCardsAndBackdrops)
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QList<QQmlError> warnings;
-    QObject::connect(view.engine(), &QQmlEngine::warnings, &view, [&warnings](const QList<QQmlError>& w) { warnings += w; });
+    QObject::connect(view.engine(), &QQmlEngine::warnings, &view,
+                     [&warnings](const QList<QQmlError>& w) { warnings += w; });
     view.setSource(QUrl::fromLocalFile(QStringLiteral(NALO_TEST_DATA "/PlaceGallery.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
@@ -81,9 +84,11 @@ TEST(PlaceGallery, EveryPictureShowsOnCardsAndBackdrops)
         SCOPED_TRACE(place);
         root->setProperty("backdrop", QString::fromLatin1(place));
         EXPECT_TRUE(waitForPictures(root)) << "the backdrop fell back to the plain one";
-        if (!folder.isEmpty()) EXPECT_TRUE(saveAfterFrames(view, folder + u"/backdrop-" + QLatin1String(place) + u".png"));
+        if (!folder.isEmpty())
+            EXPECT_TRUE(saveAfterFrames(view, folder + u"/backdrop-" + QLatin1String(place) + u".png"));
     }
-    for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    for (const QQmlError& warning : warnings)
+        ADD_FAILURE() << warning.toString().toStdString();
 }
 
 }

@@ -38,11 +38,13 @@ TEST(PlacePictures, EveryPlaceHasBothPicturesAtTheirAspect)
         const struct {
             QString asset;
             double aspect;
-        } pictures[] = {{Places::wideAsset(place), Places::wideAspect}, {Places::coverAsset(place), Places::coverAspect}};
+        } pictures[] = {{Places::wideAsset(place), Places::wideAspect},
+                        {Places::coverAsset(place), Places::coverAspect}};
         for (const auto& picture : pictures) {
             const QSize size = pictureSize(picture.asset);
             ASSERT_FALSE(size.isEmpty()) << picture.asset.toStdString() << " is missing or does not load";
-            EXPECT_NEAR(double(size.width()) / size.height() / picture.aspect, 1.0, 0.005) << picture.asset.toStdString();
+            EXPECT_NEAR(double(size.width()) / size.height() / picture.aspect, 1.0, 0.005)
+                << picture.asset.toStdString();
             // Sharp on the largest screens: the backdrop spans the window, the card is small.
             EXPECT_GE(size.width(), picture.aspect == Places::wideAspect ? 2400 : 1000) << picture.asset.toStdString();
         }
@@ -69,7 +71,8 @@ QList<double> numbers(const QString& text)
 {
     QList<double> values;
     static const QRegularExpression number(QStringLiteral(R"(-?\d+(\.\d+)?)"));
-    for (auto it = number.globalMatch(text); it.hasNext();) values.append(it.next().captured().toDouble());
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        values.append(it.next().captured().toDouble());
     return values;
 }
 
@@ -117,7 +120,8 @@ CafeSource readCafeSource(const QString& path)
 TEST(PlacePictures, CafeSaucerIsWhereTheOnboardingCupStands)
 {
     ensureTestApplication();
-    const CafeSource source = readCafeSource(QStringLiteral(NALO_TEST_DATA "/../../../images/source/svg/place-cafe-wide.svg"));
+    const CafeSource source =
+        readCafeSource(QStringLiteral(NALO_TEST_DATA "/../../../images/source/svg/place-cafe-wide.svg"));
     ASSERT_FALSE(source.viewBox.isEmpty()) << "the café picture's source does not read";
     ASSERT_GT(source.saucerWidth, 0) << "no saucer in the café picture's source";
     const QRectF box = source.viewBox;

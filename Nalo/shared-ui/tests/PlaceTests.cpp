@@ -105,11 +105,16 @@ TEST(PlaceLookups, SceneTakesThePlaceWherePartnerSpeaks)
     };
     const Case cases[] = {
         {"two lessons, one place",
-         {lesson(QStringLiteral("izakaya"), mori), lesson(QStringLiteral("izakaya"), {}, mori), lesson(QStringLiteral("taxi"), other)},
+         {lesson(QStringLiteral("izakaya"), mori), lesson(QStringLiteral("izakaya"), {}, mori),
+          lesson(QStringLiteral("taxi"), other)},
          Place::izakaya},
-        {"two places: the unit's", {lesson(QStringLiteral("izakaya"), mori), lesson(QStringLiteral("taxi"), mori)}, Place::market},
+        {"two places: the unit's",
+         {lesson(QStringLiteral("izakaya"), mori), lesson(QStringLiteral("taxi"), mori)},
+         Place::market},
         {"partner speaks nowhere: the unit's", {lesson(QStringLiteral("taxi"), other)}, Place::market},
-        {"lesson without a place takes the unit's", {lesson(std::nullopt, mori), lesson(QStringLiteral("market"), mori)}, Place::market},
+        {"lesson without a place takes the unit's",
+         {lesson(std::nullopt, mori), lesson(QStringLiteral("market"), mori)},
+         Place::market},
         {"only as your-turn partner", {lesson(QStringLiteral("hotel"), other, mori)}, Place::hotel},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,6 @@
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +37,7 @@ TEST_F(ProbeReports, FramesSizesAndRepeats)
 {
     ProbeMark::Reporter reporter;
     reporter.report(&probe, QString(), QRectF(1, 2, 3, 4), 17);
-    EXPECT_TRUE(reports.isEmpty());   // an empty name never reports
+    EXPECT_TRUE(reports.isEmpty());  // an empty name never reports
 
     reporter.report(&probe, QStringLiteral("title"), QRectF(1, 2, 3, 4), 17);
     ASSERT_EQ(reports.size(), 2);
@@ -48,7 +47,7 @@ TEST_F(ProbeReports, FramesSizesAndRepeats)
     EXPECT_EQ(reports[1].rect, QRectF(0, 0, 17, 17));
 
     reporter.report(&probe, QStringLiteral("title"), QRectF(1, 2, 3, 4), 17);
-    EXPECT_EQ(reports.size(), 2);   // unchanged: not again
+    EXPECT_EQ(reports.size(), 2);  // unchanged: not again
     reporter.report(&probe, QStringLiteral("title"), QRectF(1, 2, 3, 5), std::nullopt);
     EXPECT_EQ(names(), (QStringList{"title", "pt.title", "title"}));
     reporter.report(nullptr, QStringLiteral("title"), QRectF(9, 9, 9, 9), 17);
@@ -70,14 +69,14 @@ TEST_F(ProbeReports, InkComponents)
 TEST_F(ProbeReports, MarkedItemReportsItsWindowFrameWhileAProbeIsInstalled)
 {
     QmlFixture qml;
-    std::unique_ptr<QQuickItem> root(qml.create<QQuickItem>(
-        "Item { width: 300; height: 200\n"
-        "  Item { objectName: \"box\"; x: 10; y: 20\n"
-        "    Rectangle { objectName: \"marked\"; x: 5; y: 6; width: 40; height: 30\n"
-        "      ProbeMark { name: \"card.title\"; points: 13 } } } }"));
+    std::unique_ptr<QQuickItem> root(
+        qml.create<QQuickItem>("Item { width: 300; height: 200\n"
+                               "  Item { objectName: \"box\"; x: 10; y: 20\n"
+                               "    Rectangle { objectName: \"marked\"; x: 5; y: 6; width: 40; height: 30\n"
+                               "      ProbeMark { name: \"card.title\"; points: 13 } } } }"));
     ASSERT_TRUE(root);
     QmlFixture::settle();
-    EXPECT_TRUE(reports.isEmpty());   // no probe yet
+    EXPECT_TRUE(reports.isEmpty());  // no probe yet
 
     ViewEnvironment::of(root.get())->setLayoutProbe(&probe);
     QmlFixture::settle();

@@ -55,52 +55,89 @@ const QString stepKeep = QStringLiteral("step.keep");
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, RevealLand,
-    ::testing::Values(
-        Case{"NoFrameDoesNothing", settings(), layout({}), {}},
-        Case{"ZeroHeightDoesNothing", settings(), layout({{result, block(300, 300)}}), {}},
-        Case{"WithinFirstScreenRestsAtTop", settings([](Settings& s) { s.restsAtTop = true; }),
-             layout({{result, block(100, 578.5)}}), {Kind::scroll, {QStringLiteral("step.top"), 0}, 0}},
-        Case{"BelowFirstScreenLandsAtFoot", settings([](Settings& s) { s.restsAtTop = true; }),
-             layout({{result, block(400, 590)}}), {Kind::scroll, {result, 1 - 22.0 / 410}, 0}},
-        Case{"TallTargetAloneLandsAtTop", settings(), layout({{result, block(1000, 1700)}}),
-             {Kind::scroll, {result, 12.0 / -100}, 0}},
-        Case{"TargetOfExactlyTheRoomLandsAtFoot", settings(), layout({{result, block(1000, 1566)}}),
-             {Kind::scroll, {result, 1 - 22.0 / 34}, 0}},
-        Case{"KeepAndTargetFitTogether", settings(), layout({{prompt, block(100, 300)}, {result, block(320, 600)}}),
-             {Kind::scroll, {result, 1 - 22.0 / 320}, 0}},
-        Case{"KeepWithFirst44PointsLandsKeepAtTop", settings(), layout({{prompt, block(100, 400)}, {result, block(420, 820)}}),
-             {Kind::scroll, {prompt, 12.0 / 300}, 0}},
-        Case{"StepKeepWithItsLast96PointsLandsTargetAtFoot", settings([](Settings& s) { s.keep = QStringLiteral("step.keep"); }),
-             layout({{stepKeep, block(100, 400)}, {result, block(420, 820)}}), {Kind::scroll, {result, 1 - 22.0 / 200}, 0}},
-        Case{"StepKeepTargetTooTallForTheTailLandsKeep", settings([](Settings& s) { s.keep = QStringLiteral("step.keep"); }),
-             layout({{stepKeep, block(100, 400)}, {result, block(420, 900)}}), {Kind::scroll, {stepKeep, 12.0 / 300}, 0}},
-        Case{"KeepTooFarAboveLandsTargetAlone", settings(), layout({{prompt, block(100, 200)}, {result, block(700, 800)}}),
-             {Kind::scroll, {result, 1 - 22.0 / 500}, 0}},
-        Case{"WholeButSetsTheReach", settings([](Settings& s) { s.wholeBut = 50; }),
-             layout({{prompt, block(100, 200)}, {result, block(500, 800)}}), {Kind::scroll, {result, 1 - 22.0 / 300}, 0}},
-        Case{"KeepsTopWheneverReachFits", settings([](Settings& s) { s.keepsTop = true; }),
-             layout({{prompt, block(100, 200)}, {result, block(220, 300)}}), {Kind::scroll, {prompt, 12.0 / 500}, 0}},
-        Case{"LandsFootUsesTheBottomEvenWhenTall", settings([](Settings& s) { s.landsFoot = true; }),
-             layout({{prompt, block(100, 200)}, {result, block(1000, 1700)}}), {Kind::scroll, {result, 1 - 22.0 / -100}, 0}},
-        Case{"TallTargetLandsOnItsInnerBlock", settings([](Settings& s) { s.inner = QStringLiteral("answer"); }),
-             layout({{result, block(1000, 1700)}, {QStringLiteral("answer"), block(1500, 1540)}}),
-             {Kind::scroll, {QStringLiteral("answer"), 1 - 22.0 / 560}, 0}},
-        Case{"HiddenEndKeepsTheTarget", settings([](Settings& s) { s.inner = QStringLiteral("answer"); s.wholeBut = 200; }),
-             layout({{result, block(1000, 1500)}, {QStringLiteral("answer"), block(1400, 1440)}}),
-             {Kind::scroll, {result, 1 - 22.0 / 100}, 0}},
-        Case{"AlmostViewportHighSkipsTheLineFit", settings(),
-             layout({{result, block(1000, 1599.5)}}, {block(998, 1018)}), {Kind::scroll, {result, 0}, 0}},
-        Case{"CutLineMovesToTheNextCleanTop", settings(),
-             layout({{result, block(1000, 1100)}}, {block(500, 520), block(520, 540), block(560, 580), block(580, 600)}),
-             {Kind::scroll, {result, (1000.0 - 548) / 500}, 0}},
-        Case{"ShortContentGetsSpareForTheFittedLine", settings(),
-             layout({{result, block(900, 980)}}, {block(405, 425), block(440, 460)}, 1000),
-             {Kind::spareThenScroll, {result, (900.0 - 428) / 520}, 28}},
-        Case{"SpareAlreadyInForceScrollsNow", settings(),
-             layout({{result, block(900, 980)}}, {block(405, 425), block(440, 460)}, 1000, 28.4),
-             {Kind::scroll, {result, (900.0 - 428) / 520}, 0}},
-        Case{"SpareNoLongerNeededIsTakenAway", settings(), layout({{result, block(900, 980)}}, {}, 1000, 40),
-             {Kind::spareThenScroll, {result, 1 - 22.0 / 520}, 0}}),
+    ::testing::Values(Case{"NoFrameDoesNothing", settings(), layout({}), {}},
+                      Case{"ZeroHeightDoesNothing", settings(), layout({{result, block(300, 300)}}), {}},
+                      Case{"WithinFirstScreenRestsAtTop",
+                           settings([](Settings& s) { s.restsAtTop = true; }),
+                           layout({{result, block(100, 578.5)}}),
+                           {Kind::scroll, {QStringLiteral("step.top"), 0}, 0}},
+                      Case{"BelowFirstScreenLandsAtFoot",
+                           settings([](Settings& s) { s.restsAtTop = true; }),
+                           layout({{result, block(400, 590)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 410}, 0}},
+                      Case{"TallTargetAloneLandsAtTop",
+                           settings(),
+                           layout({{result, block(1000, 1700)}}),
+                           {Kind::scroll, {result, 12.0 / -100}, 0}},
+                      Case{"TargetOfExactlyTheRoomLandsAtFoot",
+                           settings(),
+                           layout({{result, block(1000, 1566)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 34}, 0}},
+                      Case{"KeepAndTargetFitTogether",
+                           settings(),
+                           layout({{prompt, block(100, 300)}, {result, block(320, 600)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 320}, 0}},
+                      Case{"KeepWithFirst44PointsLandsKeepAtTop",
+                           settings(),
+                           layout({{prompt, block(100, 400)}, {result, block(420, 820)}}),
+                           {Kind::scroll, {prompt, 12.0 / 300}, 0}},
+                      Case{"StepKeepWithItsLast96PointsLandsTargetAtFoot",
+                           settings([](Settings& s) { s.keep = QStringLiteral("step.keep"); }),
+                           layout({{stepKeep, block(100, 400)}, {result, block(420, 820)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 200}, 0}},
+                      Case{"StepKeepTargetTooTallForTheTailLandsKeep",
+                           settings([](Settings& s) { s.keep = QStringLiteral("step.keep"); }),
+                           layout({{stepKeep, block(100, 400)}, {result, block(420, 900)}}),
+                           {Kind::scroll, {stepKeep, 12.0 / 300}, 0}},
+                      Case{"KeepTooFarAboveLandsTargetAlone",
+                           settings(),
+                           layout({{prompt, block(100, 200)}, {result, block(700, 800)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 500}, 0}},
+                      Case{"WholeButSetsTheReach",
+                           settings([](Settings& s) { s.wholeBut = 50; }),
+                           layout({{prompt, block(100, 200)}, {result, block(500, 800)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 300}, 0}},
+                      Case{"KeepsTopWheneverReachFits",
+                           settings([](Settings& s) { s.keepsTop = true; }),
+                           layout({{prompt, block(100, 200)}, {result, block(220, 300)}}),
+                           {Kind::scroll, {prompt, 12.0 / 500}, 0}},
+                      Case{"LandsFootUsesTheBottomEvenWhenTall",
+                           settings([](Settings& s) { s.landsFoot = true; }),
+                           layout({{prompt, block(100, 200)}, {result, block(1000, 1700)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / -100}, 0}},
+                      Case{"TallTargetLandsOnItsInnerBlock",
+                           settings([](Settings& s) { s.inner = QStringLiteral("answer"); }),
+                           layout({{result, block(1000, 1700)}, {QStringLiteral("answer"), block(1500, 1540)}}),
+                           {Kind::scroll, {QStringLiteral("answer"), 1 - 22.0 / 560}, 0}},
+                      Case{"HiddenEndKeepsTheTarget",
+                           settings(
+                               [](Settings& s) {
+                                   s.inner = QStringLiteral("answer");
+                                   s.wholeBut = 200;
+                               }),
+                           layout({{result, block(1000, 1500)}, {QStringLiteral("answer"), block(1400, 1440)}}),
+                           {Kind::scroll, {result, 1 - 22.0 / 100}, 0}},
+                      Case{"AlmostViewportHighSkipsTheLineFit",
+                           settings(),
+                           layout({{result, block(1000, 1599.5)}}, {block(998, 1018)}),
+                           {Kind::scroll, {result, 0}, 0}},
+                      Case{"CutLineMovesToTheNextCleanTop",
+                           settings(),
+                           layout({{result, block(1000, 1100)}},
+                                  {block(500, 520), block(520, 540), block(560, 580), block(580, 600)}),
+                           {Kind::scroll, {result, (1000.0 - 548) / 500}, 0}},
+                      Case{"ShortContentGetsSpareForTheFittedLine",
+                           settings(),
+                           layout({{result, block(900, 980)}}, {block(405, 425), block(440, 460)}, 1000),
+                           {Kind::spareThenScroll, {result, (900.0 - 428) / 520}, 28}},
+                      Case{"SpareAlreadyInForceScrollsNow",
+                           settings(),
+                           layout({{result, block(900, 980)}}, {block(405, 425), block(440, 460)}, 1000, 28.4),
+                           {Kind::scroll, {result, (900.0 - 428) / 520}, 0}},
+                      Case{"SpareNoLongerNeededIsTakenAway",
+                           settings(),
+                           layout({{result, block(900, 980)}}, {}, 1000, 40),
+                           {Kind::spareThenScroll, {result, 1 - 22.0 / 520}, 0}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(RevealLanding, AnchorsNearAFullViewport)
@@ -113,10 +150,10 @@ TEST(RevealLanding, AnchorsNearAFullViewport)
     };
     // d = viewport (600) - height.
     const Case cases[] = {
-        {500, 12.0 / 100, 1 - 22.0 / 100, 1 - 22.0 / 100},   // d 100
+        {500, 12.0 / 100, 1 - 22.0 / 100, 1 - 22.0 / 100},  // d 100
         {599.5, 0, 1, 1},                                   // |d| < 1: plain anchors
         {600.5, 0, 1, 1},
-        {601, 12.0 / -1, 1, 1 + 22.0},                      // d -1: top counts |d|, foot too
+        {601, 12.0 / -1, 1, 1 + 22.0},  // d -1: top counts |d|, foot too
         {700, 12.0 / -100, 1, 1 + 22.0 / 100},
     };
     for (const Case& c : cases) {
@@ -156,7 +193,7 @@ TEST(RevealLanding, LineFit)
 TEST(RevealLanding, OffsetStaysInTheScrollableRange)
 {
     Layout l = layout({{result, block(900, 980)}, {QStringLiteral("step.top"), block(0, 10)}}, {}, 1000, 0);
-    EXPECT_EQ(RevealLanding::offset({result, 1 - 22.0 / 520}, l), 400);   // wants 402
+    EXPECT_EQ(RevealLanding::offset({result, 1 - 22.0 / 520}, l), 400);  // wants 402
     l.spare = 28;
     EXPECT_DOUBLE_EQ(*RevealLanding::offset({result, 1 - 22.0 / 520}, l), 402);
     EXPECT_EQ(RevealLanding::offset({QStringLiteral("step.top"), 0}, l), 0);

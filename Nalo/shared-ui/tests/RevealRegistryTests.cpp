@@ -1,7 +1,6 @@
-#include "RevealFrameStore.h"
 #include "QmlFixture.h"
+#include "RevealFrameStore.h"
 #include "ViewEnvironment.h"
-
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,7 @@ TEST(RevealFrameStore, NewerBlockWithTheSameIdKeepsTheEntry)
 {
     RevealFrameStore store;
     int published = 0;
-    QObject guard;   // the counting ends with the test
+    QObject guard;  // the counting ends with the test
     QObject::connect(&store, &RevealFrameStore::revealFramesChanged, &guard, [&] { ++published; });
     const QUuid older = QUuid::createUuid();
     const QUuid newer = QUuid::createUuid();

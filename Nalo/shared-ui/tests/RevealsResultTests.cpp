@@ -1,7 +1,7 @@
+#include "QmlFixture.h"
 #include "RevealFrameStore.h"
 #include "RevealsResult.h"
 #include "TestScheduler.h"
-#include "QmlFixture.h"
 #include "ViewEnvironment.h"
 
 #include <QQuickItem>
@@ -34,7 +34,10 @@ protected:
     }
 
     RevealFrameStore& store() { return *reveal->store(); }
-    void setFrame(const QString& id, double top, double bottom) { store().setFrame(id, {}, QRectF(0, top, 300, bottom - top)); }
+    void setFrame(const QString& id, double top, double bottom)
+    {
+        store().setFrame(id, {}, QRectF(0, top, 300, bottom - top));
+    }
     double contentY() const { return flickable->property("contentY").toDouble(); }
     void setContentY(double y) { flickable->setProperty("contentY", y); }
 
@@ -61,7 +64,7 @@ TEST_F(RevealsResultTest, LandsOnFrameChangesAndThreeTimedAttempts)
 {
     reveal->setTrigger(1);
     EXPECT_TRUE(reveal->pending());
-    setFrame(QStringLiteral("result"), 1000, 1100);   // lands at once
+    setFrame(QStringLiteral("result"), 1000, 1100);  // lands at once
     EXPECT_DOUBLE_EQ(contentY(), 1100 - 600 + 22);
 
     // Attempts 90, 540 and 1040 ms after the change; the last one ends the reveal.
@@ -70,7 +73,7 @@ TEST_F(RevealsResultTest, LandsOnFrameChangesAndThreeTimedAttempts)
         bool lands;
         bool pending;
     };
-    const Step steps[] = {{89ms, false, true}, {1ms, true, true},  {449ms, false, true},
+    const Step steps[] = {{89ms, false, true}, {1ms, true, true},    {449ms, false, true},
                           {1ms, true, true},   {499ms, false, true}, {1ms, true, false}};
     for (const Step& step : steps) {
         setContentY(0);
@@ -91,9 +94,9 @@ TEST_F(RevealsResultTest, ASecondChangeCancelsTheFirstsAttempts)
     reveal->setTrigger(1);
     scheduler.advance(50ms);
     reveal->setTrigger(2);
-    scheduler.advance(50ms);   // 100 ms after the first change
+    scheduler.advance(50ms);  // 100 ms after the first change
     EXPECT_EQ(contentY(), 0);
-    scheduler.advance(40ms);   // 90 ms after the second
+    scheduler.advance(40ms);  // 90 ms after the second
     EXPECT_DOUBLE_EQ(contentY(), 522);
 }
 

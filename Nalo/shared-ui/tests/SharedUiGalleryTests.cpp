@@ -31,7 +31,8 @@ void paintScene(const QString& path, QSize size)
     wall.setColorAt(1, QColor(60, 40, 30));
     p.fillRect(image.rect(), wall);
     for (int i = 0; i < 6; ++i) {
-        const QRectF shelf(size.width() * (0.05 + 0.16 * i), size.height() * 0.3, size.width() * 0.12, size.height() * 0.35);
+        const QRectF shelf(size.width() * (0.05 + 0.16 * i), size.height() * 0.3, size.width() * 0.12,
+                           size.height() * 0.35);
         p.fillRect(shelf, QColor::fromHsv((i * 47) % 360, 160, 220));
     }
     for (int i = 0; i < 5; ++i) {
@@ -77,12 +78,14 @@ TEST(SharedUiGallery, LoadsAndRenders)
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QList<QQmlError> warnings;
-    QObject::connect(view.engine(), &QQmlEngine::warnings, &view, [&warnings](const QList<QQmlError>& w) { warnings += w; });
+    QObject::connect(view.engine(), &QQmlEngine::warnings, &view,
+                     [&warnings](const QList<QQmlError>& w) { warnings += w; });
     view.setSource(QUrl::fromLocalFile(QStringLiteral(NALO_TEST_DATA "/SharedUiGallery.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
     QmlFixture::settle();
-    for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    for (const QQmlError& warning : warnings)
+        ADD_FAILURE() << warning.toString().toStdString();
 
     const QByteArray png = qgetenv("NALO_GALLERY_PNG");
     if (!png.isEmpty()) {

@@ -80,7 +80,7 @@ TEST_F(SharedViewsTest, WordFlowSetsWordsOfDifferentSizesOnOneBaseline)
     const auto* box = find(flow, "box");
     EXPECT_NEAR(baseline(small), baseline(big), 0.01);
     EXPECT_NEAR(baseline(chip), baseline(big), 0.01);
-    EXPECT_NEAR(box->y() + box->height(), baseline(big), 0.01);   // no text: its bottom
+    EXPECT_NEAR(box->y() + box->height(), baseline(big), 0.01);  // no text: its bottom
     EXPECT_DOUBLE_EQ(small->x(), big->width() + 8);
     EXPECT_EQ(big->y(), 0);
 
@@ -90,7 +90,7 @@ TEST_F(SharedViewsTest, WordFlowSetsWordsOfDifferentSizesOnOneBaseline)
     EXPECT_EQ(chip->x(), 0);
     EXPECT_GE(chip->y(), big->y() + big->height() - 0.01);
     EXPECT_NEAR(baseline(chip), box->y() + box->height(), 0.01);
-    EXPECT_NEAR(flow->implicitHeight(), chip->y() + chip->height(), 0.01);   // the chip reaches lowest
+    EXPECT_NEAR(flow->implicitHeight(), chip->y() + chip->height(), 0.01);  // the chip reaches lowest
 }
 
 TEST_F(SharedViewsTest, WordFlowGivesAnOverwideTextTheWidthToWrapIn)
@@ -119,14 +119,14 @@ TEST_F(SharedViewsTest, MixedTextShowsRomajiInGraphiteUnderInk)
     ASSERT_TRUE(root);
     const QString ink = find(root, "ink")->property("text").toString();
     EXPECT_TRUE(ink.contains(QStringLiteral("color:rgba(77,77,82,1)\"> (hai)"))) << ink.toStdString();
-    EXPECT_TRUE(ink.contains(QStringLiteral("&lt;b&gt;now&lt;/b&gt;")));   // copy carries no markup of its own
+    EXPECT_TRUE(ink.contains(QStringLiteral("&lt;b&gt;now&lt;/b&gt;")));  // copy carries no markup of its own
     const QString accent = find(root, "accent")->property("text").toString();
     EXPECT_TRUE(accent.contains(QStringLiteral(" (hai)")));
     EXPECT_FALSE(accent.contains(QStringLiteral("color:")));
     EXPECT_FALSE(find(root, "off")->property("text").toString().contains(QStringLiteral("(hai)")));
     const QString course = find(root, "course")->property("text").toString();
     EXPECT_TRUE(course.contains(QStringLiteral(" (hai)")));
-    EXPECT_FALSE(course.contains(QChar(0x200A)));   // no hair spaces in course text
+    EXPECT_FALSE(course.contains(QChar(0x200A)));  // no hair spaces in course text
     EXPECT_TRUE(ink.contains(QChar(0x200A)));
 }
 
@@ -226,7 +226,8 @@ TEST_F(SharedViewsTest, TilesAndMarks)
     }
     const auto visibleChildType = [](QQuickItem* item, const char* type) {
         const auto all = item->findChildren<QQuickItem*>();
-        return std::any_of(all.begin(), all.end(), [type](QQuickItem* i) { return i->isVisible() && i->inherits(type); });
+        return std::any_of(all.begin(), all.end(),
+                           [type](QQuickItem* i) { return i->isVisible() && i->inherits(type); });
     };
     EXPECT_TRUE(visibleChildType(find(root, "initial"), "QQuickText"));
     EXPECT_FALSE(visibleChildType(find(root, "person"), "QQuickText"));

@@ -2,8 +2,8 @@
 #include "PhraseFont.h"
 #include "PillButtonStyle.h"
 #include "PrimaryButtonStyle.h"
-#include "TextStyles.h"
 #include "QmlFixture.h"
+#include "TextStyles.h"
 #include "Theme.h"
 
 #include <QFontInfo>
@@ -16,15 +16,27 @@ namespace {
 
 TEST(Theme, PaletteInSrgb)
 {
-    struct Case { const char* name; QColor color; QRgb rgb; qreal alpha; };
+    struct Case {
+        const char* name;
+        QColor color;
+        QRgb rgb;
+        qreal alpha;
+    };
     const Case cases[] = {
-        {"ink", Theme::ink(), 0x1D1D1F, 1},           {"softInk", Theme::softInk(), 0x6E6E73, 1},
-        {"faintInk", Theme::faintInk(), 0xA1A1A6, 1}, {"graphite", Theme::graphite(), 0x4D4D52, 1},
-        {"pewter", Theme::pewter(), 0x8A8A8E, 1},     {"mist", Theme::mist(), 0xF3F5F8, 1},
-        {"cloud", Theme::cloud(), 0xE8EBF0, 1},       {"rule", Theme::rule(), 0xDCE0E7, 1},
-        {"slate", Theme::slate(), 0x8E929B, 1},       {"accent", Theme::accent(), 0x1C4ED8, 1},
-        {"accentWash", Theme::accentWash(), 0xEDF1FC, 1}, {"porcelain", Theme::porcelain(), 0xFCFDFE, 1},
-        {"edge", Theme::edge(), 0x121826, 0.08},      {"shadowInk", Theme::shadowInk(), 0x141E32, 1},
+        {"ink", Theme::ink(), 0x1D1D1F, 1},
+        {"softInk", Theme::softInk(), 0x6E6E73, 1},
+        {"faintInk", Theme::faintInk(), 0xA1A1A6, 1},
+        {"graphite", Theme::graphite(), 0x4D4D52, 1},
+        {"pewter", Theme::pewter(), 0x8A8A8E, 1},
+        {"mist", Theme::mist(), 0xF3F5F8, 1},
+        {"cloud", Theme::cloud(), 0xE8EBF0, 1},
+        {"rule", Theme::rule(), 0xDCE0E7, 1},
+        {"slate", Theme::slate(), 0x8E929B, 1},
+        {"accent", Theme::accent(), 0x1C4ED8, 1},
+        {"accentWash", Theme::accentWash(), 0xEDF1FC, 1},
+        {"porcelain", Theme::porcelain(), 0xFCFDFE, 1},
+        {"edge", Theme::edge(), 0x121826, 0.08},
+        {"shadowInk", Theme::shadowInk(), 0x141E32, 1},
         {"panelQuiet", Theme::panelQuiet(), 0x4D4D52, 1},
     };
     for (const Case& c : cases) {
@@ -50,7 +62,7 @@ TEST(ButtonStyles, PrimaryCornersShadowsAndWidths)
 {
     PrimaryButtonStyle style;
     style.setHeight(80);
-    EXPECT_EQ(style.cornerRadius(), 14);   // without shadow, whatever the height
+    EXPECT_EQ(style.cornerRadius(), 14);  // without shadow, whatever the height
     EXPECT_EQ(style.nearShadowOpacity(), 0);
     EXPECT_EQ(style.farShadowOpacity(), 0);
     style.setShadow(true);
@@ -78,7 +90,7 @@ TEST(ButtonStyles, PrimaryLabelStopsGrowingAtTheThirdAccessibilitySize)
     const int capped = style.labelFont().pixelSize();
     style.setTextScale(3.1);
     EXPECT_EQ(style.labelFont().pixelSize(), capped);
-    EXPECT_EQ(capped, 31);   // 13 × 2.35
+    EXPECT_EQ(capped, 31);  // 13 × 2.35
     EXPECT_EQ(style.labelFont().weight(), QFont::DemiBold);
 }
 
@@ -88,12 +100,12 @@ TEST(ButtonStyles, PillSizesAndColours)
     PillButtonStyle pill;
     EXPECT_EQ(pill.horizontalPadding(), 16);
     EXPECT_EQ(pill.minimumHeight(), 40);
-    EXPECT_EQ(pill.labelFont().pixelSize(), 11);   // subheadline
+    EXPECT_EQ(pill.labelFont().pixelSize(), 11);  // subheadline
     EXPECT_EQ(pill.foreground(), Theme::ink());
     pill.setActive(true);
     EXPECT_EQ(pill.foreground(), Theme::accent());
     pill.setSmall(true);
-    EXPECT_EQ(pill.labelFont().pixelSize(), 10);   // footnote
+    EXPECT_EQ(pill.labelFont().pixelSize(), 10);  // footnote
     // An explicit size wins over the style but the small padding and height stay.
     pill.setSize(15);
     pill.setTextScale(2);
@@ -122,7 +134,7 @@ TEST(TextStyles, SizesScaleAndFontsArePinned)
     EXPECT_EQ(headline.families().first(), QStringLiteral("Inter"));
     EXPECT_EQ(QFontInfo(headline).family(), QStringLiteral("Inter"));
     const QFont phrase = PhraseFont{650, 17}.font(1.5);
-    EXPECT_EQ(phrase.pixelSize(), 26);   // 25.5 rounds up
+    EXPECT_EQ(phrase.pixelSize(), 26);  // 25.5 rounds up
     EXPECT_EQ(phrase.weight(), QFont::DemiBold);
     EXPECT_EQ(PhraseFont({651, 17}).font(1).weight(), QFont::Bold);
 }
@@ -130,14 +142,14 @@ TEST(TextStyles, SizesScaleAndFontsArePinned)
 TEST(ButtonStyles, QmlButtonsLoad)
 {
     QmlFixture qml;
-    std::unique_ptr<QQuickItem> item(qml.create<QQuickItem>(
-        "Column { PrimaryButton { text: \"Continue\"; shadow: true }\n"
-        "PrimaryButton { text: \"Go\"; fitted: true }\n"
-        "PillButton { text: \"Slow\"; small: true }\n"
-        "MiniButton { text: \"Again\" }\n"
-        "StudioLight { width: 20; height: 20 }\n"
-        "BottomFadeBand { width: 20; height: 10 }\n"
-        "TopFadeBand { width: 20; height: 10 } }"));
+    std::unique_ptr<QQuickItem> item(
+        qml.create<QQuickItem>("Column { PrimaryButton { text: \"Continue\"; shadow: true }\n"
+                               "PrimaryButton { text: \"Go\"; fitted: true }\n"
+                               "PillButton { text: \"Slow\"; small: true }\n"
+                               "MiniButton { text: \"Again\" }\n"
+                               "StudioLight { width: 20; height: 20 }\n"
+                               "BottomFadeBand { width: 20; height: 10 }\n"
+                               "TopFadeBand { width: 20; height: 10 } }"));
     ASSERT_TRUE(item);
     const QList<QQuickItem*> children = item->childItems();
     ASSERT_EQ(children.size(), 7);

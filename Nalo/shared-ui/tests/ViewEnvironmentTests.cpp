@@ -1,9 +1,8 @@
 #include "LayoutProbe.h"
-#include "RevealFrameStore.h"
 #include "QmlFixture.h"
+#include "RevealFrameStore.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
-
 
 #include <gtest/gtest.h>
 
@@ -36,14 +35,14 @@ TEST_F(ViewEnvironmentTree, DefaultsWhereNothingIsSet)
     EXPECT_FALSE(env->reduceTransparency());
     EXPECT_EQ(env->layoutProbe(), nullptr);
     EXPECT_EQ(env->revealFrameStore(), nullptr);
-    EXPECT_EQ(ViewEnvironment::of(&leaf), env);   // one per item
+    EXPECT_EQ(ViewEnvironment::of(&leaf), env);  // one per item
 }
 
 TEST_F(ViewEnvironmentTree, NearestAncestorWins)
 {
     ViewEnvironment* leafEnv = ViewEnvironment::of(&leaf);
     int changed = 0;
-    QObject guard;   // the counting ends with the test
+    QObject guard;  // the counting ends with the test
     QObject::connect(leafEnv, &ViewEnvironment::changed, &guard, [&] { ++changed; });
     ViewEnvironment::of(&root)->setShowRomaji(false);
     ViewEnvironment::of(&root)->setQuietInk(Theme::panelQuiet());
@@ -71,7 +70,7 @@ TEST_F(ViewEnvironmentTree, MovingAnItemChangesWhatItSees)
     ViewEnvironment* leafEnv = ViewEnvironment::of(&leaf);
     EXPECT_EQ(leafEnv->textScale(), 0.9);
     int changed = 0;
-    QObject guard;   // the counting ends with the test
+    QObject guard;  // the counting ends with the test
     QObject::connect(leafEnv, &ViewEnvironment::changed, &guard, [&] { ++changed; });
     middle.setParentItem(&other);
     EXPECT_EQ(leafEnv->textScale(), 1.4);
@@ -85,12 +84,13 @@ TEST_F(ViewEnvironmentTree, WindowValuesReachEveryItemInIt)
     LayoutProbe probe;
     ViewEnvironment* leafEnv = ViewEnvironment::of(&leaf);
     int changed = 0;
-    QObject guard;   // the counting ends with the test
+    QObject guard;  // the counting ends with the test
     QObject::connect(leafEnv, &ViewEnvironment::changed, &guard, [&] { ++changed; });
     ViewEnvironment::of(&window)->setLayoutProbe(&probe);
     ViewEnvironment::of(&window)->setRomajiExceptions({{QStringLiteral("{日本|にほん}"), QStringLiteral("Nippon")}});
     EXPECT_EQ(leafEnv->layoutProbe(), &probe);
-    EXPECT_EQ(leafEnv->romajiExceptionMap().value(QStringLiteral("{日本|にほん}")).toString(), QStringLiteral("Nippon"));
+    EXPECT_EQ(leafEnv->romajiExceptionMap().value(QStringLiteral("{日本|にほん}")).toString(),
+              QStringLiteral("Nippon"));
     EXPECT_EQ(changed, 2);
     root.setParentItem(nullptr);
 }
@@ -98,12 +98,12 @@ TEST_F(ViewEnvironmentTree, WindowValuesReachEveryItemInIt)
 TEST(ViewEnvironmentQml, AttachedValuesAreInheritedByBindings)
 {
     QmlFixture qml;
-    std::unique_ptr<QQuickItem> root(qml.create<QQuickItem>(
-        "Item { ViewEnvironment.showRomaji: false\n"
-        "  property alias seen: inner.seen\n"
-        "  Item { ViewEnvironment.quietInk: Theme.panelQuiet\n"
-        "    Item { id: inner; property bool seen: ViewEnvironment.showRomaji\n"
-        "           property color quiet: ViewEnvironment.quietInk } } }"));
+    std::unique_ptr<QQuickItem> root(
+        qml.create<QQuickItem>("Item { ViewEnvironment.showRomaji: false\n"
+                               "  property alias seen: inner.seen\n"
+                               "  Item { ViewEnvironment.quietInk: Theme.panelQuiet\n"
+                               "    Item { id: inner; property bool seen: ViewEnvironment.showRomaji\n"
+                               "           property color quiet: ViewEnvironment.quietInk } } }"));
     ASSERT_TRUE(root);
     EXPECT_FALSE(root->property("seen").toBool());
     ViewEnvironment::of(root.get())->setShowRomaji(true);

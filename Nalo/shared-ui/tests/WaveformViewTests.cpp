@@ -10,7 +10,8 @@ using Tint = WaveformView::Tint;
 QList<float> ramp(qsizetype count)
 {
     QList<float> peaks;
-    for (qsizetype i = 0; i < count; ++i) peaks.append(float(i % 4 + 1) / 4.0f);
+    for (qsizetype i = 0; i < count; ++i)
+        peaks.append(float(i % 4 + 1) / 4.0f);
     return peaks;
 }
 
@@ -26,8 +27,9 @@ TEST(WaveformView, FewerPeaksThanRoomDrawOneBarEachFromTheLeft)
 TEST(WaveformView, ManyPeaksShowTheLoudestOfEachSlice)
 {
     QList<float> peaks(100, 0.1f);
-    for (int i = 0; i < 10; ++i) peaks[i * 10 + (i % 10)] = 0.2f + 0.05f * float(i);
-    const auto bars = WaveformView::bars(peaks, Tint::Heard, 0, 3, 2, QSizeF(50, 100));   // room for 10
+    for (int i = 0; i < 10; ++i)
+        peaks[i * 10 + (i % 10)] = 0.2f + 0.05f * float(i);
+    const auto bars = WaveformView::bars(peaks, Tint::Heard, 0, 3, 2, QSizeF(50, 100));  // room for 10
     ASSERT_EQ(bars.size(), 10);
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -50,7 +52,8 @@ TEST(WaveformView, SilenceStillDrawsThreePointBars)
 {
     const auto bars = WaveformView::bars(QList<float>(5, 0.0f), Tint::Waiting, 0, 4, 1, QSizeF(100, 30));
     ASSERT_EQ(bars.size(), 5);
-    for (const auto& bar : bars) EXPECT_EQ(bar.rect, QRectF(bar.rect.x(), 13.5, 4, 3));
+    for (const auto& bar : bars)
+        EXPECT_EQ(bar.rect, QRectF(bar.rect.x(), 13.5, 4, 3));
 }
 
 TEST(WaveformView, PlayedBarsAreThoseWhoseMiddleHasPassed)
@@ -67,7 +70,7 @@ TEST(WaveformView, PlayedBarsAreThoseWhoseMiddleHasPassed)
 
 TEST(WaveformView, EdgeSizes)
 {
-    EXPECT_EQ(WaveformView::bars(ramp(10), Tint::Waiting, 0, 3, 2, QSizeF(1, 20)).size(), 1);   // narrower than a bar
+    EXPECT_EQ(WaveformView::bars(ramp(10), Tint::Waiting, 0, 3, 2, QSizeF(1, 20)).size(), 1);  // narrower than a bar
     EXPECT_TRUE(WaveformView::bars({}, Tint::Waiting, 0, 3, 2, QSizeF(100, 20)).isEmpty());
     EXPECT_EQ(WaveformView::bars(ramp(10), Tint::Waiting, 0, 0, 0, QSizeF(100, 20)).size(), 10);  // no pitch
 }

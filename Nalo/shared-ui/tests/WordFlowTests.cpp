@@ -29,7 +29,8 @@ WordFlow::Measurer measurer(const std::vector<FakeItem>& items)
 QList<QList<qint64>> indices(const QList<WordFlow::Line>& lines)
 {
     QList<QList<qint64>> result;
-    for (const auto& line : lines) result.append(line.indices);
+    for (const auto& line : lines)
+        result.append(line.indices);
     return result;
 }
 
@@ -49,7 +50,7 @@ TEST(WordFlow, OverwideItemIsProposedTheWidthAndSitsAlone)
     const auto lines = WordFlow::lines(3, measurer(items), 8, 100);
     EXPECT_EQ(indices(lines), (QList<QList<qint64>>{{0}, {1}, {2}}));
     EXPECT_EQ(lines[1].width, 100);
-    EXPECT_EQ(lines[1].ascent, 55);   // three wrapped lines: the last baseline
+    EXPECT_EQ(lines[1].ascent, 55);  // three wrapped lines: the last baseline
     EXPECT_EQ(lines[1].descent, 5);
 }
 
@@ -66,7 +67,7 @@ TEST(WordFlow, ItemsOfDifferentSizesShareABaseline)
 
     const auto frames = WordFlow::place(3, measure, QRectF(10, 20, 120, 84), WordFlow::Alignment::Leading, 6, 4);
     EXPECT_EQ(frames[0], QRectF(10, 20, 60, 40));
-    EXPECT_EQ(frames[1], QRectF(76, 20 + 30 - 12, 40, 16));   // baselines meet at y 50
+    EXPECT_EQ(frames[1], QRectF(76, 20 + 30 - 12, 40, 16));  // baselines meet at y 50
     EXPECT_EQ(frames[2], QRectF(10, 64, 60, 40));
 }
 
@@ -93,7 +94,8 @@ TEST(WordFlow, SizeThatFits)
 {
     const std::vector<FakeItem> items{{70, 20, 15}, {70, 20, 15}};
     const double unlimited = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(WordFlow::sizeThatFits(WordFlow::lines(2, measurer(items), 10, unlimited), 5, std::nullopt), QSizeF(150, 20));
+    EXPECT_EQ(WordFlow::sizeThatFits(WordFlow::lines(2, measurer(items), 10, unlimited), 5, std::nullopt),
+              QSizeF(150, 20));
     // Never wider than proposed, even when one item could not be narrowed.
     EXPECT_EQ(WordFlow::sizeThatFits(WordFlow::lines(2, measurer(items), 10, 100), 5, 60), QSizeF(60, 45));
     EXPECT_EQ(WordFlow::sizeThatFits(WordFlow::lines(0, measurer({}), 10, 100), 5, 100), QSizeF(0, 0));

@@ -22,7 +22,8 @@ TEST(HomeLayout, WidthsMarginsAndColumns)
     const Case cases[] = {
         {700, {636, 32, 2}}, {900, {836, 32, 3}}, {1100, {1036, 32, 3}}, {1200, {1120, 40, 4}}, {1600, {1320, 140, 4}},
     };
-    for (const Case& c : cases) EXPECT_EQ(HomeContent::layout(c.width), c.layout) << c.width;
+    for (const Case& c : cases)
+        EXPECT_EQ(HomeContent::layout(c.width), c.layout) << c.width;
 }
 
 TEST(ContinueCardBars, FollowTheSavedPosition)
@@ -51,7 +52,8 @@ TEST(ContinueCardBars, FollowTheSavedPosition)
         {"cursor over queue", sayIt, {LessonStep::sayIt, 0.25}},
         {"cursor past the end", past, {LessonStep::yourTurn, 1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(HomeContent::bars(c.position), c.bars) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(HomeContent::bars(c.position), c.bars) << c.name;
     EXPECT_EQ(HomeContent::startTitle(false), QStringLiteral("Start"));
     EXPECT_EQ(HomeContent::startTitle(true), QStringLiteral("Continue"));
 }
@@ -84,15 +86,15 @@ TEST(Segments, EnabledByReachedAndPickedOnlyWhenPossible)
     SegmentedChoice steps;
     steps.setTitles({QStringLiteral("Listen"), QStringLiteral("Say it"), QStringLiteral("Make it yours"),
                      QStringLiteral("Your turn")});
-    steps.setEnabledCount(1);   // a new lesson: only Listen
+    steps.setEnabledCount(1);  // a new lesson: only Listen
     QList<int> picked;
     QObject::connect(&steps, &SegmentedChoice::picked, [&](int index) { picked.append(index); });
     steps.pick(1);
     steps.pick(0);
-    steps.setEnabledCount(4);   // reached your turn, on say it
+    steps.setEnabledCount(4);  // reached your turn, on say it
     steps.setSelected(1);
     steps.pick(0);
-    steps.pick(1);   // the selected one: reported, the lesson ignores it
+    steps.pick(1);  // the selected one: reported, the lesson ignores it
     steps.pick(4);
     steps.pick(-1);
     EXPECT_EQ(picked, (QList<int>{0, 0, 1}));
@@ -105,7 +107,8 @@ HomeModel::UnitRow row(qint64 number, qint64 lessons, bool open, qint64 done)
     HomeModel::UnitRow row;
     row.unit.number = number;
     row.unit.title = QStringLiteral("Café");
-    for (qint64 i = 0; i < lessons; ++i) row.unit.lessons.append(Lesson{});
+    for (qint64 i = 0; i < lessons; ++i)
+        row.unit.lessons.append(Lesson{});
     row.isOpen = open;
     row.done = done;
     return row;
@@ -120,7 +123,8 @@ TEST(UnitCard, BadgesAndAccessibilityLabels)
         QString label;
     };
     const Case cases[] = {
-        {"closed", row(3, 5, false, 0), HomeContent::Badge::none, QStringLiteral("Unit 3, Café. Opens when unit 2 is done.")},
+        {"closed", row(3, 5, false, 0), HomeContent::Badge::none,
+         QStringLiteral("Unit 3, Café. Opens when unit 2 is done.")},
         {"open, nothing done", row(3, 5, true, 0), HomeContent::Badge::none, QStringLiteral("Unit 3, Café")},
         {"started", row(3, 5, true, 2), HomeContent::Badge::ring, QStringLiteral("Unit 3, Café. 2 of 5 lessons done.")},
         {"finished", row(3, 4, true, 4), HomeContent::Badge::check, QStringLiteral("Unit 3, Café. Done.")},
@@ -183,7 +187,8 @@ TEST_F(ShellTest, AFinishedCourseShowsTheDoneMessage)
     auto app = start();
     LearnerProgress progress;
     for (const Unit& unit : app->course().units())
-        for (const Lesson& lesson : unit.lessons) progress.completedLessons.insert(lesson.id);
+        for (const Lesson& lesson : unit.lessons)
+            progress.completedLessons.insert(lesson.id);
     app->setProgress(progress);
     SpeakHomeModel home;
     home.setApp(app.get());
@@ -210,7 +215,7 @@ TEST_F(ShellTest, TheUnitPageMarksCurrentAndDoneLessons)
     const QVariantMap current = page.lessons()[1].toMap();
     const QVariantMap later = page.lessons()[2].toMap();
     EXPECT_TRUE(done.value(QStringLiteral("isDone")).toBool());
-    EXPECT_EQ(done.value(QStringLiteral("mark")).toString(), QString());   // a leftover position
+    EXPECT_EQ(done.value(QStringLiteral("mark")).toString(), QString());  // a leftover position
     EXPECT_TRUE(current.value(QStringLiteral("isCurrent")).toBool());
     EXPECT_EQ(current.value(QStringLiteral("mark")).toString(), QStringLiteral("Continue"));
     EXPECT_FALSE(later.value(QStringLiteral("isCurrent")).toBool());
@@ -218,8 +223,9 @@ TEST_F(ShellTest, TheUnitPageMarksCurrentAndDoneLessons)
     // A say-it id the course lacks gives an empty item, not an error.
     EXPECT_EQ(done.value(QStringLiteral("phrases")).toList().size(), 2);
 
-    page.setIndex(1);   // the next lesson lies in another unit
-    for (const QVariant& lesson : page.lessons()) EXPECT_FALSE(lesson.toMap().value(QStringLiteral("isCurrent")).toBool());
+    page.setIndex(1);  // the next lesson lies in another unit
+    for (const QVariant& lesson : page.lessons())
+        EXPECT_FALSE(lesson.toMap().value(QStringLiteral("isCurrent")).toBool());
 
     page.openLesson(QStringLiteral("l2a"));
     EXPECT_EQ(app->speakPath().last(), Route::lesson(QStringLiteral("l2a")));

@@ -9,8 +9,10 @@ TEST(SettingsFooter, FollowsTheTextMode)
     const QString romaji = QStringLiteral(
         " Show romaji puts each line in Latin letters under the Japanese. The small kana over kanji always show.");
     EXPECT_EQ(SettingsPaneModel::textFooter(0),
-              QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.") + romaji);
-    EXPECT_EQ(SettingsPaneModel::textFooter(1), QStringLiteral("A line\u2019s text appears once you have heard it.") + romaji);
+              QStringLiteral("Lines show in Japanese as they appear. Listen\u2019s first play is always without text.")
+                  + romaji);
+    EXPECT_EQ(SettingsPaneModel::textFooter(1),
+              QStringLiteral("A line\u2019s text appears once you have heard it.") + romaji);
     EXPECT_EQ(SettingsPaneModel::textFooter(2), QStringLiteral("Text stays hidden until you ask for it.") + romaji);
 }
 
@@ -23,7 +25,7 @@ TEST_F(ShellTest, SettingsControlsStoreThroughTheAppModel)
     EXPECT_EQ(app->settings().textMode, TextMode::earOnly);
     EXPECT_EQ(pane.textFooter(), SettingsPaneModel::textFooter(2));
     EXPECT_EQ(Settings::load(defaults).textMode, TextMode::earOnly);
-    pane.setTextMode(7);   // no such mode
+    pane.setTextMode(7);  // no such mode
     EXPECT_EQ(app->settings().textMode, TextMode::earOnly);
     pane.setCantTalk(true);
     pane.setTapToTalk(true);
@@ -39,7 +41,7 @@ TEST_F(ShellTest, PrivacySwitchesStoreTheirAnswers)
     auto app = start();
     SettingsPaneModel pane;
     pane.setApp(app.get());
-    EXPECT_FALSE(pane.checkMySpeech());   // unasked shows off
+    EXPECT_FALSE(pane.checkMySpeech());  // unasked shows off
     pane.setCheckMySpeech(true);
     EXPECT_EQ(DataConsent::load(defaults).speech, DataConsent::Answer::agreed);
     EXPECT_EQ(DataConsent::load(defaults).talk, DataConsent::Answer::unasked);
@@ -64,7 +66,7 @@ TEST_F(ShellTest, TheMicrophoneRowFollowsTheStatus)
     EXPECT_EQ(pane.micButton(), QString());
     app->setMicStatus(MicStatus::denied);
     EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not allowed"));
-    EXPECT_EQ(pane.micButton(), QString());   // no privacy pane to open on this system
+    EXPECT_EQ(pane.micButton(), QString());  // no privacy pane to open on this system
 }
 
 TEST(PrivacyLink, PointsAtThePrivacyPageOfTheConfiguredSite)

@@ -18,15 +18,18 @@ TEST(Settings, ReadsLeniently)
     const StoredCase cases[] = {
         {"empty object", "{}", defaults},
         {"only cantTalk", R"({"cantTalk": true})", {TextMode::show, true, false, TalkLevel::beginner}},
-        {"unknown level", R"({"textMode": "earOnly", "talkLevel": "expert"})",
+        {"unknown level",
+         R"({"textMode": "earOnly", "talkLevel": "expert"})",
          {TextMode::earOnly, false, false, TalkLevel::beginner}},
         {"numeric level", R"({"tapToTalk": true, "talkLevel": 2})", {TextMode::show, false, true, TalkLevel::beginner}},
-        {"null keys", R"({"textMode": null, "cantTalk": null, "talkLevel": "open"})",
+        {"null keys",
+         R"({"textMode": null, "cantTalk": null, "talkLevel": "open"})",
          {TextMode::show, false, false, TalkLevel::open}},
         {"unknown text mode spoils all", R"({"textMode": "loud", "cantTalk": true})", defaults},
         {"text tapToTalk spoils all", R"({"tapToTalk": "yes", "talkLevel": "open"})", defaults},
         {"numeric text mode", R"({"textMode": 1})", defaults},
-        {"other keys ignored", R"({"afterFirstListen": 1, "textMode": "afterFirstListen"})",
+        {"other keys ignored",
+         R"({"afterFirstListen": 1, "textMode": "afterFirstListen"})",
          {TextMode::afterFirstListen, false, false, TalkLevel::beginner}},
         {"not an object", "[]", defaults},
         {"not JSON", "textMode", defaults},
@@ -55,7 +58,8 @@ TEST(Settings, SavesAllFourKeysAsData)
     chosen.save(store);
     const auto bytes = store.data(QString(Settings::key));
     ASSERT_TRUE(bytes);
-    for (const char* key : {"\"textMode\":\"earOnly\"", "\"cantTalk\":true", "\"tapToTalk\":false", "\"talkLevel\":\"open\""})
+    for (const char* key :
+         {"\"textMode\":\"earOnly\"", "\"cantTalk\":true", "\"tapToTalk\":false", "\"talkLevel\":\"open\""})
         EXPECT_TRUE(bytes->contains(key)) << key;
     EXPECT_EQ(Settings::load(store), chosen);
     Settings{}.save(store);
@@ -77,7 +81,8 @@ TEST(Settings, ShowRomajiIsTrueUnlessAStoredBoolSaysOtherwise)
 TEST(SettingsTab, CasesInSegmentOrder)
 {
     QStringList names;
-    for (const SettingsTab tab : SettingsTabs::allCases()) names.append(SettingsTabs::rawValue(tab));
+    for (const SettingsTab tab : SettingsTabs::allCases())
+        names.append(SettingsTabs::rawValue(tab));
     EXPECT_EQ(names, (QStringList{QStringLiteral("general"), QStringLiteral("microphone"), QStringLiteral("talk"),
                                   QStringLiteral("privacy"), QStringLiteral("updates")}));
     EXPECT_EQ(SettingsTabs::fromRawValue(QStringLiteral("privacy")), SettingsTab::privacy);

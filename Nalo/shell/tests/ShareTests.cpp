@@ -13,7 +13,8 @@ namespace {
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 class Share : public ::testing::Test {
@@ -40,8 +41,8 @@ TEST_F(Share, EachEndingFinishesOnceAfterTheEvent)
         if (ending == 0) delegate->saved(QUrl::fromLocalFile(target));
         if (ending == 1) delegate->cancelled();
         if (ending == 2) delegate->abandoned();
-        EXPECT_EQ(finished, 0) << ending;   // never inside the ending itself
-        delegate->cancelled();              // a second ending changes nothing
+        EXPECT_EQ(finished, 0) << ending;  // never inside the ending itself
+        delegate->cancelled();             // a second ending changes nothing
         settle();
         EXPECT_EQ(finished, 1) << ending;
         EXPECT_EQ(QFile::exists(target), ending == 0) << ending;
@@ -61,7 +62,7 @@ TEST_F(Share, AFailedCopyLeavesNoFileAndStillFinishes)
     EXPECT_FALSE(QFile::exists(target));
 
     ShareDelegate* gone = make();
-    QFile::remove(source);   // the prepared file vanished meanwhile
+    QFile::remove(source);  // the prepared file vanished meanwhile
     gone->saved(QUrl::fromLocalFile(dir.filePath(QStringLiteral("copy.m4a"))));
     settle();
     EXPECT_EQ(finished, 2);

@@ -3,10 +3,10 @@
 
 #include "AppModel.h"
 #include "AudioSession.h"
-#include "TakeStore.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
+#include "TakeStore.h"
 #include "TestScheduler.h"
 
 #include <QDir>
@@ -20,7 +20,8 @@
 inline const Course& shellTestCourse()
 {
     static const Course course = [] {
-        auto loaded = CourseLoader::load(CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
+        auto loaded = CourseLoader::load(
+            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
         if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
         return loaded.value_or(Course{});
     }();
@@ -55,6 +56,7 @@ protected:
         return std::make_unique<AppModel>(
             options, course, defaults, ProgressStore{dir.path() + QStringLiteral("/data/progress.json"), {}},
             TakeStore(dir.path() + QStringLiteral("/run/takes")), Calendar{}, [] { return Date{700000000}; },
-            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+            AppModel::Platform{scheduler, audio, output,
+                               CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
     }
 };

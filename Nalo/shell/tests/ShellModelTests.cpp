@@ -106,14 +106,14 @@ TEST_F(ShellTest, SelectingASectionShowsItAtItsRoot)
     app->open(Route::lesson(QStringLiteral("l1a")));
     app->setTalkPath({Route::talk(QStringLiteral("cafe"))});
 
-    root.select(QStringLiteral("speak"));   // the section already shown returns to its root
+    root.select(QStringLiteral("speak"));  // the section already shown returns to its root
     EXPECT_TRUE(app->speakPath().isEmpty());
     EXPECT_TRUE(app->talkPath().isEmpty());
 
     app->open(Route::lesson(QStringLiteral("l1a")));
     MenuCommands commands;
     commands.setApp(app.get());
-    commands.selectSection(QStringLiteral("talk"));   // Ctrl+2 during a lesson
+    commands.selectSection(QStringLiteral("talk"));  // Ctrl+2 during a lesson
     EXPECT_EQ(app->tab(), AppTab::talk);
     commands.selectSection(QStringLiteral("speak"));  // Ctrl+1 shows the home, not the lesson
     EXPECT_EQ(app->tab(), AppTab::speak);
@@ -156,7 +156,8 @@ TEST(SectionStackDiff, PopsAboveTheCommonBeginningAndPushesTheRest)
         {"from the root", {}, {unit, lessonA}, {0, {unit, lessonA}}},
         {"same", {unit}, {unit}, {0, {}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SectionStack::diff(c.shown, c.path), c.diff) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SectionStack::diff(c.shown, c.path), c.diff) << c.name;
 }
 
 TEST_F(ShellTest, TheStackFollowsItsSectionsPathAndGoesBack)
@@ -167,19 +168,21 @@ TEST_F(ShellTest, TheStackFollowsItsSectionsPathAndGoesBack)
     stack.setApp(app.get());
     stack.setSection(QStringLiteral("speak"));
     QList<std::pair<int, QVariantList>> syncs;
-    QObject::connect(&stack, &SectionStack::sync, [&](int pops, const QVariantList& pushes) { syncs.append({pops, pushes}); });
+    QObject::connect(&stack, &SectionStack::sync, [&](int pops, const QVariantList& pushes) {
+        syncs.append({pops, pushes});
+    });
     stack.start();
     ASSERT_EQ(syncs.size(), 1);
     EXPECT_EQ(syncs[0].first, 0);
     EXPECT_EQ(syncs[0].second.value(0).toMap().value(QStringLiteral("unitIndex")).toInt(), 1);
 
     app->openNextLesson(QStringLiteral("l2a"));
-    app->openNextLesson(QStringLiteral("l2b"));   // replaces the lesson on top
+    app->openNextLesson(QStringLiteral("l2b"));  // replaces the lesson on top
     ASSERT_EQ(syncs.size(), 3);
     EXPECT_EQ(syncs[2].first, 1);
     EXPECT_EQ(syncs[2].second.value(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("l2b"));
 
-    app->setTalkPath({Route::talk(QStringLiteral("cafe"))});   // another section's path
+    app->setTalkPath({Route::talk(QStringLiteral("cafe"))});  // another section's path
     EXPECT_EQ(syncs.size(), 3);
 
     stack.goBack();
@@ -225,12 +228,12 @@ TEST_F(ShellTest, ASheetOnScreenIsNeverReplacedAndTheNextWaits)
     host.setApp(app.get());
     app->setShowSettings(true);
     EXPECT_EQ(host.shown(), QStringLiteral("settings"));
-    app->setShowConsentSheet(true);   // raised while settings show: waits
+    app->setShowConsentSheet(true);  // raised while settings show: waits
     EXPECT_EQ(host.shown(), QStringLiteral("settings"));
-    host.cancel();                    // Done
+    host.cancel();  // Done
     EXPECT_FALSE(app->showSettings());
     EXPECT_EQ(host.shown(), QStringLiteral("consent"));
-    host.accept();                    // Agree
+    host.accept();  // Agree
     EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
     EXPECT_EQ(host.shown(), QString());
     EXPECT_FALSE(app->sheetOrMenuOpen());
@@ -255,7 +258,7 @@ TEST_F(ShellTest, ConsentSheetsAnswerOnReturnAndEscape)
 
     app->pendingTalkScene = QStringLiteral("cafe");
     app->setShowTalkConsent(true);
-    host.accept();   // agreeing lands in the scene that waited
+    host.accept();  // agreeing lands in the scene that waited
     EXPECT_EQ(app->consent().talk, DataConsent::Answer::agreed);
     EXPECT_EQ(app->tab(), AppTab::talk);
     EXPECT_EQ(app->talkPath(), QList<Route>{Route::talk(QStringLiteral("cafe"))});
@@ -264,7 +267,7 @@ TEST_F(ShellTest, ConsentSheetsAnswerOnReturnAndEscape)
 
     app->setShowTalkConsent(true);
     app->setTab(AppTab::speak);
-    host.accept();   // nothing waiting: only closes
+    host.accept();  // nothing waiting: only closes
     EXPECT_EQ(app->tab(), AppTab::speak);
 }
 
@@ -291,8 +294,10 @@ TEST_F(ShellTest, TheMicrophoneSheetIsSeenOnceAcrossRestartsHoweverItCloses)
             ASSERT_TRUE(app->shouldShowMicSheet());
             app->setShowMicSheet(true);
             EXPECT_EQ(host.shown(), QStringLiteral("microphone"));
-            if (escape) host.cancel();
-            else app->markMicSheetSeen();   // "Not now"
+            if (escape)
+                host.cancel();
+            else
+                app->markMicSheetSeen();  // "Not now"
             EXPECT_EQ(host.shown(), QString());
             EXPECT_FALSE(app->shouldShowMicSheet());
         }
@@ -323,9 +328,9 @@ TEST_F(ShellTest, SettingsReadTheMicrophoneOnAppearingAndOnTheMicrophoneTabOnly)
     auto app = start();
     SheetHost host;
     host.setApp(app.get());
-    app->setMicStatus(MicStatus::granted);   // stale: the permission says denied
+    app->setMicStatus(MicStatus::granted);  // stale: the permission says denied
     app->setSettingsTab(SettingsTab::talk);
-    EXPECT_EQ(app->micStatus(), MicStatus::granted);   // no sheet: nothing read
+    EXPECT_EQ(app->micStatus(), MicStatus::granted);  // no sheet: nothing read
     app->openSettings();
     EXPECT_EQ(app->micStatus(), MicStatus::denied);
 
@@ -392,11 +397,11 @@ TEST_F(ShellTest, TheLessonMenuFollowsTheFocusedLesson)
     commands.toggleCantTalk();
     EXPECT_TRUE(app->cantTalkForNow());
     EXPECT_EQ(commands.cantTalkTitle(), QStringLiteral("Speak Out Loud"));
-    app->setCantTalkForNow(false);   // from elsewhere: the title follows
+    app->setCantTalkForNow(false);  // from elsewhere: the title follows
     EXPECT_EQ(commands.cantTalkTitle(), QStringLiteral("Can\u2019t Talk Right Now"));
     EXPECT_EQ(title.count(), 2);
 
-    lesson.reset();   // the lesson screen went away
+    lesson.reset();  // the lesson screen went away
     EXPECT_FALSE(commands.lessonFocused());
 }
 
@@ -419,7 +424,7 @@ TEST_F(ShellTest, SettingsAndRomajiFromTheMenu)
     app->setSettingsTab(SettingsTab::privacy);
     commands.openSettings();
     EXPECT_TRUE(app->showSettings());
-    EXPECT_EQ(app->settingsTab(), SettingsTab::privacy);   // the tab chosen last
+    EXPECT_EQ(app->settingsTab(), SettingsTab::privacy);  // the tab chosen last
     commands.openSettings();
     EXPECT_TRUE(app->showSettings());
 
@@ -437,7 +442,8 @@ TEST(WindowOption, ExactlyTwoNumbers)
         {"1200x", std::nullopt},        {"abc", std::nullopt},          {"1200x800x600", std::nullopt},
         {"12ax800", std::nullopt},
     };
-    for (const auto& [option, size] : cases) EXPECT_EQ(RootModel::windowSize(QString::fromUtf8(option)), size) << option;
+    for (const auto& [option, size] : cases)
+        EXPECT_EQ(RootModel::windowSize(QString::fromUtf8(option)), size) << option;
 }
 
 TEST_F(ShellTest, TheWindowSwitchResizesAfterAPause)

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
+#include "LearnerProgress.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
-#include "LearnerProgress.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -25,7 +25,8 @@ QStringList& qmlWarnings()
 
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+    if (type == QtWarningMsg
+        && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
         qmlWarnings().append(message);
     if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -99,7 +100,7 @@ TEST_F(ShellWindow, SectionsAndTheirShortcuts)
     defaults.setValue(QStringLiteral("vorsa.section"), QStringLiteral("talk"));
     auto app = start();
     ASSERT_NE(show(*app), nullptr);
-    EXPECT_TRUE(shows("talkList"));   // opens on the section shown last
+    EXPECT_TRUE(shows("talkList"));  // opens on the section shown last
     key(Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(app->tab(), AppTab::speak);
     EXPECT_TRUE(shows("speakHome"));
@@ -131,7 +132,7 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
     EXPECT_EQ(item("toolbar.title")->property("text").toString(), QStringLiteral("Greetings"));
     QQuickItem* column = item("unit.column");
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->width(), 760);   // the padded column at its widest, centred
+    EXPECT_EQ(column->width(), 760);  // the padded column at its widest, centred
     EXPECT_EQ(column->x(), (window->width() - 760) / 2.0);
     click("lesson.l1a");
     EXPECT_TRUE(shows("lessonScreen"));
@@ -303,9 +304,9 @@ TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)
                           segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
         QCoreApplication::processEvents();
     };
-    clickSegment("Make it yours");   // not reached yet
+    clickSegment("Make it yours");  // not reached yet
     clickSegment("Listen");
-    clickSegment("Say it");          // the current one: reported, the lesson ignores it
+    clickSegment("Say it");  // the current one: reported, the lesson ignores it
     EXPECT_EQ(root->property("picks").toList(), (QVariantList{0, 1}));
     QQuickItem* steps = findItem(window->contentItem(), QStringLiteral("steps"));
     ASSERT_NE(steps, nullptr);

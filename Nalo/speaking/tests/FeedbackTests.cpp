@@ -1,8 +1,8 @@
 #include "CompareModel.h"
-#include "Player.h"
 #include "FeedbackHint.h"
 #include "HeardRomaji.h"
 #include "Markup.h"
+#include "Player.h"
 #include "SelfCheckModel.h"
 #include "SpeakingControlsModel.h"
 #include "SpeakingFeedback.h"
@@ -10,10 +10,12 @@
 
 #include "SpeakingFixture.h"
 
-
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QList<MarkupWord> wordsOf(const char* markup)
 {
@@ -58,13 +60,16 @@ TEST(HeardRomaji, HintTableAndNumbersCheck)
 {
     const QList<MarkupWord> heardLine = wordsOf("ありがと");
     EXPECT_TRUE(HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::understood(), {}, {}, heardLine, {}).isEmpty());
-    EXPECT_TRUE(HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::notUnderstood(), {}, {}, heardLine, {}).isEmpty());
-    const auto table = HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::close({0, 5}), {{0, q("ありがと")}}, {}, heardLine, {});
+    EXPECT_TRUE(
+        HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::notUnderstood(), {}, {}, heardLine, {}).isEmpty());
+    const auto table =
+        HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::close({0, 5}), {{0, q("ありがと")}}, {}, heardLine, {});
     EXPECT_EQ(table.value(q("ありがとう")), q("arigatō"));
     EXPECT_EQ(table.value(q("ありがと")), q("arigato"));
-    EXPECT_EQ(table.size(), 2);   // the position beyond the answer adds nothing
+    EXPECT_EQ(table.size(), 2);  // the position beyond the answer adds nothing
     // A heard word with the answer word's text keeps the answer word's romaji.
-    const auto same = HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::close({0}), {{0, q("ありがとう。")}}, {}, heardLine, {});
+    const auto same =
+        HeardRomaji::hintRomaji(q("ありがとう"), HeardResult::close({0}), {{0, q("ありがとう。")}}, {}, heardLine, {});
     EXPECT_EQ(same.size(), 1);
 
     EXPECT_FALSE(HeardRomaji::answerHasDigits(q("{3|さん} じ"), {}));
@@ -87,11 +92,18 @@ TEST(FeedbackHint, WordTipAndExtraTip)
     const Case cases[] = {
         {"middle word", "{食|た}べます か", HeardResult::close({0}), heardFirst,
          "\u201C食べます\u201D came out as \u201C食べました\u201D. Say \u201C食べます\u201D."},
-        {"last word of three", "これ を {食|た}べます", HeardResult::close({2}), {{2, q("食べました")}},
+        {"last word of three",
+         "これ を {食|た}べます",
+         HeardResult::close({2}),
+         {{2, q("食べました")}},
          "The last word came out as \u201C食べました\u201D. Finish on \u201C食べます\u201D."},
         {"only word", "{食|た}べます", HeardResult::close({0}), heardFirst,
          "\u201C食べます\u201D came out as \u201C食べました\u201D. Say \u201C食べます\u201D."},
-        {"two mismatches", "これ を {食|た}べます", HeardResult::close({0, 2}), {{0, q("それ")}, {2, q("食べた")}}, std::nullopt},
+        {"two mismatches",
+         "これ を {食|た}べます",
+         HeardResult::close({0, 2}),
+         {{0, q("それ")}, {2, q("食べた")}},
+         std::nullopt},
         {"same sound in kana", "{食|た}べます", HeardResult::close({0}), {{0, q("たべます")}}, std::nullopt},
         {"same once stripped", "{食|た}べます", HeardResult::close({0}), {{0, q("食べます。")}}, std::nullopt},
         {"a digit", "みっつ", HeardResult::close({0}), {{0, q("3つ")}}, std::nullopt},
@@ -103,7 +115,8 @@ TEST(FeedbackHint, WordTipAndExtraTip)
         EXPECT_EQ(tip, c.tip ? std::optional(q(*c.tip)) : std::nullopt);
     }
 
-    EXPECT_EQ(FeedbackHint::extraTip(HeardResult::close({}), {q("ええと、"), q("あの")}), q("You also said \u201Cええとあの\u201D."));
+    EXPECT_EQ(FeedbackHint::extraTip(HeardResult::close({}), {q("ええと、"), q("あの")}),
+              q("You also said \u201Cええとあの\u201D."));
     EXPECT_FALSE(FeedbackHint::extraTip(HeardResult::close({}), {q("、"), q("!")}));
     EXPECT_FALSE(FeedbackHint::extraTip(HeardResult::close({}), {q("2回")}));
     EXPECT_FALSE(FeedbackHint::extraTip(HeardResult::close({1}), {q("あの")}));
@@ -111,7 +124,8 @@ TEST(FeedbackHint, WordTipAndExtraTip)
 
 TEST(FeedbackHint, RichTextQuotesUnbreakableJapaneseAndEscapesTheRest)
 {
-    const QString html = FeedbackHint::richText(q("\u201Cあい\u201D came out as \u201C<b>\u201D"), {{q("あい"), q("ai")}}, QColor("#6E6E73"));
+    const QString html = FeedbackHint::richText(q("\u201Cあい\u201D came out as \u201C<b>\u201D"),
+                                                {{q("あい"), q("ai")}}, QColor("#6E6E73"));
     EXPECT_TRUE(html.contains(q("\u300Cあ\u2060い\u300D")));
     EXPECT_TRUE(html.contains(q(" (ai)")));
     EXPECT_TRUE(html.contains(q("&lt;")));
@@ -125,7 +139,7 @@ TEST(CompareWords, WordIndexFollowsTheProgress)
     // Three one-mora words: spans of a third each.
     const QString text = q("て に を");
     EXPECT_EQ(CompareModel::wordIndex(text, 0.0), 0);
-    EXPECT_EQ(CompareModel::wordIndex(text, 1.0 / 3.0), 1);   // exactly at a word's end: the next word
+    EXPECT_EQ(CompareModel::wordIndex(text, 1.0 / 3.0), 1);  // exactly at a word's end: the next word
     EXPECT_EQ(CompareModel::wordIndex(text, 1.0), 2);
     EXPECT_EQ(CompareModel::wordIndex(text, 1.5), 2);
     EXPECT_EQ(CompareModel::wordIndex(QString(), 0.5), std::nullopt);
@@ -159,7 +173,7 @@ TEST(TalkPressTable, TouchesBecomePressesAndReleases)
         QObject::connect(&press, &TalkPress::pressed, [&] { ++presses; });
         QObject::connect(&press, &TalkPress::released, [&] { ++releases; });
         press.touchChanged(true);
-        if (c.tapToTalk) EXPECT_EQ(presses + releases, 0);   // nothing on touching down
+        if (c.tapToTalk) EXPECT_EQ(presses + releases, 0);  // nothing on touching down
         press.setPhase(q(c.upPhase));
         press.touchChanged(false);
         EXPECT_EQ(presses, c.presses);
@@ -180,7 +194,8 @@ TEST(TalkPressTable, SizesAndCaptions)
     EXPECT_DOUBLE_EQ(TalkPress::haloScale(true, 1), 1.14);
 
     EXPECT_EQ(TalkPress::caption({}, q("to talk"), true, q("Hold to talk"), q("idle")), q("Hold Space to talk"));
-    EXPECT_EQ(TalkPress::caption({}, q("to talk"), false, q("Hold to talk"), q("idle")), q("Click, then hold Space to talk"));
+    EXPECT_EQ(TalkPress::caption({}, q("to talk"), false, q("Hold to talk"), q("idle")),
+              q("Click, then hold Space to talk"));
     EXPECT_EQ(TalkPress::caption({}, {}, true, q("Hold to talk"), q("disabled")), q("Listen first"));
     EXPECT_EQ(TalkPress::caption(q("Talk is closed"), q("to talk"), true, q("x"), q("idle")), q("Talk is closed"));
     EXPECT_EQ(TalkPress::captionKind({}, {}, true, {}), QString());
@@ -248,12 +263,12 @@ TEST_F(Controls, TheHoldFollowsTheScreenAndTheMicrophone)
     turn();
     EXPECT_EQ(s->buttons(), 1);
     EXPECT_FALSE(s->holdsAudio());
-    app().setMicStatus(MicStatus::granted);   // granting restarts the hold task
+    app().setMicStatus(MicStatus::granted);  // granting restarts the hold task
     turn();
     EXPECT_EQ(s->buttons(), 1);
     EXPECT_TRUE(s->holdsAudio());
     controls.disappear();
-    EXPECT_FALSE(s->holdsAudio());   // at once
+    EXPECT_FALSE(s->holdsAudio());  // at once
 }
 
 class Feedback : public Speaking {};
@@ -278,7 +293,7 @@ TEST_F(Feedback, ShowsTheVerdictTheHeardLineAndTheHint)
 
 TEST_F(Feedback, PlayBothPlaysTheVoiceThenTheTakeAfterAQuarterSecond)
 {
-    options.mute = true;   // the voice's line is timed silently, on virtual time
+    options.mute = true;  // the voice's line is timed silently, on virtual time
     auto s = session();
     ASSERT_TRUE(run(s->press()));
     ASSERT_TRUE(run(s->release()));

@@ -57,7 +57,8 @@ public:
         const QByteArray folder = qgetenv("NALO_SCENE_SHOTS");
         if (folder.isEmpty()) return;
         settle([&] { return false; }, 200ms);
-        window->grabWindow().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
+        window->grabWindow().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromUtf8(name)
+                                  + QStringLiteral(".png"));
     }
     QString captionOf(const char* objectName)
     {
@@ -139,7 +140,8 @@ TEST_F(Scene, HeldThroughTheXServer)
     const auto xdotool = [&](const QStringList& arguments) {
         QProcess process;
         process.start(QStringLiteral("xdotool"), arguments);
-        for (int i = 0; i < 300 && !process.waitForFinished(10); ++i) runFor(10ms);
+        for (int i = 0; i < 300 && !process.waitForFinished(10); ++i)
+            runFor(10ms);
         if (process.state() != QProcess::NotRunning) process.kill();
     };
     const QString id = QString::number(window->winId());
@@ -178,7 +180,8 @@ TEST_F(Scene, HeldThroughTheXServer)
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     runFor(5s, [&] { return kind(*current) == Kind::result; });
     shot("x-button-verdict");
-    EXPECT_EQ(phases, (QStringList{QStringLiteral("idle"), QStringLiteral("listening"), QStringLiteral("checking"), QStringLiteral("result")}));
+    EXPECT_EQ(phases, (QStringList{QStringLiteral("idle"), QStringLiteral("listening"), QStringLiteral("checking"),
+                                   QStringLiteral("result")}));
     EXPECT_EQ(current->outcomeName(), QStringLiteral("close"));
 }
 

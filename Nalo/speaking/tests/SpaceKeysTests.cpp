@@ -51,8 +51,10 @@ Window {
     Item { objectName: "other"; y: 200; width: 400; height: 100; activeFocusOnTab: true }
     SpaceKeys { id: keys; content: content; space: root.space }
 }
-)", QUrl(QStringLiteral("qrc:/SpaceWindow.qml")));
-        QObject* made = component.createWithInitialProperties({{QStringLiteral("space"), QVariant::fromValue(space.get())}});
+)",
+                          QUrl(QStringLiteral("qrc:/SpaceWindow.qml")));
+        QObject* made =
+            component.createWithInitialProperties({{QStringLiteral("space"), QVariant::fromValue(space.get())}});
         ASSERT_TRUE(made) << component.errorString().toStdString();
         window.reset(qobject_cast<QQuickWindow*>(made));
         ASSERT_TRUE(window);
@@ -71,10 +73,7 @@ Window {
         current.reset();
     }
 
-    bool settleWindow(const std::function<bool()>& done)
-    {
-        return scheduler.pumpUntil(done, 2s);
-    }
+    bool settleWindow(const std::function<bool()>& done) { return scheduler.pumpUntil(done, 2s); }
     void key(QEvent::Type type, bool autoRepeat = false, quint64 timestamp = 0)
     {
         QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);
@@ -83,9 +82,11 @@ Window {
     }
     void click(QPointF at)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &release);
     }
     bool envReady() const { return window->findChild<QObject*>(QStringLiteral("probe"))->property("ready").toBool(); }
@@ -160,7 +161,8 @@ TEST_F(SpaceWindow, LostFocusIsTakenBackThreeTimesUntilAClickOrANewItem)
     click({300, 150});
     ASSERT_TRUE(settle([&] { return keys->pending() == 0; }));
     EXPECT_TRUE(keys->focused());
-    for (int i = 1; i <= 3; ++i) loseFocus();
+    for (int i = 1; i <= 3; ++i)
+        loseFocus();
     EXPECT_TRUE(keys->focused());
     loseFocus();
     EXPECT_FALSE(keys->focused());
@@ -174,7 +176,7 @@ TEST_F(SpaceWindow, LostFocusIsTakenBackThreeTimesUntilAClickOrANewItem)
     keys->setFullKeyboardAccess(true);
     loseFocus();
     EXPECT_FALSE(keys->focused());
-    keys->setToken(3);   // a new item still brings it back
+    keys->setToken(3);  // a new item still brings it back
     ASSERT_TRUE(settle([&] { return keys->pending() == 0; }));
     EXPECT_TRUE(keys->focused());
 }
@@ -187,7 +189,7 @@ TEST_F(SpaceWindow, ASheetOrMenuLetsGoOfAHeldSpaceAndLeavesTheKeyboardAlone)
     keys->setSheetOrMenuOpen(true);
     ASSERT_TRUE(settle([&] { return space->chain().isFinished(); }));
     EXPECT_EQ(kind(*current), Kind::idle);
-    key(QEvent::KeyRelease);   // goes nowhere
+    key(QEvent::KeyRelease);  // goes nowhere
     turn();
     EXPECT_EQ(kind(*current), Kind::idle);
 

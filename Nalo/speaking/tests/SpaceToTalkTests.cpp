@@ -1,5 +1,5 @@
-#include "SpaceToTalk.h"
 #include "Recorder.h"
+#include "SpaceToTalk.h"
 #include "SpeakingFixture.h"
 
 namespace {
@@ -22,7 +22,10 @@ public:
         space = std::make_unique<SpaceToTalk>(
             scheduler, [this] { return current.get(); }, [this] { return accepts; }, [this] { return swallows; });
     }
-    bool chainDone() { return settle([&] { return space->chain().isFinished() || !space->chain(); }); }
+    bool chainDone()
+    {
+        return settle([&] { return space->chain().isFinished() || !space->chain(); });
+    }
 };
 
 enum class Key { down, repeat, up, interrupt };
@@ -32,7 +35,7 @@ struct StateCase {
     bool accepts;
     bool swallows;
     bool listeningByButton;
-    std::vector<std::pair<Key, bool>> keys;   // the key and whether it is consumed
+    std::vector<std::pair<Key, bool>> keys;  // the key and whether it is consumed
     Kind phase;
     qint64 outcomes;
 };
@@ -47,10 +50,18 @@ TEST_P(SpaceStates, FollowTheTable)
     if (c.listeningByButton) ASSERT_TRUE(run(current->press()));
     for (const auto& [key, consumed] : c.keys) {
         switch (key) {
-        case Key::down: EXPECT_EQ(space->press(), consumed); break;
-        case Key::repeat: EXPECT_EQ(space->repeat(), consumed); break;
-        case Key::up: EXPECT_EQ(space->keyUp(), consumed); break;
-        case Key::interrupt: space->interrupt(); break;
+        case Key::down:
+            EXPECT_EQ(space->press(), consumed);
+            break;
+        case Key::repeat:
+            EXPECT_EQ(space->repeat(), consumed);
+            break;
+        case Key::up:
+            EXPECT_EQ(space->keyUp(), consumed);
+            break;
+        case Key::interrupt:
+            space->interrupt();
+            break;
         }
         EXPECT_FALSE(space->held() && space->swallowing());
     }
@@ -64,23 +75,49 @@ TEST_P(SpaceStates, FollowTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpaceStates,
     ::testing::Values(
-        StateCase{"talking", true, false, false,
-                  {{Key::down, true}, {Key::repeat, true}, {Key::down, true}, {Key::up, true}}, Kind::result, 1},
-        StateCase{"swallowed", false, true, false, {{Key::down, true}, {Key::repeat, true}, {Key::up, true}},
-                  Kind::idle, 0},
-        StateCase{"passed on", false, false, false, {{Key::down, false}, {Key::repeat, false}, {Key::up, false}},
-                  Kind::idle, 0},
-        StateCase{"already talking through the button", true, false, true, {{Key::down, true}, {Key::up, false}},
-                  Kind::listening, 0},
+        StateCase{"talking",
+                  true,
+                  false,
+                  false,
+                  {{Key::down, true}, {Key::repeat, true}, {Key::down, true}, {Key::up, true}},
+                  Kind::result,
+                  1},
+        StateCase{
+            "swallowed", false, true, false, {{Key::down, true}, {Key::repeat, true}, {Key::up, true}}, Kind::idle, 0},
+        StateCase{"passed on",
+                  false,
+                  false,
+                  false,
+                  {{Key::down, false}, {Key::repeat, false}, {Key::up, false}},
+                  Kind::idle,
+                  0},
+        StateCase{"already talking through the button",
+                  true,
+                  false,
+                  true,
+                  {{Key::down, true}, {Key::up, false}},
+                  Kind::listening,
+                  0},
         // The press was still on its way: it listens, is released at once and checked,
         // and the cancel then comes last.
-        StateCase{"held, then interrupted", true, false, false, {{Key::down, true}, {Key::interrupt, true}, {Key::up, false}},
-                  Kind::idle, 1},
-        StateCase{"swallowed, then interrupted", false, true, false,
-                  {{Key::down, true}, {Key::interrupt, true}, {Key::up, false}}, Kind::idle, 0}),
+        StateCase{"held, then interrupted",
+                  true,
+                  false,
+                  false,
+                  {{Key::down, true}, {Key::interrupt, true}, {Key::up, false}},
+                  Kind::idle,
+                  1},
+        StateCase{"swallowed, then interrupted",
+                  false,
+                  true,
+                  false,
+                  {{Key::down, true}, {Key::interrupt, true}, {Key::up, false}},
+                  Kind::idle,
+                  0}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -97,8 +134,8 @@ TEST_F(Space, APressQueuedBehindASlowReleaseWaitsForItsOutcome)
         if (kind(*current) == Kind::listening) listenedAfter = outcomes.size();
     });
     ASSERT_TRUE(chainDone());
-    EXPECT_EQ(listenedAfter, 1);   // the second press came only after the first outcome
-    EXPECT_EQ(outcomes.size(), 2);   // and the early key-up still gave one check
+    EXPECT_EQ(listenedAfter, 1);    // the second press came only after the first outcome
+    EXPECT_EQ(outcomes.size(), 2);  // and the early key-up still gave one check
     EXPECT_EQ(kind(*current), Kind::result);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "AppModel.h"
-#include "TakeStore.h"
 #include "AudioSession.h"
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
@@ -8,6 +7,7 @@
 #include "FakeRecognizer.h"
 #include "MemoryUserDefaults.h"
 #include "SpeakingSession.h"
+#include "TakeStore.h"
 #include "Task.h"
 #include "TestScheduler.h"
 #include "WAV.h"
@@ -30,7 +30,8 @@ using namespace std::chrono_literals;
 inline const Course& speakingCourse()
 {
     static const Course course = [] {
-        auto loaded = CourseLoader::load(CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
+        auto loaded = CourseLoader::load(
+            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
         if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
         return loaded.value_or(Course{});
     }();
@@ -63,7 +64,8 @@ public:
         model = std::make_unique<AppModel>(
             options, speakingCourse(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
             TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
-            AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+            AppModel::Platform{scheduler, audio, output,
+                               CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
         model->setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
         return *model;
     }

@@ -1,6 +1,6 @@
-#include "SpeakingFixture.h"
-#include "Recorder.h"
 #include "Player.h"
+#include "Recorder.h"
+#include "SpeakingFixture.h"
 
 #include "AudioBuffer.h"
 #include "InputDevices.h"
@@ -50,7 +50,8 @@ TEST_P(PressGuards, StopAtTheFirstGuardThatRefuses)
     EXPECT_EQ(app().showMicSheet(), c.micSheet);
     EXPECT_EQ(app().noMicrophone(), c.noMicrophone);
     EXPECT_EQ(outcomes.seen.size(), c.outcomes);
-    for (const SpeechOutcome& o : outcomes.seen) EXPECT_EQ(o, SpeechOutcome::unavailable(false));
+    for (const SpeechOutcome& o : outcomes.seen)
+        EXPECT_EQ(o, SpeechOutcome::unavailable(false));
 }
 
 // A clip playing under the player: a take file played silently on virtual time.
@@ -61,7 +62,8 @@ void playClip(Speaking& t, bool byLearner)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(WAV::encode(std::vector<qint16>(16000 * 3, 0), 16000));
     out.close();
-    startTask(t.scheduler, t.app().player().playFile(QUrl::fromLocalFile(file), QStringLiteral("line"), byLearner, 1.0f));
+    startTask(t.scheduler,
+              t.app().player().playFile(QUrl::fromLocalFile(file), QStringLiteral("line"), byLearner, 1.0f));
     t.settle([&] { return t.app().player().playingID().has_value(); });
     ASSERT_TRUE(t.app().player().playingID());
 }
@@ -70,38 +72,75 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PressGuards,
     ::testing::Values(
         PressCase{"allowed", {}, {}, Kind::listening, true},
-        PressCase{"course audio the learner did not start", {}, [](Speaking& t, SpeakingSession&) { playClip(t, false); },
-                  Kind::idle, false},
-        PressCase{"a clip the learner started", {}, [](Speaking& t, SpeakingSession&) { playClip(t, true); },
-                  Kind::listening, true},
-        PressCase{"the owner blocks", {}, [](Speaking&, SpeakingSession& s) { s.extraBlock = [] { return true; }; },
-                  Kind::idle, false},
-        PressCase{"consent unasked", {},
-                  [](Speaking& t, SpeakingSession&) { t.app().setConsent(DataConsent{}); }, Kind::idle, false, true},
-        PressCase{"consent declined", {},
+        PressCase{"course audio the learner did not start",
+                  {},
+                  [](Speaking& t, SpeakingSession&) { playClip(t, false); },
+                  Kind::idle,
+                  false},
+        PressCase{"a clip the learner started",
+                  {},
+                  [](Speaking& t, SpeakingSession&) { playClip(t, true); },
+                  Kind::listening,
+                  true},
+        PressCase{"the owner blocks",
+                  {},
+                  [](Speaking&, SpeakingSession& s) { s.extraBlock = [] { return true; }; },
+                  Kind::idle,
+                  false},
+        PressCase{"consent unasked",
+                  {},
+                  [](Speaking& t, SpeakingSession&) { t.app().setConsent(DataConsent{}); },
+                  Kind::idle,
+                  false,
+                  true},
+        PressCase{"consent declined",
+                  {},
                   [](Speaking& t, SpeakingSession&) {
                       t.app().setConsent(DataConsent{DataConsent::Answer::declined, DataConsent::Answer::agreed});
                   },
-                  Kind::idle, false},
+                  Kind::idle,
+                  false},
         PressCase{"microphone undetermined asks and stops",
-                  [](LaunchOptions& o) { o.mic = QStringLiteral("undetermined"); }, {}, Kind::idle, false},
+                  [](LaunchOptions& o) { o.mic = QStringLiteral("undetermined"); },
+                  {},
+                  Kind::idle,
+                  false},
         PressCase{"microphone undetermined without an input device",
                   [](LaunchOptions& o) { o.mic = QStringLiteral("undetermined"); },
                   [](Speaking& t, SpeakingSession&) { t.microphone().hasInputDevice = false; }, Kind::idle, false,
                   false, false, true},
-        PressCase{"microphone denied", [](LaunchOptions& o) { o.mic = QStringLiteral("denied"); }, {}, Kind::idle,
-                  false, false, true},
+        PressCase{"microphone denied",
+                  [](LaunchOptions& o) { o.mic = QStringLiteral("denied"); },
+                  {},
+                  Kind::idle,
+                  false,
+                  false,
+                  true},
         PressCase{"microphone denied, sheet dismissed for good",
                   [](LaunchOptions& o) { o.mic = QStringLiteral("denied"); },
                   [](Speaking& t, SpeakingSession&) { t.app().markMicSheetSeen(); }, Kind::idle, false},
-        PressCase{"no audio input", [](LaunchOptions& o) { o.mic = QStringLiteral("none"); }, {}, Kind::idle, false,
-                  false, false, true, 1},
+        PressCase{"no audio input",
+                  [](LaunchOptions& o) { o.mic = QStringLiteral("none"); },
+                  {},
+                  Kind::idle,
+                  false,
+                  false,
+                  false,
+                  true,
+                  1},
         PressCase{"the recorder already records",
-                  {}, [](Speaking& t, SpeakingSession&) { ASSERT_TRUE(t.app().recorder().start()); }, Kind::result,
-                  true, false, false, false, 1}),
+                  {},
+                  [](Speaking& t, SpeakingSession&) { ASSERT_TRUE(t.app().recorder().start()); },
+                  Kind::result,
+                  true,
+                  false,
+                  false,
+                  false,
+                  1}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -175,9 +214,8 @@ TEST_P(Outcome, IsPublishedOnceAfterThePhaseShowsIt)
 
 SpeechOutcome verdictOf(SpeechOutcome::Kind kind, Speaking& t, const char* heard)
 {
-    const SpeechOutcome judged =
-        SpeakingSession::judge(t.app(), Heard::text(HeardTake::fromText(QString::fromUtf8(heard))),
-                               {QStringLiteral("ありがとう")}, false);
+    const SpeechOutcome judged = SpeakingSession::judge(
+        t.app(), Heard::text(HeardTake::fromText(QString::fromUtf8(heard))), {QStringLiteral("ありがとう")}, false);
     EXPECT_EQ(judged.kind, kind);
     return judged;
 }
@@ -208,18 +246,20 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Speaking&) { return SpeechOutcome::unavailable(true); }},
         CycleCase{"the recogniser hears nothing", [](Speaking& t) { t.hear(Heard::noSpeech()); },
                   [](Speaking&) { return SpeechOutcome::noSpeech(); }},
-        CycleCase{"consent withdrawn before the check",
-                  [](Speaking& t) {
-                      t.app().setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
-                      QObject::connect(&t.app().recorder(), &Recorder::isRecordingChanged, t.model.get(), [&t] {
-                          if (!t.app().recorder().isRecording())
-                              t.app().setConsent(DataConsent{DataConsent::Answer::declined, DataConsent::Answer::agreed});
-                      });
-                  },
-                  [](Speaking&) { return SpeechOutcome::unavailable(false); }}),
+        CycleCase{
+            "consent withdrawn before the check",
+            [](Speaking& t) {
+                t.app().setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
+                QObject::connect(&t.app().recorder(), &Recorder::isRecordingChanged, t.model.get(), [&t] {
+                    if (!t.app().recorder().isRecording())
+                        t.app().setConsent(DataConsent{DataConsent::Answer::declined, DataConsent::Answer::agreed});
+                });
+            },
+            [](Speaking&) { return SpeechOutcome::unavailable(false); }}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -227,7 +267,7 @@ TEST_F(Speaking, ASilentTakeIsNoSpeechWithoutAskingTheRecogniser)
 {
     silentTake(options, dir.path());
     start();
-    hear(Heard::offline());   // what any request would give
+    hear(Heard::offline());  // what any request would give
     auto s = session();
     ASSERT_TRUE(run(s->press()));
     ASSERT_TRUE(run(s->release()));
@@ -302,7 +342,7 @@ TEST_F(Speaking, ANewCycleWhileTheOldCheckWaitsDeletesOnlyTheOldTake)
     outcomes.attach(*s);
     ASSERT_TRUE(run(s->press()));
     auto old = startTask(scheduler, s->release());
-    ASSERT_TRUE(settle([&] { return s->take().has_value(); }));   // the relay is still answering
+    ASSERT_TRUE(settle([&] { return s->take().has_value(); }));  // the relay is still answering
     const QString oldFile = s->take()->fileURL;
     s->cancel();
     ASSERT_TRUE(run(s->press()));
@@ -321,7 +361,7 @@ TEST_F(Speaking, AReleaseWithoutATakeEndsIdle)
     Outcomes outcomes;
     outcomes.attach(*s);
     ASSERT_TRUE(run(s->press()));
-    app().recorder().cancel();   // the recorder has nothing to give back
+    app().recorder().cancel();  // the recorder has nothing to give back
     ASSERT_TRUE(run(s->release()));
     EXPECT_EQ(kind(*s), Kind::idle);
     EXPECT_TRUE(outcomes.seen.isEmpty());
@@ -401,14 +441,18 @@ TEST_F(Speaking, TranscribeOnlyHandsOnEachTranscriptOnceAndDeletesTheTake)
     bool idleWhenDone = false;
     bool fileGoneWhenDone = false;
     QString file;
-    QObject::connect(s.get(), &SpeakingSession::takeChanged, [&] { if (s->take()) file = s->take()->fileURL; });
-    s->transcribing = SpeakingSession::Transcribing{
-        [&] { asked.append(QStringLiteral("asked")); return QStringList{QStringLiteral("どうぞ")}; },
-        [&](const Transcript& t) {
-            done.append(t);
-            idleWhenDone = kind(*s) == Kind::idle && !s->take();
-            fileGoneWhenDone = !exists(file);
-        }};
+    QObject::connect(s.get(), &SpeakingSession::takeChanged, [&] {
+        if (s->take()) file = s->take()->fileURL;
+    });
+    s->transcribing = SpeakingSession::Transcribing{[&] {
+                                                        asked.append(QStringLiteral("asked"));
+                                                        return QStringList{QStringLiteral("どうぞ")};
+                                                    },
+                                                    [&](const Transcript& t) {
+                                                        done.append(t);
+                                                        idleWhenDone = kind(*s) == Kind::idle && !s->take();
+                                                        fileGoneWhenDone = !exists(file);
+                                                    }};
     s->onOutcome = [](const SpeechOutcome&) { ADD_FAILURE() << "no outcome in transcribe-only mode"; };
     ASSERT_TRUE(run(s->press()));
     ASSERT_TRUE(run(s->release()));
@@ -430,11 +474,11 @@ TEST_F(Speaking, TheAudioHoldLastsWhileAnyButtonShows)
     EXPECT_TRUE(s->holdsAudio());
     EXPECT_EQ(audio.holds(), before + 1);
 
-    s->cancel();   // a cancel leaves the hold alone while a button counts
+    s->cancel();  // a cancel leaves the hold alone while a button counts
     EXPECT_TRUE(s->holdsAudio());
 
     first.cancel();
-    EXPECT_EQ(s->buttons(), 1);   // given back at once, not a turn later
+    EXPECT_EQ(s->buttons(), 1);  // given back at once, not a turn later
     EXPECT_TRUE(s->holdsAudio());
     second.cancel();
     EXPECT_EQ(s->buttons(), 0);
@@ -442,13 +486,14 @@ TEST_F(Speaking, TheAudioHoldLastsWhileAnyButtonShows)
     EXPECT_EQ(audio.holds(), before);
     turn();
     EXPECT_TRUE(first.isFinished() && second.isFinished());
-    EXPECT_EQ(audio.holds(), before);   // `end` once
+    EXPECT_EQ(audio.holds(), before);  // `end` once
 }
 
 TEST(SpeechOutcomeValues, HeardResultAndMessages)
 {
     const HeardDetails close(HeardResult::close({1, 3}));
-    EXPECT_EQ(SpeechOutcome::close(QStringLiteral("a"), QStringLiteral("b"), close).heardResult(), HeardResult::close({1, 3}));
+    EXPECT_EQ(SpeechOutcome::close(QStringLiteral("a"), QStringLiteral("b"), close).heardResult(),
+              HeardResult::close({1, 3}));
     EXPECT_EQ(SpeechOutcome::notQuite({}, {}, {}).heardResult(), HeardResult::notUnderstood());
     for (const auto& o : {SpeechOutcome::resting({}), SpeechOutcome::noSpeech(), SpeechOutcome::offline(),
                           SpeechOutcome::unavailable()}) {
@@ -463,11 +508,16 @@ TEST(SpeechOutcomeValues, TheRestingSentenceNamesTheTimeOnlyForARestEndingToday)
 {
     const Calendar utc{QTimeZone::utc()};
     const Date now = *utc.date(QDate(2026, 3, 2), 13, 0);
-    const QString tomorrow = QStringLiteral("Speaking checks are resting until tomorrow. Say it in your head, then reveal.");
-    const auto said = [&](double seconds) { return *SpeechOutcome::resting(now.addingSeconds(seconds)).message(now, utc); };
+    const QString tomorrow =
+        QStringLiteral("Speaking checks are resting until tomorrow. Say it in your head, then reveal.");
+    const auto said = [&](double seconds) {
+        return *SpeechOutcome::resting(now.addingSeconds(seconds)).message(now, utc);
+    };
     const QString at = QLocale().toString(QTime(14, 5), QLocale::ShortFormat);
-    EXPECT_EQ(said(3600 + 4 * 60 + 1), QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
-    EXPECT_EQ(said(3600 + 5 * 60), QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
+    EXPECT_EQ(said(3600 + 4 * 60 + 1),
+              QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
+    EXPECT_EQ(said(3600 + 5 * 60),
+              QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
     EXPECT_EQ(said(11 * 3600), tomorrow);
     EXPECT_EQ(said(24 * 3600), tomorrow);
 }

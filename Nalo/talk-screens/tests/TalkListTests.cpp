@@ -28,12 +28,16 @@ TEST(TalkListContent, NoticeActionTabByBlock)
         std::optional<TalkBlock> block;
         std::optional<SettingsTab> tab;
     } cases[] = {
-        {TalkBlock::talkDeclined, SettingsTab::privacy},   {TalkBlock::speechChecksOff, SettingsTab::privacy},
-        {TalkBlock::microphoneDenied, SettingsTab::microphone}, {TalkBlock::noMicrophone, std::nullopt},
-        {TalkBlock::cantTalk, SettingsTab::general},       {TalkBlock::speechResting, std::nullopt},
+        {TalkBlock::talkDeclined, SettingsTab::privacy},
+        {TalkBlock::speechChecksOff, SettingsTab::privacy},
+        {TalkBlock::microphoneDenied, SettingsTab::microphone},
+        {TalkBlock::noMicrophone, std::nullopt},
+        {TalkBlock::cantTalk, SettingsTab::general},
+        {TalkBlock::speechResting, std::nullopt},
         {std::nullopt, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(TalkListContent::settingsTab(c.block), c.tab);
+    for (const auto& c : cases)
+        EXPECT_EQ(TalkListContent::settingsTab(c.block), c.tab);
 }
 
 TEST(TalkListContent, StatusLineFollowsOpennessFirst)
@@ -43,11 +47,12 @@ TEST(TalkListContent, StatusLineFollowsOpennessFirst)
         const char* line;
     } cases[] = {
         {false, false, "Opens when Unit 3 is done"},
-        {false, true, "Opens when Unit 3 is done"},   // done but closed again: the unit speaks
+        {false, true, "Opens when Unit 3 is done"},  // done but closed again: the unit speaks
         {true, false, "Talk with Mika"},
         {true, true, "Done. Talk with Mika again"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TalkListContent::statusLine(c.open, c.done, 3, QStringLiteral("Mika")), QString::fromUtf8(c.line));
+    for (const auto& c : cases)
+        EXPECT_EQ(TalkListContent::statusLine(c.open, c.done, 3, QStringLiteral("Mika")), QString::fromUtf8(c.line));
 }
 
 class TalkList : public Talk {
@@ -63,7 +68,8 @@ public:
     void finishUnitOne()
     {
         LearnerProgress progress = app().progress();
-        for (const char* lesson : {"l1a", "l1b", "l1c"}) progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
+        for (const char* lesson : {"l1a", "l1b", "l1c"})
+            progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
         app().setProgress(progress);
     }
 };
@@ -75,7 +81,8 @@ TEST_F(TalkList, RowsContinueCardAndNoticeFollowTheAppModel)
     ASSERT_EQ(list.rows().size(), 2);
     EXPECT_FALSE(list.rows()[0].toMap()[QStringLiteral("isOpen")].toBool());
     EXPECT_EQ(list.rows()[1].toMap()[QStringLiteral("status")].toString(), QStringLiteral("Opens when Unit 2 is done"));
-    EXPECT_EQ(list.current()[QStringLiteral("lessonID")].toString(), QStringLiteral("l1a"));   // nothing open: back to the lesson
+    EXPECT_EQ(list.current()[QStringLiteral("lessonID")].toString(),
+              QStringLiteral("l1a"));  // nothing open: back to the lesson
     EXPECT_TRUE(list.notice().isEmpty());
 
     finishUnitOne();
@@ -84,7 +91,7 @@ TEST_F(TalkList, RowsContinueCardAndNoticeFollowTheAppModel)
     EXPECT_TRUE(cafe[QStringLiteral("isOpen")].toBool());
     EXPECT_TRUE(cafe[QStringLiteral("isDone")].toBool());
     EXPECT_TRUE(cafe[QStringLiteral("status")].toString().startsWith(QStringLiteral("Done. Talk with ")));
-    EXPECT_TRUE(list.current().isEmpty());   // a scene is open
+    EXPECT_TRUE(list.current().isEmpty());  // a scene is open
 
     app().setMicStatus(MicStatus::denied);
     EXPECT_EQ(list.notice()[QStringLiteral("action")].toString(), QStringLiteral("Open Settings"));
@@ -95,7 +102,7 @@ TEST_F(TalkList, RowsContinueCardAndNoticeFollowTheAppModel)
     app().setMicStatus(MicStatus::granted);
     app().setNoMicrophone(true);
     EXPECT_FALSE(list.notice().isEmpty());
-    EXPECT_TRUE(list.notice()[QStringLiteral("action")].toString().isEmpty());   // nothing to open
+    EXPECT_TRUE(list.notice()[QStringLiteral("action")].toString().isEmpty());  // nothing to open
 }
 
 TEST_F(TalkList, TheViewLoadsAndAClosedCardIsDisabled)
@@ -104,9 +111,11 @@ TEST_F(TalkList, TheViewLoadsAndAClosedCardIsDisabled)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Nalo\nTalkListView { width: 1180; height: 780 }", QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
+    component.setData("import QtQuick\nimport Nalo\nTalkListView { width: 1180; height: 780 }",
+                      QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QObject> made(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
     ASSERT_TRUE(made) << component.errorString().toStdString();
     auto* view = qobject_cast<QQuickItem*>(made.get());
     auto* closedCard = findItem(view, QStringLiteral("talk.row.closed"));

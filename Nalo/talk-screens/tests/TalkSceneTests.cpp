@@ -31,11 +31,11 @@ TEST(TalkSceneContent, StageContentAndToolbarByStageAndBlock)
         Action action;
     } cases[] = {
         {Stage::prep, std::nullopt, Content::prep, Action::skip},
-        {Stage::prep, TalkBlock::noMicrophone, Content::blocked, Action::skip},   // "Skip" stays under a block
+        {Stage::prep, TalkBlock::noMicrophone, Content::blocked, Action::skip},  // "Skip" stays under a block
         {Stage::scene, std::nullopt, Content::scene, Action::end},
         {Stage::scene, TalkBlock::talkDeclined, Content::blocked, Action::none},
         {Stage::end, std::nullopt, Content::end, Action::none},
-        {Stage::end, TalkBlock::microphoneDenied, Content::end, Action::none},   // the summary wins
+        {Stage::end, TalkBlock::microphoneDenied, Content::end, Action::none},  // the summary wins
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TalkSceneContent::content(c.stage, c.block), c.content);
@@ -64,8 +64,10 @@ TEST(TalkSceneContent, WordsAndCounts)
     const struct {
         qint64 met, total;
         const char* line;
-    } goals[] = {{4, 4, "All 4 goals met"}, {2, 4, "2 of 4 goals met"}, {0, 4, "0 of 4 goals met"}, {0, 0, "All 0 goals met"}};
-    for (const auto& c : goals) EXPECT_EQ(TalkSceneContent::goalsLine(c.met, c.total), QString::fromUtf8(c.line));
+    } goals[] = {
+        {4, 4, "All 4 goals met"}, {2, 4, "2 of 4 goals met"}, {0, 4, "0 of 4 goals met"}, {0, 0, "All 0 goals met"}};
+    for (const auto& c : goals)
+        EXPECT_EQ(TalkSceneContent::goalsLine(c.met, c.total), QString::fromUtf8(c.line));
 }
 
 TEST_F(Talk, TheSceneModelSkipsEndsAndGoesBack)
@@ -74,7 +76,7 @@ TEST_F(Talk, TheSceneModelSkipsEndsAndGoesBack)
     TalkSceneModel model;
     model.setApp(&app());
     model.setSceneID(QStringLiteral("nowhere"));
-    EXPECT_EQ(model.session(), nullptr);   // not in the catalog: nothing to show
+    EXPECT_EQ(model.session(), nullptr);  // not in the catalog: nothing to show
 
     TalkSceneModel cafe;
     cafe.setApp(&app());
@@ -92,8 +94,8 @@ TEST_F(Talk, TheSceneModelSkipsEndsAndGoesBack)
     EXPECT_EQ(cafe.action(), QStringLiteral("skip"));
     cafe.skip();
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
-    EXPECT_EQ(cafe.action(), QString());   // no "End" under the block
-    cafe.skip();                             // past the preparation: nothing
+    EXPECT_EQ(cafe.action(), QString());  // no "End" under the block
+    cafe.skip();                          // past the preparation: nothing
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
     app().setNoMicrophone(false);
     EXPECT_EQ(cafe.action(), QStringLiteral("end"));
@@ -112,9 +114,11 @@ TEST_F(Talk, TheSceneHostLoadsEachStage)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Nalo\nTalkSceneHost { width: 1180; height: 780; sceneID: \"cafe\" }", QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
+    component.setData("import QtQuick\nimport Nalo\nTalkSceneHost { width: 1180; height: 780; sceneID: \"cafe\" }",
+                      QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QObject> made(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
     ASSERT_TRUE(made) << component.errorString().toStdString();
     auto* host = qobject_cast<QQuickItem*>(made.get());
     EXPECT_EQ(host->property("title").toString(), QStringLiteral("At the café"));

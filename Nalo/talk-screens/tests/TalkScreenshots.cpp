@@ -24,7 +24,8 @@ TEST_F(Talk, Screenshots)
         if (s.id == QLatin1String("cafe")) s = scene();
     app().setTalkScenes(scenes);
     LearnerProgress progress = app().progress();
-    for (const char* lesson : {"l1a", "l1b", "l1c"}) progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
+    for (const char* lesson : {"l1a", "l1b", "l1c"})
+        progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
     app().setProgress(progress);
 
     QQmlEngine engine;
@@ -34,8 +35,9 @@ TEST_F(Talk, Screenshots)
         window.resize(w, h);
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        std::unique_ptr<QObject> made(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        std::unique_ptr<QObject> made(
+            component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
         ASSERT_TRUE(made) << component.errorString().toStdString();
         auto* item = qobject_cast<QQuickItem*>(made.get());
         item->setParentItem(window.contentItem());

@@ -12,37 +12,62 @@ TEST_F(Talk, TheFirstBlockThatAppliesWinsAndWordsTheNotice)
         std::function<void(AppModel&)> make;
         std::optional<TalkBlock> block;
         std::optional<TalkNotice> notice;
-        const char* withName;   // the block's sentence on a scene screen
+        const char* withName;  // the block's sentence on a scene screen
     } cases[] = {
         {"nothing", [](AppModel&) {}, std::nullopt, std::nullopt, nullptr},
         {"talk declined, no microphone",
-         [](AppModel& a) { a.setConsent({Answer::agreed, Answer::declined}); a.setNoMicrophone(true); },
+         [](AppModel& a) {
+             a.setConsent({Answer::agreed, Answer::declined});
+             a.setNoMicrophone(true);
+         },
          TalkBlock::talkDeclined,
-         TalkNotice{QStringLiteral("Talk is closed: the AI partner was not agreed to. You can turn it on in Settings."), QStringLiteral("Open Settings"), false},
+         TalkNotice{QStringLiteral("Talk is closed: the AI partner was not agreed to. You can turn it on in Settings."),
+                    QStringLiteral("Open Settings"), false},
          "Talk with the AI partner is off. Turn it on in Settings to talk with Mika."},
         {"speech declined, microphone denied",
-         [](AppModel& a) { a.setConsent({Answer::declined, Answer::agreed}); a.setMicStatus(MicStatus::denied); },
+         [](AppModel& a) {
+             a.setConsent({Answer::declined, Answer::agreed});
+             a.setMicStatus(MicStatus::denied);
+         },
          TalkBlock::speechChecksOff,
-         TalkNotice{QStringLiteral("Talk needs the microphone and speaking checks. Turn on Check my speech in Settings to use Talk."), QStringLiteral("Open Settings"), false},
+         TalkNotice{
+             QStringLiteral(
+                 "Talk needs the microphone and speaking checks. Turn on Check my speech in Settings to use Talk."),
+             QStringLiteral("Open Settings"), false},
          nullptr},
         {"microphone denied", [](AppModel& a) { a.setMicStatus(MicStatus::denied); }, TalkBlock::microphoneDenied,
-         TalkNotice{QStringLiteral("Talk needs the microphone. Allow it in Settings to use Talk."), QStringLiteral("Open Settings"), true}, nullptr},
+         TalkNotice{QStringLiteral("Talk needs the microphone. Allow it in Settings to use Talk."),
+                    QStringLiteral("Open Settings"), true},
+         nullptr},
         {"no microphone", [](AppModel& a) { a.setNoMicrophone(true); }, TalkBlock::noMicrophone,
-         TalkNotice{QStringLiteral("This computer has no microphone to hear you. Connect one to use Talk."), std::nullopt, false},
+         TalkNotice{QStringLiteral("This computer has no microphone to hear you. Connect one to use Talk."),
+                    std::nullopt, false},
          "This computer has no microphone to hear you. Connect one to talk with Mika."},
-        {"can't talk", [](AppModel& a) { Settings s = a.settings(); s.cantTalk = true; a.setSettings(s); }, TalkBlock::cantTalk,
-         TalkNotice{QStringLiteral("Can’t talk right now is on, and Talk is spoken. Turn it off in Settings when you can talk."), QStringLiteral("Open Settings"), false},
+        {"can't talk",
+         [](AppModel& a) {
+             Settings s = a.settings();
+             s.cantTalk = true;
+             a.setSettings(s);
+         },
+         TalkBlock::cantTalk,
+         TalkNotice{QStringLiteral(
+                        "Can’t talk right now is on, and Talk is spoken. Turn it off in Settings when you can talk."),
+                    QStringLiteral("Open Settings"), false},
          nullptr},
         {"resting", [this](AppModel& a) { a.setRestingUntil(clock.addingSeconds(90)); }, TalkBlock::speechResting,
-         TalkNotice{QStringLiteral("Speaking checks are resting ") + restEnd + QStringLiteral(", so Talk is too. Lessons keep working."), std::nullopt, false},
+         TalkNotice{QStringLiteral("Speaking checks are resting ") + restEnd
+                        + QStringLiteral(", so Talk is too. Lessons keep working."),
+                    std::nullopt, false},
          nullptr},
-        {"can't talk for now only", [](AppModel& a) { a.setCantTalkForNow(true); }, std::nullopt, std::nullopt, nullptr},
+        {"can't talk for now only", [](AppModel& a) { a.setCantTalkForNow(true); }, std::nullopt, std::nullopt,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clock = Date::fromSecondsSince1970(60);   // 00:01 UTC: a rest of 90 s ends today, at 00:02:30
+        clock = Date::fromSecondsSince1970(60);  // 00:01 UTC: a rest of 90 s ends today, at 00:02:30
         model.reset();
-        for (const QString& key : AppModel::persistedKeys()) defaults.removeObject(key);
+        for (const QString& key : AppModel::persistedKeys())
+            defaults.removeObject(key);
         start();
         c.make(app());
         EXPECT_EQ(app().talkBlock(), c.block);
@@ -63,20 +88,21 @@ TEST_F(Talk, RowsOpenWhenTheirUnitIsDone)
     none.unitNumber = 9;
     app().setTalkScenes({one, two, none});
     LearnerProgress progress = app().progress();
-    for (const char* lesson : {"l1a", "l1b"}) progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
+    for (const char* lesson : {"l1a", "l1b"})
+        progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
     app().setProgress(progress);
-    EXPECT_FALSE(app().isTalkSceneOpen(QStringLiteral("one")));   // one lesson left
+    EXPECT_FALSE(app().isTalkSceneOpen(QStringLiteral("one")));  // one lesson left
     progress.completeLesson(QStringLiteral("l1c"), clock, Calendar{});
     app().setProgress(progress);
     app().markTalkSceneDone(QStringLiteral("two"));
     const QList<TalkRow> rows = app().talkRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (TalkRow{one, true, false}));
-    EXPECT_EQ(rows[1], (TalkRow{two, false, true}));   // unit 2's lessons are not done
+    EXPECT_EQ(rows[1], (TalkRow{two, false, true}));  // unit 2's lessons are not done
     EXPECT_EQ(rows[2], (TalkRow{none, false, false}));
     EXPECT_FALSE(app().isTalkSceneOpen(QStringLiteral("nowhere")));
     EXPECT_FALSE(app().makeTalkSession(QStringLiteral("nowhere")));
-    EXPECT_TRUE(app().makeTalkSession(QStringLiteral("none")));   // openness is the screens' business
+    EXPECT_TRUE(app().makeTalkSession(QStringLiteral("none")));  // openness is the screens' business
 }
 
 TEST_F(Talk, OpeningAScenePassesTheTalkConsentFirst)
@@ -86,7 +112,8 @@ TEST_F(Talk, OpeningAScenePassesTheTalkConsentFirst)
     closed.unitNumber = 2;
     app().setTalkScenes({open, closed});
     LearnerProgress progress = app().progress();
-    for (const char* lesson : {"l1a", "l1b", "l1c"}) progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
+    for (const char* lesson : {"l1a", "l1b", "l1c"})
+        progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
     app().setProgress(progress);
     app().setConsent({Answer::agreed, Answer::unasked});
 
@@ -106,7 +133,7 @@ TEST_F(Talk, OpeningAScenePassesTheTalkConsentFirst)
     EXPECT_EQ(DataConsent::load(defaults).talk, Answer::agreed);
 
     app().setTab(AppTab::speak);
-    app().openTalkScene(QStringLiteral("cafe"));   // agreed: straight there
+    app().openTalkScene(QStringLiteral("cafe"));  // agreed: straight there
     EXPECT_EQ(app().tab(), AppTab::talk);
 
     app().setConsent({Answer::agreed, Answer::unasked});
@@ -124,7 +151,8 @@ TEST_F(Talk, FinishedScenesAreStoredOnceAndSorted)
     app().markTalkSceneDone(QStringLiteral("hotel"));
     app().markTalkSceneDone(QStringLiteral("cafe"));
     app().markTalkSceneDone(QStringLiteral("hotel"));
-    EXPECT_EQ(defaults.stringArray(QStringLiteral("nalo.talkDone")), (QStringList{QStringLiteral("cafe"), QStringLiteral("hotel")}));
+    EXPECT_EQ(defaults.stringArray(QStringLiteral("nalo.talkDone")),
+              (QStringList{QStringLiteral("cafe"), QStringLiteral("hotel")}));
 
     const Phrase thanks = *app().course().phrase(QStringLiteral("p-thanks"));
     app().addKeptToReview({thanks, thanks});

@@ -18,8 +18,9 @@ using TurnResult = FakeTalkClient::TurnResult;
 
 const TalkSceneInfo& cafe()
 {
-    static const TalkSceneInfo scene = *std::find_if(TalkSceneInfo::catalog().begin(), TalkSceneInfo::catalog().end(),
-                                                     [](const TalkSceneInfo& s) { return s.id == QLatin1String("cafe"); });
+    static const TalkSceneInfo scene =
+        *std::find_if(TalkSceneInfo::catalog().begin(), TalkSceneInfo::catalog().end(),
+                      [](const TalkSceneInfo& s) { return s.id == QLatin1String("cafe"); });
     return scene;
 }
 
@@ -67,13 +68,16 @@ TEST(FakeTalkClient, TheScriptMeetsOneGoalATurnAndEndsOnTheLast)
             if (goal.met) met.append(goal.id);
         EXPECT_EQ(met.size(), turn);
         EXPECT_EQ(result->done, turn == 4);
-        EXPECT_EQ(result->reply.english, turn == 4 ? QStringLiteral("Thank you very much.") : QStringLiteral("Certainly. Anything else?"));
+        EXPECT_EQ(result->reply.english,
+                  turn == 4 ? QStringLiteral("Thank you very much.") : QStringLiteral("Certainly. Anything else?"));
     }
-    const QStringList all{QStringLiteral("order"), QStringLiteral("here-or-to-go"), QStringLiteral("milk-sugar"), QStringLiteral("thats-all")};
+    const QStringList all{QStringLiteral("order"), QStringLiteral("here-or-to-go"), QStringLiteral("milk-sugar"),
+                          QStringLiteral("thats-all")};
     const TurnResult atOnce = client->answerTurn(request(QStringLiteral("cafe"), all));
     ASSERT_TRUE(atOnce);
     EXPECT_TRUE(atOnce->done);
-    EXPECT_EQ(client->answerTurn(request(QStringLiteral("nowhere"))), TurnResult(std::unexpected(TalkFailure::bug(404))));
+    EXPECT_EQ(client->answerTurn(request(QStringLiteral("nowhere"))),
+              TurnResult(std::unexpected(TalkFailure::bug(404))));
 }
 
 TEST(FakeTalkClient, AnswersWithoutAScript)
@@ -87,7 +91,8 @@ TEST(FakeTalkClient, AnswersWithoutAScript)
     } cases[] = {
         {"an unknown scene is asked again, not failed", request(QStringLiteral("nowhere")),
          TalkLine{QStringLiteral("はい？"), QStringLiteral("Sorry?")}, 0},
-        {"a known scene says its fallback with its goals", request(QStringLiteral("cafe"), {QStringLiteral("order")}), cafe().fallback, 1},
+        {"a known scene says its fallback with its goals", request(QStringLiteral("cafe"), {QStringLiteral("order")}),
+         cafe().fallback, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,10 +100,12 @@ TEST(FakeTalkClient, AnswersWithoutAScript)
         ASSERT_TRUE(result);
         EXPECT_EQ(result->reply, c.line);
         EXPECT_FALSE(result->done);
-        EXPECT_EQ(std::count_if(result->goals.begin(), result->goals.end(), [](const auto& g) { return g.met; }), c.metGoals);
+        EXPECT_EQ(std::count_if(result->goals.begin(), result->goals.end(), [](const auto& g) { return g.met; }),
+                  c.metGoals);
     }
 
-    EXPECT_EQ(client.answerHelp(QStringLiteral("tea")), FakeTalkClient::HelpResult(std::unexpected(TalkFailure::noLine())));
+    EXPECT_EQ(client.answerHelp(QStringLiteral("tea")),
+              FakeTalkClient::HelpResult(std::unexpected(TalkFailure::noLine())));
     {
         std::lock_guard lock(client.mutex);
         client.voices.push_back(std::nullopt);
@@ -118,7 +125,8 @@ TEST(FakeTalkClient, ThreadsCallingAtOnceEachGetOneAnswer)
     constexpr int perThread = 200;
     {
         std::lock_guard lock(client->mutex);
-        for (int i = 0; i < 2 * perThread; ++i) client->turns.push_back(replyWith("一"));
+        for (int i = 0; i < 2 * perThread; ++i)
+            client->turns.push_back(replyWith("一"));
     }
     std::atomic<int> queued = 0;
     std::vector<std::thread> threads;
@@ -130,7 +138,8 @@ TEST(FakeTalkClient, ThreadsCallingAtOnceEachGetOneAnswer)
                 (void)client->answerVoice(QStringLiteral("v"));
             }
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(queued.load(), 2 * perThread);
     std::lock_guard lock(client->mutex);
     EXPECT_EQ(client->requests.size(), 4 * perThread);
@@ -154,8 +163,14 @@ TEST(FirstArrival, TwoThreadsOfferingAtOnceGiveOneValueAndOneResumption)
         clock.advance();
         std::atomic<bool> go = false;
         std::atomic<int> won = 0;
-        std::thread a([&] { while (!go) {} if (arrival->offer(1)) ++won; });
-        std::thread b([&] { while (!go) {} if (arrival->offer(2)) ++won; });
+        std::thread a([&] {
+            while (!go) {}
+            if (arrival->offer(1)) ++won;
+        });
+        std::thread b([&] {
+            while (!go) {}
+            if (arrival->offer(2)) ++won;
+        });
         go = true;
         a.join();
         b.join();

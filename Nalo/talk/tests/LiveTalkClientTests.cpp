@@ -58,8 +58,8 @@ class LiveTalkClientTest : public ::testing::Test {
 protected:
     LiveTalkClient client(QUrl base, double timeout = 5)
     {
-        return LiveTalkClient(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session, timeout,
-                              timeout, clock);
+        return LiveTalkClient(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session,
+                              timeout, timeout, clock);
     }
     template <class T>
     T run(Async<T> body)
@@ -127,41 +127,65 @@ struct TurnCase {
     const char* name;
     LoopbackRelay::Reply reply;
     TurnResult expected;
-    const char* log = nullptr;   // the one critical line expected, if any
+    const char* log = nullptr;  // the one critical line expected, if any
 };
 
-TurnResult failed(TalkFailure failure) { return std::unexpected(failure); }
+TurnResult failed(TalkFailure failure)
+{
+    return std::unexpected(failure);
+}
 
 TEST_F(LiveTalkClientTest, MapsEveryTurnAnswer)
 {
     const TalkLine yes{QStringLiteral("はい"), QStringLiteral("Yes")};
-    TalkTurnReply full{yes, {TalkCorrection{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
-                       {{QStringLiteral("order"), true}}, true, {yes}};
+    TalkTurnReply full{yes,
+                       {TalkCorrection{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+                       {{QStringLiteral("order"), true}},
+                       true,
+                       {yes}};
     const TalkTurnReply bare{yes, {}, {{QStringLiteral("order"), false}}, false, {}};
     const std::string reply = R"("reply":{"japanese":"はい","english":"Yes"})";
     const TurnCase cases[] = {
         {"a full reply",
-         {200, "{" + reply + R"(,"corrections":[{"said":"a","better":"b","why":"c"}],"goals":[{"id":"order","met":true}],"done":true,"suggestions":[{"japanese":"はい","english":"Yes"}]})", {}},
+         {200,
+          "{" + reply
+              + R"(,"corrections":[{"said":"a","better":"b","why":"c"}],"goals":[{"id":"order","met":true}],"done":true,"suggestions":[{"japanese":"はい","english":"Yes"}]})",
+          {}},
          full},
         {"reply and goals only", {200, "{" + reply + R"(,"goals":[{"id":"order","met":false}]})", {}}, bare},
         {"no goals", {200, "{" + reply + "}", {}}, failed(TalkFailure::unavailable())},
-        {"a reply without english", {200, R"({"reply":{"japanese":"はい"},"goals":[]})", {}}, failed(TalkFailure::unavailable())},
+        {"a reply without english",
+         {200, R"({"reply":{"japanese":"はい"},"goals":[]})", {}},
+         failed(TalkFailure::unavailable())},
         {"not JSON", {200, "<html>", {}}, failed(TalkFailure::unavailable())},
         {"400", {400, "", {}}, failed(TalkFailure::bug(400)), "critical: talk: status 400, "},
-        {"404 with a word", {404, R"({"error":"no-scene"})", {}}, failed(TalkFailure::bug(404)), "critical: talk: status 404, no-scene"},
+        {"404 with a word",
+         {404, R"({"error":"no-scene"})", {}},
+         failed(TalkFailure::bug(404)),
+         "critical: talk: status 404, no-scene"},
         {"413 empty", {413, "", {}}, failed(TalkFailure::bug(413)), "critical: talk: status 413, "},
         {"422", {422, R"({"error":"no-line"})", {}}, failed(TalkFailure::noLine())},
         {"429 body", {429, R"({"retryAfter":120})", {{"Retry-After", "5"}}}, failed(TalkFailure::resting(120))},
         {"429 header", {429, "", {{"Retry-After", "5"}}}, failed(TalkFailure::resting(5))},
-        {"429 body without the number", {429, R"({"error":"slow"})", {{"Retry-After", "5"}}}, failed(TalkFailure::resting(5))},
+        {"429 body without the number",
+         {429, R"({"error":"slow"})", {{"Retry-After", "5"}}},
+         failed(TalkFailure::resting(5))},
         {"429 neither", {429, "", {}}, failed(TalkFailure::resting(3600))},
         {"429 zero", {429, R"({"retryAfter":0})", {}}, failed(TalkFailure::resting(1))},
         {"429 minus seven", {429, "", {{"Retry-After", "-7"}}}, failed(TalkFailure::resting(1))},
         {"429 a word", {429, "", {{"Retry-After", "soon"}}}, failed(TalkFailure::resting(3600))},
-        {"429 a date", {429, "", {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}}}, failed(TalkFailure::resting(3600))},
-        {"429 a wrong-typed body", {429, R"({"retryAfter":"30","error":"x"})", {{"Retry-After", "40"}}}, failed(TalkFailure::resting(40))},
-        {"429 a huge body value is cut to a day", {429, R"({"retryAfter":99999999999})", {}}, failed(TalkFailure::resting(86400))},
-        {"429 a header past 64 bits", {429, "", {{"Retry-After", "99999999999999999999999"}}}, failed(TalkFailure::resting(3600))},
+        {"429 a date",
+         {429, "", {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}}},
+         failed(TalkFailure::resting(3600))},
+        {"429 a wrong-typed body",
+         {429, R"({"retryAfter":"30","error":"x"})", {{"Retry-After", "40"}}},
+         failed(TalkFailure::resting(40))},
+        {"429 a huge body value is cut to a day",
+         {429, R"({"retryAfter":99999999999})", {}},
+         failed(TalkFailure::resting(86400))},
+        {"429 a header past 64 bits",
+         {429, "", {{"Retry-After", "99999999999999999999999"}}},
+         failed(TalkFailure::resting(3600))},
         {"503 talk-off", {503, R"({"error":"talk-off"})", {}}, failed(TalkFailure::off())},
         {"503 Talk-Off", {503, R"({"error":"Talk-Off"})", {}}, failed(TalkFailure::unavailable())},
         {"503 other", {503, R"({"error":"busy"})", {}}, failed(TalkFailure::unavailable())},
@@ -186,9 +210,11 @@ TEST_F(LiveTalkClientTest, HelpDecodesALineAndSharesTheFailures)
     EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))),
               HelpResult(TalkLine{QStringLiteral("{食後|しょくご} で"), QStringLiteral("After the meal")}));
     relay.reply({200, R"({"japanese":"で"})", {}});
-    EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))), HelpResult(std::unexpected(TalkFailure::unavailable())));
+    EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))),
+              HelpResult(std::unexpected(TalkFailure::unavailable())));
     relay.reply({422, "", {}});
-    EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))), HelpResult(std::unexpected(TalkFailure::noLine())));
+    EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))),
+              HelpResult(std::unexpected(TalkFailure::noLine())));
 }
 
 TEST_F(LiveTalkClientTest, TransportFailures)
@@ -212,15 +238,20 @@ TEST_F(LiveTalkClientTest, TransportFailures)
         EXPECT_EQ(task.result(), failed(TalkFailure::unavailable()));
     }
     // Refused.
-    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()))), failed(TalkFailure::unavailable()));
+    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()))),
+              failed(TalkFailure::unavailable()));
     // Closed without an answer: the connection was lost.
     QTcpServer dropper;
     ASSERT_TRUE(dropper.listen(QHostAddress::LocalHost));
     QObject::connect(&dropper, &QTcpServer::newConnection, &dropper, [&] {
         while (QTcpSocket* socket = dropper.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); socket->deleteLater(); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
     });
-    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()))), failed(TalkFailure::offline()));
+    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()))),
+              failed(TalkFailure::offline()));
 }
 
 TEST_F(LiveTalkClientTest, VoiceGivesTheBytesOfANonEmpty200Only)
@@ -235,7 +266,9 @@ TEST_F(LiveTalkClientTest, VoiceGivesTheBytesOfANonEmpty200Only)
         {"bytes unchanged, NULs too", {200, audio, {}}, QByteArray(audio.data(), qsizetype(audio.size()))},
         {"an empty 200", {200, "", {}}, std::nullopt},
         {"404 with bytes", {404, audio, {}}, std::nullopt},
-        {"past the ceiling, declared", {200, "", {}, LoopbackRelay::Body::promised, size_t(LiveTalkClient::maxVoiceBytes) + 1}, std::nullopt},
+        {"past the ceiling, declared",
+         {200, "", {}, LoopbackRelay::Body::promised, size_t(LiveTalkClient::maxVoiceBytes) + 1},
+         std::nullopt},
     };
     for (const auto& c2 : cases) {
         SCOPED_TRACE(c2.name);
@@ -243,7 +276,8 @@ TEST_F(LiveTalkClientTest, VoiceGivesTheBytesOfANonEmpty200Only)
         EXPECT_EQ(run(c.voice(QStringLiteral("cafe"), QStringLiteral("はい"))), c2.expected);
     }
     LiveTalkClient stalled = client(relay.base("/stall"), 0.5);
-    const Task<std::optional<QByteArray>> task = startTask(clock, stalled.voice(QStringLiteral("cafe"), QStringLiteral("はい")));
+    const Task<std::optional<QByteArray>> task =
+        startTask(clock, stalled.voice(QStringLiteral("cafe"), QStringLiteral("はい")));
     ASSERT_TRUE(clock.pumpUntil([&] { return relay.requests().size() == 5; }));
     clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));

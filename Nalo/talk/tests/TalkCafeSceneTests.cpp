@@ -1,13 +1,13 @@
-#include "TalkFixture.h"
 #include "Player.h"
+#include "TalkFixture.h"
 
 namespace {
 
 const Course& shippedCourse()
 {
     static const Course course = [] {
-        auto loaded = CourseLoader::load(CourseBundle{
-            QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"))});
+        auto loaded = CourseLoader::load(CourseBundle{QDir::cleanPath(
+            QStringLiteral(NALO_TEST_DATA "/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"))});
         if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
         return loaded.value_or(Course{});
     }();
@@ -22,12 +22,14 @@ TEST_F(Talk, TheCafeSceneRunsFromPreparationToItsEnd)
     model = std::make_unique<AppModel>(
         options, shippedCourse(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
         TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
-        AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+        AppModel::Platform{scheduler, audio, output,
+                           CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
     model->setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
     LearnerProgress progress = model->progress();
     for (const Unit& unit : shippedCourse().units())
         if (unit.number <= 3)
-            for (const Lesson& lesson : unit.lessons) progress.completeLesson(lesson.id, clock, Calendar{});
+            for (const Lesson& lesson : unit.lessons)
+                progress.completeLesson(lesson.id, clock, Calendar{});
     model->setProgress(progress);
 
     model->openTalkScene(QStringLiteral("cafe"));

@@ -18,7 +18,8 @@ public:
     FakeTalkClient& talk() { return dynamic_cast<FakeTalkClient&>(app().talkClient()); }
 
     // The café scene of the catalog with other phrases.
-    static TalkSceneInfo scene(QStringList phraseIDs = {QStringLiteral("p-thanks"), QStringLiteral("p-two"), QStringLiteral("p-water")})
+    static TalkSceneInfo scene(QStringList phraseIDs = {QStringLiteral("p-thanks"), QStringLiteral("p-two"),
+                                                        QStringLiteral("p-water")})
     {
         TalkSceneInfo scene = *std::find_if(TalkSceneInfo::catalog().begin(), TalkSceneInfo::catalog().end(),
                                             [](const TalkSceneInfo& s) { return s.id == QLatin1String("cafe"); });
@@ -69,6 +70,7 @@ public:
     }
     static TalkTurnReply reply(const char* japanese = "はい。", QList<TalkTurnReply::GoalState> goals = {})
     {
-        return TalkTurnReply{TalkLine{QString::fromUtf8(japanese), QStringLiteral("Yes.")}, {}, std::move(goals), false, {}};
+        return TalkTurnReply{
+            TalkLine{QString::fromUtf8(japanese), QStringLiteral("Yes.")}, {}, std::move(goals), false, {}};
     }
 };

@@ -20,7 +20,10 @@
 
 namespace {
 
-const QList<TalkSceneInfo>& catalog() { return TalkSceneInfo::catalog(); }
+const QList<TalkSceneInfo>& catalog()
+{
+    return TalkSceneInfo::catalog();
+}
 
 std::optional<TalkSceneInfo> scene(const QString& id)
 {
@@ -45,7 +48,8 @@ TEST(TalkSceneCatalog, HoldsTwelveScenesOnePerUnitInUnitOrder)
         EXPECT_GE(info.phraseIDs.size(), 4);
         ids.insert(info.id);
         QSet<QString> goalIDs;
-        for (const TalkSceneInfo::Goal& goal : info.goals) goalIDs.insert(goal.id);
+        for (const TalkSceneInfo::Goal& goal : info.goals)
+            goalIDs.insert(goal.id);
         EXPECT_EQ(goalIDs.size(), info.goals.size()) << "goal ids repeat within the scene";
     }
     EXPECT_EQ(ids.size(), catalog().size());
@@ -57,16 +61,20 @@ TEST(TalkSceneCatalog, OnlyFriendsIsCasual)
 {
     for (const TalkSceneInfo& info : catalog())
         EXPECT_EQ(info.polite, info.id != QStringLiteral("friends")) << info.id.toStdString();
-    EXPECT_EQ(scene(QStringLiteral("friends"))->fallback.japanese, QStringLiteral("ごめん、 もう {一回|いっかい} {言|い}って？"));
+    EXPECT_EQ(scene(QStringLiteral("friends"))->fallback.japanese,
+              QStringLiteral("ごめん、 もう {一回|いっかい} {言|い}って？"));
 }
 
 TEST(TalkSceneCatalog, SharesGoalIdsAcrossScenesAndOnePartnerBetweenMeetAndTime)
 {
     const auto hasGoal = [](const char* sceneID, const char* goalID) {
         const auto info = scene(QString::fromUtf8(sceneID));
-        return info && std::ranges::any_of(info->goals, [&](const auto& goal) { return goal.id == QString::fromUtf8(goalID); });
+        return info && std::ranges::any_of(info->goals, [&](const auto& goal) {
+                   return goal.id == QString::fromUtf8(goalID);
+               });
     };
-    for (const char* id : {"numbers", "konbini", "around"}) EXPECT_TRUE(hasGoal(id, "pay")) << id;
+    for (const char* id : {"numbers", "konbini", "around"})
+        EXPECT_TRUE(hasGoal(id, "pay")) << id;
     EXPECT_TRUE(hasGoal("meet", "name"));
     EXPECT_TRUE(hasGoal("hotel", "name"));
     EXPECT_TRUE(hasGoal("around", "where"));
@@ -85,7 +93,8 @@ TEST(TalkSceneCatalog, WritesOpeningAndFallbackLinesAsCourseMarkup)
             EXPECT_FALSE(line.english.isEmpty());
             for (const MarkupWord& word : parsed->words)
                 for (const MarkupSegment& segment : word.segments)
-                    if (segment.isRuby() && std::ranges::any_of(Unicode::scalars(segment.base()), Unicode::isDecimalDigit)) {
+                    if (segment.isRuby()
+                        && std::ranges::any_of(Unicode::scalars(segment.base()), Unicode::isDecimalDigit)) {
                         EXPECT_TRUE(JapaneseNumbers::readings(segment.base()).contains(segment.reading));
                     }
         }
@@ -100,8 +109,10 @@ protected:
         const QString bundle =
             QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"));
         auto loaded = CourseLoader::load(CourseBundle{bundle});
-        if (loaded) s_course.emplace(*loaded);
-        else s_loadError = CourseLoader::message(loaded.error());
+        if (loaded)
+            s_course.emplace(*loaded);
+        else
+            s_loadError = CourseLoader::message(loaded.error());
     }
     static void TearDownTestSuite() { s_course.reset(); }
     void SetUp() override { ASSERT_TRUE(s_course.has_value()) << s_loadError.toStdString(); }
@@ -116,8 +127,9 @@ protected:
 
     static bool speaksIn(const Lesson& lesson, const QString& castID)
     {
-        return std::ranges::any_of(lesson.listen, [&](const Line& line) { return line.speaker == castID; }) ||
-               std::ranges::any_of(lesson.yourTurn, [&](const ExchangeStep& step) { return step.partner.speaker == castID; });
+        return std::ranges::any_of(lesson.listen, [&](const Line& line) { return line.speaker == castID; })
+               || std::ranges::any_of(lesson.yourTurn,
+                                      [&](const ExchangeStep& step) { return step.partner.speaker == castID; });
     }
 
     static inline std::optional<Course> s_course;
@@ -145,7 +157,8 @@ TEST_F(TalkCatalogAndCourse, TeachesEveryScenePhraseInTheUnitTheSceneCloses)
         ASSERT_NE(closed, nullptr) << "no unit " << info.unitNumber;
         for (const QString& id : info.phraseIDs) {
             EXPECT_TRUE(course().phrase(id).has_value()) << id.toStdString();
-            const bool taught = std::ranges::any_of(closed->lessons, [&](const Lesson& lesson) { return lesson.sayIt.contains(id); });
+            const bool taught =
+                std::ranges::any_of(closed->lessons, [&](const Lesson& lesson) { return lesson.sayIt.contains(id); });
             EXPECT_TRUE(taught) << id.toStdString() << " is said in no lesson of unit " << info.unitNumber;
         }
     }

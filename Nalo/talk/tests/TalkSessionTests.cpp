@@ -1,5 +1,5 @@
-#include "TalkFixture.h"
 #include "Player.h"
+#include "TalkFixture.h"
 
 #include "RestingEnd.h"
 
@@ -36,10 +36,17 @@ TEST_F(Talk, StartsWithThePreparationOrStraightInConversation)
         qsizetype suggestions;
         Stage stage;
     } cases[] = {
-        {"unknown phrases: no preparation", {QStringLiteral("p-none"), QStringLiteral("p-nothing")}, TalkLevel::beginner, 0, Stage::scene},
+        {"unknown phrases: no preparation",
+         {QStringLiteral("p-none"), QStringLiteral("p-nothing")},
+         TalkLevel::beginner,
+         0,
+         Stage::scene},
         {"open level: no suggestions", {QStringLiteral("p-thanks")}, TalkLevel::open, 0, Stage::prep},
-        {"four phrases: three suggested", {QStringLiteral("p-thanks"), QStringLiteral("p-two"), QStringLiteral("p-water"), QStringLiteral("p-thanks")},
-         TalkLevel::beginner, 3, Stage::prep},
+        {"four phrases: three suggested",
+         {QStringLiteral("p-thanks"), QStringLiteral("p-two"), QStringLiteral("p-water"), QStringLiteral("p-thanks")},
+         TalkLevel::beginner,
+         3,
+         Stage::prep},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,10 +109,12 @@ TEST_F(Talk, TranscriptsBecomeLinesOrProblems)
 TEST_F(Talk, ATurnSendsTheConversationAndTakesInTheReply)
 {
     auto s = inScene();
-    TalkTurnReply first = reply("{店内|てんない} です か？", {{QStringLiteral("order"), true}, {QStringLiteral("not-a-goal"), true}});
+    TalkTurnReply first =
+        reply("{店内|てんない} です か？", {{QStringLiteral("order"), true}, {QStringLiteral("not-a-goal"), true}});
     first.corrections = {TalkCorrection{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}};
-    first.suggestions = {TalkLine{QStringLiteral("一"), {}}, TalkLine{QStringLiteral("二"), {}}, TalkLine{QStringLiteral("三"), {}},
-                         TalkLine{QStringLiteral("四"), {}}, TalkLine{QStringLiteral("五"), {}}};
+    first.suggestions = {TalkLine{QStringLiteral("一"), {}}, TalkLine{QStringLiteral("二"), {}},
+                         TalkLine{QStringLiteral("三"), {}}, TalkLine{QStringLiteral("四"), {}},
+                         TalkLine{QStringLiteral("五"), {}}};
     queueTurn(first);
     queueTurn(reply("はい。", {{QStringLiteral("order"), false}, {QStringLiteral("thats-all"), true}}));
     s->setHelpLine(TalkLine{QStringLiteral("x"), QStringLiteral("y")});
@@ -148,7 +157,7 @@ TEST_F(Talk, TheTwelfthLineEndsTheConversation)
     auto s = inScene();
     {
         std::lock_guard lock(talk().mutex);
-        talk().defaultTurn = nullptr;   // the scene's fallback, never done
+        talk().defaultTurn = nullptr;  // the scene's fallback, never done
     }
     for (int line = 1; line <= 12; ++line) {
         EXPECT_FALSE(s->done()) << line;
@@ -163,12 +172,14 @@ TEST_F(Talk, ALongLineIsCutTo200ScalarsWithItsTokens)
 {
     const QString text = QStringLiteral("  ") + QString(250, QChar(u'あ')) + QStringLiteral("\n");
     QList<HeardToken> tokens;
-    for (int i = 0; i < 25; ++i) tokens.append(HeardToken{QString(10, QChar(u'あ')), std::nullopt, false});
+    for (int i = 0; i < 25; ++i)
+        tokens.append(HeardToken{QString(10, QChar(u'あ')), std::nullopt, false});
     const HeardTake shaped = TalkSession::shapeHeardLine(text, tokens);
     EXPECT_EQ(shaped.text, QString(200, QChar(u'あ')));
     EXPECT_EQ(shaped.tokens.size(), 20);
     QString wide;
-    for (int i = 0; i < 201; ++i) wide += QStringLiteral("\U00020B9F");
+    for (int i = 0; i < 201; ++i)
+        wide += QStringLiteral("\U00020B9F");
     EXPECT_EQ(TalkSession::shapeHeardLine(wide, {}).text, wide.left(400));
 }
 
@@ -202,7 +213,7 @@ TEST_F(Talk, FailuresBecomeProblemsAndSomeCanBeRetried)
         EXPECT_EQ(requests().size(), before + (c.retries ? 2 : 1));
         if (c.retries) {
             EXPECT_EQ(requests().back(), requests()[before]);
-            EXPECT_EQ(s->entries().size(), 3);   // the reply answers the same line
+            EXPECT_EQ(s->entries().size(), 3);  // the reply answers the same line
             EXPECT_TRUE(s->entries()[1].answered);
         }
     }
@@ -282,11 +293,11 @@ TEST_F(Talk, WithoutTalkConsentNothingIsSentUntilTheLearnerAgrees)
     app().setShowTalkConsent(false);
     s->retry();
     settleTurn(*s);
-    EXPECT_TRUE(app().showTalkConsent());   // asked again
+    EXPECT_TRUE(app().showTalkConsent());  // asked again
     EXPECT_TRUE(requests().isEmpty());
 
     app().agreeToTalk();
-    EXPECT_EQ(app().tab(), AppTab::speak);   // no scene was pending
+    EXPECT_EQ(app().tab(), AppTab::speak);  // no scene was pending
     s->retry();
     settle([&] { return s->entries().size() == 3; });
     ASSERT_EQ(requests().size(), 1);
@@ -300,8 +311,9 @@ TEST_F(Talk, ARestLiftsWhenItEndsWithItsEndWorded)
     queueTurn(std::unexpected(TalkFailure::resting(30)));
     say(*s, "はい");
     ASSERT_EQ(s->problem() ? std::optional(s->problem()->kind) : std::nullopt, Kind::resting);
-    EXPECT_EQ(s->problemMessage(), QString(QStringLiteral("Talk is resting ") + RestingEnd::words(clock, clock.addingSeconds(30), Calendar{})
-                                               + QStringLiteral(". Lessons and Review keep working.")));
+    EXPECT_EQ(s->problemMessage(),
+              QString(QStringLiteral("Talk is resting ") + RestingEnd::words(clock, clock.addingSeconds(30), Calendar{})
+                      + QStringLiteral(". Lessons and Review keep working.")));
     EXPECT_FALSE(s->problemMessage().contains(QStringLiteral("tomorrow")));
     EXPECT_FALSE(s->canSpeak());
     scheduler.advance(std::chrono::milliseconds(29900));
@@ -367,8 +379,9 @@ TEST_F(Talk, HelpSendsTrimmedCutTextAndWordsItsFailures)
     consent.talk = DataConsent::Answer::unasked;
     app().setConsent(consent);
     ASSERT_TRUE(run(s->askHelp(QStringLiteral("tea"))));
-    EXPECT_EQ(s->helpProblem(), QString(QStringLiteral("Talk with the AI partner is off. Turn it on in Settings to talk with ")
-                                        + s->partnerName() + QStringLiteral(".")));
+    EXPECT_EQ(s->helpProblem(),
+              QString(QStringLiteral("Talk with the AI partner is off. Turn it on in Settings to talk with ")
+                      + s->partnerName() + QStringLiteral(".")));
 }
 
 TEST_F(Talk, FinishingKeepsThreePhrasesAfterTheChecksAndLeavingDoesNotLoseThem)
@@ -390,9 +403,11 @@ TEST_F(Talk, FinishingKeepsThreePhrasesAfterTheChecksAndLeavingDoesNotLoseThem)
         EXPECT_TRUE(app().progress().deck.cards.contains(ReviewItemID::say(QString::fromLatin1(id)))) << id;
 
     // Said first, kept last.
-    const QList<Phrase> phrases{*app().course().phrase(QStringLiteral("p-thanks")), *app().course().phrase(QStringLiteral("p-two")),
-                                *app().course().phrase(QStringLiteral("p-water")), *app().course().phrase(QStringLiteral("p-thanks"))};
-    const QList<Phrase> kept = TalkSession::keptPhrases(phrases, {QStringLiteral("ありがとう")}, app().course().lexicon());
+    const QList<Phrase> phrases{
+        *app().course().phrase(QStringLiteral("p-thanks")), *app().course().phrase(QStringLiteral("p-two")),
+        *app().course().phrase(QStringLiteral("p-water")), *app().course().phrase(QStringLiteral("p-thanks"))};
+    const QList<Phrase> kept =
+        TalkSession::keptPhrases(phrases, {QStringLiteral("ありがとう")}, app().course().lexicon());
     ASSERT_EQ(kept.size(), 3);
     EXPECT_EQ(kept[0].id, QStringLiteral("p-two"));
     EXPECT_EQ(kept[1].id, QStringLiteral("p-water"));
@@ -413,18 +428,25 @@ public:
     SlowVoice(TalkClient& inner, Scheduler& clock) : inner(inner), clock(clock) {}
     TalkClient& inner;
     Scheduler& clock;
-    std::optional<Duration> delay;   // none: never answers
+    std::optional<Duration> delay;  // none: never answers
     std::optional<QByteArray> audio;
     int voiceCalls = 0;
 
-    Async<std::expected<TalkTurnReply, TalkFailure>> turn(TalkTurnRequest r) override { return inner.turn(std::move(r)); }
-    Async<std::expected<TalkLine, TalkFailure>> help(QString s, QString e) override { return inner.help(std::move(s), std::move(e)); }
+    Async<std::expected<TalkTurnReply, TalkFailure>> turn(TalkTurnRequest r) override
+    {
+        return inner.turn(std::move(r));
+    }
+    Async<std::expected<TalkLine, TalkFailure>> help(QString s, QString e) override
+    {
+        return inner.help(std::move(s), std::move(e));
+    }
     Async<std::optional<QByteArray>> voice(QString, QString) override
     {
         ++voiceCalls;
         return answer(clock, delay, audio);
     }
-    static Async<std::optional<QByteArray>> answer(Scheduler& clock, std::optional<Duration> delay, std::optional<QByteArray> audio)
+    static Async<std::optional<QByteArray>> answer(Scheduler& clock, std::optional<Duration> delay,
+                                                   std::optional<QByteArray> audio)
     {
         co_await clock.sleep(delay.value_or(std::chrono::hours(24 * 365)));
         co_return audio;
@@ -439,11 +461,13 @@ public:
     void listen()
     {
         QObject::connect(&app().player(), &Player::playingIDChanged, &app().player(), [this] {
-            if (app().player().playingID()) played.append({*app().player().playingID(), app().player().startedByLearner()});
+            if (app().player().playingID())
+                played.append({*app().player().playingID(), app().player().startedByLearner()});
         });
         // The player names the clip before it says who started it.
         QObject::connect(&app().player(), &Player::startedByLearnerChanged, &app().player(), [this] {
-            if (!played.isEmpty() && app().player().playingID()) played.last().second = app().player().startedByLearner();
+            if (!played.isEmpty() && app().player().playingID())
+                played.last().second = app().player().startedByLearner();
         });
     }
     std::unique_ptr<TalkSession> voicing(std::optional<Duration> delay, std::optional<QByteArray> audio)
@@ -478,9 +502,12 @@ TEST_F(TalkVoices, TheRelaysVoiceRacesFourSeconds)
         Duration voicedBy;
         TalkSession::VoiceSource source;
     } cases[] = {
-        {"audio at 3.9 s", std::chrono::milliseconds(3900), mp3, std::chrono::milliseconds(3950), TalkSession::VoiceSource::server},
-        {"audio at 5 s", std::chrono::seconds(5), mp3, std::chrono::milliseconds(4050), TalkSession::VoiceSource::system},
-        {"nothing after 1 s", std::chrono::seconds(1), std::nullopt, std::chrono::milliseconds(1050), TalkSession::VoiceSource::system},
+        {"audio at 3.9 s", std::chrono::milliseconds(3900), mp3, std::chrono::milliseconds(3950),
+         TalkSession::VoiceSource::server},
+        {"audio at 5 s", std::chrono::seconds(5), mp3, std::chrono::milliseconds(4050),
+         TalkSession::VoiceSource::system},
+        {"nothing after 1 s", std::chrono::seconds(1), std::nullopt, std::chrono::milliseconds(1050),
+         TalkSession::VoiceSource::system},
         {"never", std::nullopt, std::nullopt, std::chrono::milliseconds(4050), TalkSession::VoiceSource::system},
     };
     for (const auto& c : cases) {

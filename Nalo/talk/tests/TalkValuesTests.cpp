@@ -21,7 +21,8 @@ JsonResult<TalkTurnReply> reply(const char* json)
 
 TEST(TalkTurnReply, OptionalKeysMayBeAbsentOrNull)
 {
-    const auto minimal = reply(R"({"reply":{"japanese":"はい。","english":"Yes."},"goals":[{"id":"greet","met":true}]})");
+    const auto minimal =
+        reply(R"({"reply":{"japanese":"はい。","english":"Yes."},"goals":[{"id":"greet","met":true}]})");
     ASSERT_TRUE(minimal);
     EXPECT_TRUE(minimal->corrections.isEmpty());
     EXPECT_FALSE(minimal->done);

@@ -19,10 +19,8 @@ public:
 
     qreal advance(const QString& character, qreal size) const
     {
-        if (auto found = advances.constFind(character); found != advances.constEnd())
-            return *found * size;
-        if (character.size() == 1 && character.at(0).unicode() < 0x80)
-            return 0.5 * size;
+        if (auto found = advances.constFind(character); found != advances.constEnd()) return *found * size;
+        if (character.size() == 1 && character.at(0).unicode() < 0x80) return 0.5 * size;
         return size;
     }
 
@@ -36,10 +34,7 @@ public:
         return w;
     }
 
-    FontExtent extent(const MeasureFont& font) override
-    {
-        return {ascent * font.size, descent * font.size, 0};
-    }
+    FontExtent extent(const MeasureFont& font) override { return {ascent * font.size, descent * font.size, 0}; }
 
     QList<QRectF> inkRects(const QString& text, const MeasureFont& font) override
     {

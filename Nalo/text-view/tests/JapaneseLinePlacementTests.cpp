@@ -12,14 +12,14 @@ JapaneseRunGeometry run(qreal width, bool withReading = false, qreal overhangRig
     JapaneseRunGeometry g;
     g.width = width;
     g.bases.append({QStringLiteral("x"), 0, width, std::nullopt, 0, false});
-    if (withReading)
-        g.readings.append({QStringLiteral("y"), 0, width + overhangRight, 9.0, 0, false});
+    if (withReading) g.readings.append({QStringLiteral("y"), 0, width + overhangRight, 9.0, 0, false});
     g.markFrom = 0;
     g.markTo = width;
     return g;
 }
 
-JapaneseLines lines(const QList<JapaneseRunGeometry>& geometry, HorizontalAlignment alignment = HorizontalAlignment::leading)
+JapaneseLines lines(const QList<JapaneseRunGeometry>& geometry,
+                    HorizontalAlignment alignment = HorizontalAlignment::leading)
 {
     JapaneseLines l;
     l.geometry = geometry;
@@ -37,7 +37,7 @@ TEST(JapaneseLines, CacheTakesTheTallestBaseTextFirstOnATie)
 {
     const JapaneseLines l = lines({run(10), run(10, true)});
     const JapaneseLines::Cache c = l.makeCache({{10, 20}, {10, 24}, {10, 30}});
-    EXPECT_EQ(c.reference, 1);   // the third size is a reading, not a base text
+    EXPECT_EQ(c.reference, 1);  // the third size is a reading, not a base text
     EXPECT_EQ(c.textHeight, 24);
     EXPECT_EQ(l.makeCache({{5, 24}, {10, 24}}).reference, 0);
     EXPECT_FALSE(lines({}).makeCache({{10, 24}}).reference.has_value());
@@ -45,7 +45,12 @@ TEST(JapaneseLines, CacheTakesTheTallestBaseTextFirstOnATie)
 
 TEST(JapaneseLines, BandsKeepRoomForReadingsOnTheFirstLineAndWhereNeeded)
 {
-    struct Case { const char* name; QList<JapaneseRunGeometry> runs; QList<qreal> bands; qreal height; };
+    struct Case {
+        const char* name;
+        QList<JapaneseRunGeometry> runs;
+        QList<qreal> bands;
+        qreal height;
+    };
     // 60 wide: every 40-wide run gets a line of its own.
     const Case cases[] = {
         {"one line without readings", {run(40)}, {13}, 13 + 25 + 2},

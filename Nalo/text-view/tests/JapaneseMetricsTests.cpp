@@ -10,12 +10,12 @@ TEST(JapaneseMetrics, SizesKeysAndBand)
     FixedFonts fonts;
     const JapaneseMetrics m(17, 600, *fonts.cache);
     EXPECT_EQ(m.key, QStringLiteral("17.0/600.0/"));
-    EXPECT_EQ(m.rubySize, 9);   // 8.5 rounds away from zero
+    EXPECT_EQ(m.rubySize, 9);  // 8.5 rounds away from zero
     EXPECT_EQ(m.font, (MeasureFont{17, FontWeight::semibold}));
     EXPECT_EQ(m.ruby, (MeasureFont{9, FontWeight::medium}));
     // max(round(0.68), 1) + ceil(9 × (1 + 0.25))
     EXPECT_EQ(m.band, 1 + 12);
-    EXPECT_EQ(m.space, 9);      // 8.5 rounded up
+    EXPECT_EQ(m.space, 9);  // 8.5 rounded up
 
     EXPECT_EQ(JapaneseMetrics(30, 400, *fonts.cache).rubySize, 15);
     EXPECT_EQ(JapaneseMetrics(12, 400, *fonts.cache).rubySize, 9);
@@ -24,8 +24,11 @@ TEST(JapaneseMetrics, SizesKeysAndBand)
 
 TEST(JapaneseMetrics, WeightBuckets)
 {
-    struct Case { qreal weight; FontWeight bucket; };
-    const Case cases[] = {{100, FontWeight::regular}, {450, FontWeight::regular}, {451, FontWeight::medium},
+    struct Case {
+        qreal weight;
+        FontWeight bucket;
+    };
+    const Case cases[] = {{100, FontWeight::regular}, {450, FontWeight::regular},  {451, FontWeight::medium},
                           {550, FontWeight::medium},  {600, FontWeight::semibold}, {650, FontWeight::semibold},
                           {651, FontWeight::bold},    {900, FontWeight::bold}};
     for (const Case& c : cases) {
@@ -39,9 +42,9 @@ TEST(JapaneseMetrics, WidthsAreRoundedUpAndCachedByKind)
     FixedFonts fonts;
     fonts.measurer->advances.insert(QStringLiteral("a"), 0.55);
     const JapaneseMetrics m(17, 400, *fonts.cache);
-    EXPECT_EQ(m.baseWidth(QStringLiteral("a")), 10);   // 9.35
+    EXPECT_EQ(m.baseWidth(QStringLiteral("a")), 10);  // 9.35
     EXPECT_EQ(m.rubyWidth(QStringLiteral("きょう"), 9), 27);
-    EXPECT_EQ(m.rubyWidth(QStringLiteral("きょう"), 7.5), 23);   // 22.5
+    EXPECT_EQ(m.rubyWidth(QStringLiteral("きょう"), 7.5), 23);  // 22.5
     // A reading at the metrics' own ruby size and at another size never share a key.
     const auto& widths = fonts.cache->widthCache;
     EXPECT_EQ(widths.value(QStringLiteral("17.0/400.0/ruby/きょう")), 27);

@@ -74,14 +74,15 @@ TEST(JapaneseRuns, EmptyWordsMakeNoRuns)
 
 TEST(JapaneseRuns, PunctuationAtTheEdges)
 {
-    struct Case { const char* text; const char* leading; const char* trailing; };
+    struct Case {
+        const char* text;
+        const char* leading;
+        const char* trailing;
+    };
     const Case cases[] = {
-        {"「", "「", ""},
-        {"「はい」", "「", "」"},
-        {"はい。", "", "。"},
-        {"ーはい", "", ""},     // the long-vowel mark is never a sign
-        {"$5!", "$", "!"},
-        {"。、", "。、", ""},
+        {"「", "「", ""},     {"「はい」", "「", "」"},
+        {"はい。", "", "。"}, {"ーはい", "", ""},  // the long-vowel mark is never a sign
+        {"$5!", "$", "!"},    {"。、", "。、", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,8 +95,8 @@ TEST(JapaneseRuns, PunctuationAtTheEdges)
 TEST(JapaneseRuns, KanaBesideNeighbouringRubyGroups)
 {
     const Piece nextRuby = ruby("天", "てん");
-    using JapaneseTextLayout::KanaStretch;
     using JapaneseTextLayout::kanaAfter;
+    using JapaneseTextLayout::KanaStretch;
     EXPECT_EQ(kanaAfter({plain("は")}, nextRuby), (KanaStretch{QStringLiteral("は"), true}));
     EXPECT_EQ(kanaAfter({plain("は、")}, nextRuby), (KanaStretch{QStringLiteral("は、"), true}));
     EXPECT_EQ(kanaAfter({plain("は1")}, nextRuby), (KanaStretch{QStringLiteral("は"), false}));
@@ -125,15 +126,13 @@ TEST(JapaneseRuns, NumberReadingsCountOnlyAllDigitBases)
 
 TEST(JapaneseRuns, BaseUnitsKeepDigitGroupsWhole)
 {
-    struct Case { const char* text; QStringList units; };
+    struct Case {
+        const char* text;
+        QStringList units;
+    };
     const Case cases[] = {
-        {"12,500", {"12,500"}},
-        {",5", {",", "5"}},
-        {"1,000円", {"1,000", "円"}},
-        {"2時", {"2", "時"}},
-        {"１，０００", {"１，０００"}},
-        {"天気", {"天", "気"}},
-        {"𠮟る", {"𠮟", "る"}},
+        {"12,500", {"12,500"}},         {",5", {",", "5"}},     {"1,000円", {"1,000", "円"}}, {"2時", {"2", "時"}},
+        {"１，０００", {"１，０００"}}, {"天気", {"天", "気"}}, {"𠮟る", {"𠮟", "る"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,7 +146,7 @@ TEST(JapaneseRuns, MarkedRunsAndParticleGlue)
     words.append(kana("。"));
     words.append(parse("{雨|あめ} はい"));
     const QList<JapaneseRun> runs = JapaneseTextLayout::runs(words);
-    ASSERT_EQ(runs.size(), 4);   // 今日 / は。 / 雨 / はい
+    ASSERT_EQ(runs.size(), 4);  // 今日 / は。 / 雨 / はい
     EXPECT_EQ(JapaneseTextLayout::markedRuns(runs, {2, 3}), (QList<qint64>{1, 2}));
     EXPECT_EQ(JapaneseTextLayout::markedRuns(runs, {7}), QList<qint64>{});
     // は。 is a particle word once its stop is set aside; はい and a ruby word are not.

@@ -1,9 +1,9 @@
 #include "JapaneseText.h"
 #include "LayoutProbe.h"
 #include "Markup.h"
+#include "QmlFixture.h"
 #include "RevealFrameStore.h"
 #include "Romaji.h"
-#include "QmlFixture.h"
 #include "Theme.h"
 #include "ViewEnvironment.h"
 
@@ -21,8 +21,7 @@ using JapaneseTextLayout::WordState;
 
 QList<MarkupWord> words(const char* markup)
 {
-    if (!*markup)
-        return {};
+    if (!*markup) return {};
     auto line = Markup::parse(QString::fromUtf8(markup));
     EXPECT_TRUE(line.has_value()) << markup;
     return line ? line->words : QList<MarkupWord>{};
@@ -87,12 +86,11 @@ TEST_F(JapaneseTextView, ReadingsStandOnTheirBasesAndNothingOverlaps)
             // The base boxes of the same piece.
             QRectF base;
             for (qsizetype k = 0; k < run.bases.size(); ++k)
-                if (run.bases[k].piece == reading.piece)
-                    base = base.united(frame(view, bases[b + k]));
+                if (run.bases[k].piece == reading.piece) base = base.united(frame(view, bases[b + k]));
             EXPECT_NEAR(readingInk.bottom(), base.top(), 0.5);
             EXPECT_GT(readingInk.right(), base.left());
             EXPECT_LT(readingInk.left(), base.right());
-            EXPECT_GE(readingInk.top(), -0.5);   // inside the band
+            EXPECT_GE(readingInk.top(), -0.5);  // inside the band
         }
         b += run.bases.size();
     }
@@ -198,7 +196,7 @@ TEST_F(JapaneseTextView, MarkedRunIsUnderlinedBelowItsText)
     const QList<QQuickItem*> marks = view->markItems();
     ASSERT_EQ(marks.size(), 1);
     const QRectF underline = frame(view, marks[0]);
-    const QRectF word = ink(view, view->baseItems()[2]);   // いい
+    const QRectF word = ink(view, view->baseItems()[2]);  // いい
     EXPECT_NEAR(underline.height(), 30 * 0.09, 1e-9);
     EXPECT_NEAR(underline.top(), word.top() + view->baseItems()[2]->implicitHeight() + 0.2 * 30 * 0.09, 0.01);
     EXPECT_NEAR(underline.left(), word.left(), 1.5);
@@ -216,7 +214,8 @@ TEST_F(JapaneseTextView, WriteOnShowsTheCurrentRunAndHidesLaterOnes)
     view->setWriteOn(JapaneseText::WriteOn{0});
     view->forceLayout();
     ASSERT_EQ(view->runStates().size(), 3);
-    EXPECT_EQ(view->runStates(), (QList<std::optional<WordState>>{WordState::current, WordState::hidden, WordState::hidden}));
+    EXPECT_EQ(view->runStates(),
+              (QList<std::optional<WordState>>{WordState::current, WordState::hidden, WordState::hidden}));
     // First shown without a fade: the first run in the accent, the rest invisible but in place.
     const QList<QQuickItem*> bases = view->baseItems();
     EXPECT_EQ(bases[0]->property("color").value<QColor>(), Theme::accent());
@@ -259,16 +258,16 @@ TEST_F(JapaneseTextView, StateChangesFadeOverAFifthOfASecond)
     view->setWriteOn(JapaneseText::WriteOn{0});
     view->forceLayout();
     QQuickItem* first = view->baseItems()[0];
-    QQuickItem* second = view->baseItems()[2];   // いい
-    EXPECT_EQ(second->opacity(), 1);   // shown without a write-on, it fades out
+    QQuickItem* second = view->baseItems()[2];  // いい
+    EXPECT_EQ(second->opacity(), 1);            // shown without a write-on, it fades out
     driver.step(250);
     ASSERT_EQ(second->opacity(), 0);
 
-    view->setWriteOn(JapaneseText::WriteOn{0.4});   // いい holds 0.3 to 0.5 of the line
+    view->setWriteOn(JapaneseText::WriteOn{0.4});  // いい holds 0.3 to 0.5 of the line
     view->forceLayout();
     ASSERT_EQ(view->runStates()[1], WordState::current);
     driver.step(100);
-    EXPECT_GT(second->opacity(), 0.5);   // eased out: past half way at half time
+    EXPECT_GT(second->opacity(), 0.5);  // eased out: past half way at half time
     EXPECT_LT(second->opacity(), 1);
     // Another pass in the same state leaves the fade running.
     view->setWriteOn(JapaneseText::WriteOn{0.45});
@@ -289,7 +288,7 @@ TEST_F(JapaneseTextView, ANewStateMidFadeReplacesTheRunningFade)
     view->setWriteOn(JapaneseText::WriteOn{0});
     view->forceLayout();
     driver.step(250);
-    QQuickItem* second = view->baseItems()[2];   // いい
+    QQuickItem* second = view->baseItems()[2];  // いい
     auto running = [second] {
         int count = 0;
         for (const QAbstractAnimation* fade : second->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
@@ -297,10 +296,10 @@ TEST_F(JapaneseTextView, ANewStateMidFadeReplacesTheRunningFade)
         return count;
     };
 
-    view->setWriteOn(JapaneseText::WriteOn{0.4});   // current
+    view->setWriteOn(JapaneseText::WriteOn{0.4});  // current
     view->forceLayout();
     driver.step(100);
-    view->setWriteOn(JapaneseText::WriteOn{0.6});   // said
+    view->setWriteOn(JapaneseText::WriteOn{0.6});  // said
     view->forceLayout();
     EXPECT_EQ(running(), 1);
     driver.step(250);
@@ -314,7 +313,8 @@ TEST_F(JapaneseTextView, ProbesSeeTheViewItsReadingsAndItsRomaji)
 {
     LayoutProbe probe;
     QHash<QString, QRectF> reports;
-    QObject::connect(&probe, &LayoutProbe::report, [&](const QString& name, const QRectF& rect) { reports.insert(name, rect); });
+    QObject::connect(&probe, &LayoutProbe::report,
+                     [&](const QString& name, const QRectF& rect) { reports.insert(name, rect); });
     ViewEnvironment::of(root.get())->setLayoutProbe(&probe);
     ViewEnvironment::of(root.get())->setStageScale(0.5);
     JapaneseText* view = make("{今日|きょう}は いい", 30, "x: 10; y: 20");
@@ -342,7 +342,7 @@ TEST_F(JapaneseTextView, RegistersItsRowsAndRomajiLinesForReveals)
     view->forceLayout();
     QmlFixture::settle();
     const qsizetype glyphs = view->baseItems().size() + view->readingItems().size();
-    EXPECT_EQ(store.rows.size(), glyphs + 1);   // one romaji line
+    EXPECT_EQ(store.rows.size(), glyphs + 1);  // one romaji line
     delete view;
     EXPECT_TRUE(store.rows.isEmpty());
 }
@@ -360,7 +360,8 @@ TEST_F(JapaneseTextView, EmptyWordsDrawOnlyTheRomaji)
 
 TEST_F(JapaneseTextView, NoInputMakesLayoutLoopOrCrash)
 {
-    const char* texts[] = {"", "。", "ー", "{|}", "{何|", "a b", "!!!", "𠮟𠮟𠮟", "1,000円 3時 10時", "\t\n", "ゃ ゃ ゃ"};
+    const char* texts[] = {"",     "。",      "ー", "{|}", "{何|", "a b", "!!!", "𠮟𠮟𠮟", "1,000円 3時 10時",
+                           "\t\n", "ゃ ゃ ゃ"};
     const qreal widths[] = {0, 1, 37, 5000};
     JapaneseText* view = make("");
     for (const char* text : texts) {

@@ -29,7 +29,10 @@ QStringList texts(const QList<MarkupWord>& list)
 
 TEST(JapaneseTextWords, PlainWords)
 {
-    struct Case { const char* text; QStringList words; };
+    struct Case {
+        const char* text;
+        QStringList words;
+    };
     const Case cases[] = {
         {"", {}},
         {"Hi, it's 3pm!", {"Hi, ", "it's ", "3pm", "!"}},
@@ -69,15 +72,23 @@ TEST(JapaneseTextWords, RomajiLineFollowsStatesAndMarks)
     };
     const Case cases[] = {
         {"plain", {}, std::nullopt, {{text, Ink::plain, false}}},
-        {"mark leaves the comma out", {1}, std::nullopt,
+        {"mark leaves the comma out",
+         {1},
+         std::nullopt,
          {{"Kyō ", Ink::plain, false}, {"wa", Ink::accent, true}, {", ame.", Ink::plain, false}}},
-        {"write-on at the start", {}, QList<WordState>{WordState::current, WordState::hidden, WordState::hidden},
-         {{"Kyō", Ink::accent, false}, {" ", Ink::plain, false}, {"wa,", Ink::clear, false},
-          {" ", Ink::plain, false}, {"ame.", Ink::clear, false}}},
-        {"a marked hidden word shows its core", {2}, QList<WordState>{WordState::said, WordState::said, WordState::hidden},
+        {"write-on at the start",
+         {},
+         QList<WordState>{WordState::current, WordState::hidden, WordState::hidden},
+         {{"Kyō", Ink::accent, false},
+          {" ", Ink::plain, false},
+          {"wa,", Ink::clear, false},
+          {" ", Ink::plain, false},
+          {"ame.", Ink::clear, false}}},
+        {"a marked hidden word shows its core",
+         {2},
+         QList<WordState>{WordState::said, WordState::said, WordState::hidden},
          {{"Kyō wa, ", Ink::plain, false}, {"ame", Ink::accent, true}, {".", Ink::clear, false}}},
-        {"fewer states than words", {}, QList<WordState>{WordState::said},
-         {{text, Ink::plain, false}}},
+        {"fewer states than words", {}, QList<WordState>{WordState::said}, {{text, Ink::plain, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +100,10 @@ TEST(JapaneseTextWords, RomajiWordsThatOverrunTheTextStayUnstyled)
 {
     const QStringList romaji{QStringLiteral("kyō"), QStringLiteral("wa"), QStringLiteral("ame")};
     const QList<Piece> runs = JapaneseText::romajiText(romaji, QStringLiteral("Kyō  wa"), {0, 1, 2}, std::nullopt);
-    EXPECT_EQ(runs, (QList<Piece>{{"Kyō", Ink::accent, true}, {" ", Ink::plain, false}, {" w", Ink::accent, true},
-                                {"a", Ink::plain, false}}));
+    EXPECT_EQ(runs, (QList<Piece>{{"Kyō", Ink::accent, true},
+                                  {" ", Ink::plain, false},
+                                  {" w", Ink::accent, true},
+                                  {"a", Ink::plain, false}}));
     // A marked word made only of punctuation gets no underline.
     EXPECT_EQ(JapaneseText::romajiText({QStringLiteral("…")}, QStringLiteral("…"), {0}, std::nullopt),
               (QList<Piece>{{"…", Ink::plain, false}}));
@@ -98,9 +111,10 @@ TEST(JapaneseTextWords, RomajiWordsThatOverrunTheTextStayUnstyled)
 
 TEST(JapaneseTextWords, StyledTextIsEscaped)
 {
-    const QString styled = JapaneseText::styledText({{"a<b", Ink::plain, false}, {"c&d", Ink::accent, true},
-                                                     {"e", Ink::clear, false}});
-    EXPECT_EQ(styled, QStringLiteral("a&lt;b<font color=\"#1c4ed8\"><u>c&amp;d</u></font><font color=\"#00000000\">e</font>"));
+    const QString styled =
+        JapaneseText::styledText({{"a<b", Ink::plain, false}, {"c&d", Ink::accent, true}, {"e", Ink::clear, false}});
+    EXPECT_EQ(styled,
+              QStringLiteral("a&lt;b<font color=\"#1c4ed8\"><u>c&amp;d</u></font><font color=\"#00000000\">e</font>"));
 }
 
 TEST(JapaneseTextWords, HeardDifferentlySentence)
@@ -130,7 +144,7 @@ TEST(JapaneseTextWords, RomajiMarksSkipWordsWithBareKanji)
 TEST(JapaneseTextWords, SizesFromPoints)
 {
     EXPECT_EQ(JapaneseText::pointsFor(17, 1), 17);
-    EXPECT_EQ(JapaneseText::pointsFor(17, 2), 27);   // round(17 × 1.6)
+    EXPECT_EQ(JapaneseText::pointsFor(17, 2), 27);  // round(17 × 1.6)
     EXPECT_EQ(JapaneseText::pointsFor(17, 0.8), 14);
     EXPECT_EQ(JapaneseText::romajiSizeFor(17), 12);
     EXPECT_EQ(JapaneseText::romajiSizeFor(30), 18);

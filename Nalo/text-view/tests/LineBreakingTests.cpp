@@ -22,15 +22,19 @@ JapaneseRunGeometry run(qreal width, qreal left = 0, qreal hang = 0)
     JapaneseRunGeometry g;
     g.width = width;
     g.bases.append({QStringLiteral("x"), 0, width, std::nullopt, 0, false});
-    if (left > 0)
-        g.readings.append({QStringLiteral("y"), -left, left, 9.0, 0, false});
+    if (left > 0) g.readings.append({QStringLiteral("y"), -left, left, 9.0, 0, false});
     g.hang = hang;
     return g;
 }
 
 TEST(LineBreaking, GreedyFill)
 {
-    struct Case { const char* name; QList<qreal> widths; qreal width; Lines lines; };
+    struct Case {
+        const char* name;
+        QList<qreal> widths;
+        qreal width;
+        Lines lines;
+    };
     const Case cases[] = {
         {"fits", {30, 30, 30}, 100, {{0, 1, 2}}},
         {"breaks", {30, 30, 30}, 70, {{0, 1}, {2}}},
@@ -66,9 +70,9 @@ TEST(LineBreaking, ShortLastLineTakesTheLastBreakableRun)
 TEST(LineBreaking, ShortFirstLineJoinsAnUnbreakableSecondLine)
 {
     const QList<bool> glue{false, false, true};
-    EXPECT_EQ(breakLines({20, 80, 10}, 95, false, glue), (Lines{{0, 1, 2}}));   // 95 ≥ 0.85 × 110
+    EXPECT_EQ(breakLines({20, 80, 10}, 95, false, glue), (Lines{{0, 1, 2}}));  // 95 ≥ 0.85 × 110
     EXPECT_EQ(breakLines({20, 80, 10}, 90, false, glue), (Lines{{0}, {1, 2}}));
-    EXPECT_EQ(breakLines({20, 80, 10}, 95, false, glue, false), (Lines{{0}, {1, 2}}));   // centred text
+    EXPECT_EQ(breakLines({20, 80, 10}, 95, false, glue, false), (Lines{{0}, {1, 2}}));  // centred text
     EXPECT_EQ(breakLines({20, 80, 10}, 95, false, {}), (Lines{{0}, {1, 2}}));
 }
 
@@ -109,9 +113,12 @@ TEST(LinePlacement, UnlimitedWidthIsOneLineAtFullSize)
 TEST(LinePlacement, AlignedOffsets)
 {
     const QList<JapaneseRunGeometry> runs{run(40), run(30)};
-    struct Case { HorizontalAlignment alignment; qreal first; };
-    const Case cases[] = {{HorizontalAlignment::leading, 0}, {HorizontalAlignment::center, 15},
-                          {HorizontalAlignment::trailing, 30}};
+    struct Case {
+        HorizontalAlignment alignment;
+        qreal first;
+    };
+    const Case cases[] = {
+        {HorizontalAlignment::leading, 0}, {HorizontalAlignment::center, 15}, {HorizontalAlignment::trailing, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.alignment));
         const QList<Placement> p = JapaneseTextLayout::placements(runs, c.alignment, false, {}, 100);
@@ -128,9 +135,8 @@ TEST(LinePlacement, TooWideLineShrinks)
     EXPECT_DOUBLE_EQ(p[0].x, 5);
 
     // A short first line joined to an unbreakable second is shrunk to the width.
-    const QList<Placement> joined = JapaneseTextLayout::placements({run(20), run(80), run(10)},
-                                                                   HorizontalAlignment::leading, false,
-                                                                   {false, false, true}, 95);
+    const QList<Placement> joined = JapaneseTextLayout::placements(
+        {run(20), run(80), run(10)}, HorizontalAlignment::leading, false, {false, false, true}, 95);
     ASSERT_EQ(joined.size(), 3);
     for (const Placement& placement : joined) {
         EXPECT_EQ(placement.line, 0);

@@ -70,7 +70,7 @@ TEST(RubySizes, CandidatesAndCaps)
 TEST_F(RubyGeometry, KanaOverhangOfNumbers)
 {
     using JapaneseTextLayout::kanaOverhang;
-    EXPECT_EQ(kanaOverhang(QStringLiteral("はい"), false, metrics, 10, 0), 20);   // 40, capped at two ems
+    EXPECT_EQ(kanaOverhang(QStringLiteral("はい"), false, metrics, 10, 0), 20);  // 40, capped at two ems
     EXPECT_EQ(kanaOverhang(QStringLiteral("は"), false, metrics, 10, 0), 20);
     EXPECT_EQ(kanaOverhang(QStringLiteral("は"), true, metrics, 10, 0), 10);
     EXPECT_EQ(kanaOverhang(QStringLiteral("はい"), true, metrics, 10, 2.5), 17.5);
@@ -109,25 +109,29 @@ TEST_F(RubyGeometry, WideNumberReadingCentresItsDigitsInTheWidenedCell)
     EXPECT_EQ(g.bases, (QList<Box>{base("10", 21.5, 20)}));
     EXPECT_EQ(g.readings, (QList<Box>{reading("じゅうまんえん", 0, 63, 9)}));
     EXPECT_EQ(g.width, 63);
-    EXPECT_EQ(g.hang, 9);              // uB + e = 43, limited to one ruby em
-    EXPECT_EQ(g.lead, 5 - 21.5);       // min(43 − 9, points/4) − e/2
+    EXPECT_EQ(g.hang, 9);         // uB + e = 43, limited to one ruby em
+    EXPECT_EQ(g.lead, 5 - 21.5);  // min(43 − 9, points/4) − e/2
     EXPECT_EQ(g.centredLead, 5 - 21.5);
 }
 
 TEST_F(RubyGeometry, WordReadingOverhangsOnlyKanaAndPunctuation)
 {
-    struct Case { const char* before; qreal readingX; qreal baseWidth; qreal hang; };
+    struct Case {
+        const char* before;
+        qreal readingX;
+        qreal baseWidth;
+        qreal hang;
+    };
     // 日 read にちようび: 50 wide at 10 points, 45 at 9; half of は is 10, one em at 9 is 9.
     const Case cases[] = {
-        {"は", -9, 36, 9},
-        {"、", -9, 36, 9},
-        {"3", 0, 45, 9},      // a digit: no overhang; the excess spreads (hang 12.5, limited)
-        {"漢", 0, 45, 9},
-        {"", 0, 45, 9},
+        {"は", -9, 36, 9}, {"、", -9, 36, 9},
+        {"3", 0, 45, 9},  // a digit: no overhang; the excess spreads (hang 12.5, limited)
+        {"漢", 0, 45, 9},  {"", 0, 45, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        const JapaneseRunGeometry g = measure({ruby("日", "にちようび")}, KanaStretch{QString::fromUtf8(c.before), false});
+        const JapaneseRunGeometry g =
+            measure({ruby("日", "にちようび")}, KanaStretch{QString::fromUtf8(c.before), false});
         ASSERT_EQ(g.readings.size(), 1);
         EXPECT_EQ(g.readings[0].x, c.readingX);
         EXPECT_EQ(g.readings[0].size, 9);
@@ -139,7 +143,8 @@ TEST_F(RubyGeometry, WordReadingOverhangsOnlyKanaAndPunctuation)
 TEST_F(RubyGeometry, ReadingAsWideAsItsRoomKeepsTheFirstCandidate)
 {
     // 30 wide at 10 points over 20 of base + 10 of は after: not strictly wider.
-    const JapaneseRunGeometry g = measure({ruby("日", "にちよ")}, std::nullopt, KanaStretch{QStringLiteral("は"), false});
+    const JapaneseRunGeometry g =
+        measure({ruby("日", "にちよ")}, std::nullopt, KanaStretch{QStringLiteral("は"), false});
     EXPECT_EQ(g.readings, (QList<Box>{reading("にちよ", 0, 30, 10)}));
     EXPECT_EQ(g.bases, (QList<Box>{base("日", 0, 20)}));
     EXPECT_EQ(g.width, 20);
@@ -205,7 +210,8 @@ TEST(RubyGroups, LocalKana)
     EXPECT_EQ(localKana({plain("は1")}, KanaStretch{QString(), true}), (KanaStretch{QStringLiteral("は"), false}));
     EXPECT_EQ(localKana({}, KanaStretch{QString(), true}), (KanaStretch{QString(), true}));
     // The neighbouring run's kana is not added, and hides the ruby beyond it.
-    EXPECT_EQ(localKana({plain("は")}, KanaStretch{QStringLiteral("の"), true}), (KanaStretch{QStringLiteral("は"), false}));
+    EXPECT_EQ(localKana({plain("は")}, KanaStretch{QStringLiteral("の"), true}),
+              (KanaStretch{QStringLiteral("は"), false}));
     EXPECT_EQ(localKana({plain("は")}, std::nullopt), (KanaStretch{QStringLiteral("は"), false}));
 }
 
@@ -226,7 +232,8 @@ TEST_F(RubyGeometry, WideFirstGroupReadingPushesTheNextOne)
 
 TEST_F(RubyGeometry, GroupAtRunStartHangsIntoTheMargin)
 {
-    const JapaneseRunGeometry g = measure({ruby("明", "あした"), ruby("日", "ひ")}, KanaStretch{QStringLiteral("は"), false});
+    const JapaneseRunGeometry g =
+        measure({ruby("明", "あした"), ruby("日", "ひ")}, KanaStretch{QStringLiteral("は"), false});
     EXPECT_EQ(g.readings, (QList<Box>{reading("あした", -6.25, 30, 10), reading("ひ", 26.25, 10, 10, 1)}));
     EXPECT_EQ(g.hang, 6.25);
 }
@@ -310,8 +317,8 @@ TEST_F(LayoutDriver, ParticlesAreGluedOnlyWhenAsked)
 
 TEST_F(LayoutDriver, NoWordsGiveNoRuns)
 {
-    const auto out = JapaneseTextLayout::layout({}, HorizontalAlignment::center, {0, 5}, true, false, true, 17, 400,
-                                                10, *fonts.cache);
+    const auto out = JapaneseTextLayout::layout({}, HorizontalAlignment::center, {0, 5}, true, false, true, 17, 400, 10,
+                                                *fonts.cache);
     EXPECT_TRUE(out.runs.isEmpty());
     EXPECT_TRUE(out.geometry.isEmpty());
     EXPECT_TRUE(out.lines.marked.isEmpty());

@@ -32,7 +32,10 @@ TEST(WordSpans, SharesFollowMorae)
 TEST(WordSpans, StatesFromProgress)
 {
     const QList<MarkupWord> list = words("あめ くも ゆき");
-    struct Case { double progress; QList<WordState> states; };
+    struct Case {
+        double progress;
+        QList<WordState> states;
+    };
     const Case cases[] = {
         {0, {WordState::current, WordState::hidden, WordState::hidden}},
         {0.5, {WordState::said, WordState::current, WordState::hidden}},

@@ -10,7 +10,7 @@ QByteArray feed(const char* items)
     return QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
 <rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
 <channel><title>Channel title</title>)")
-        + items + "</channel></rss>";
+           + items + "</channel></rss>";
 }
 
 // The items as "build/version/url/length/minimum/title" lines, for short expectations.
@@ -30,7 +30,7 @@ std::vector<std::string> summary(const QList<AppcastItem>& items)
 struct FeedCase {
     const char* name;
     const char* items;
-    std::vector<std::string> expected;   // empty: noItems
+    std::vector<std::string> expected;  // empty: noItems
 };
 
 class AppcastFeed : public ::testing::TestWithParam<FeedCase> {};
@@ -56,17 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
                     <sparkle:minimumSystemVersion>12</sparkle:minimumSystemVersion>
                     <enclosure url="https://amvi.invalid/amvi/downloads/Amvi-1.4.2.deb" length="120" sparkle:edSignature="c2ln"/></item>)",
                  {"57/1.4.2/https://amvi.invalid/amvi/downloads/Amvi-1.4.2.deb/120/12/Amvi 1.4.2"}},
-        FeedCase{"AttributesOnly",
-                 R"(<item><enclosure url="https://h/a.deb" sparkle:version="13" sparkle:shortVersionString="2.0" length="+120"/></item>)",
-                 {"13/2.0/https://h/a.deb/120/-/"}},
-        FeedCase{"BuildAsVersionWhenNoShortVersion", R"(<item><sparkle:version>42</sparkle:version><enclosure url="https://h/a"/></item>)",
+        FeedCase{
+            "AttributesOnly",
+            R"(<item><enclosure url="https://h/a.deb" sparkle:version="13" sparkle:shortVersionString="2.0" length="+120"/></item>)",
+            {"13/2.0/https://h/a.deb/120/-/"}},
+        FeedCase{"BuildAsVersionWhenNoShortVersion",
+                 R"(<item><sparkle:version>42</sparkle:version><enclosure url="https://h/a"/></item>)",
                  {"42/42/https://h/a/0/-/"}},
-        FeedCase{"ElementBeforeAttributeWins",
-                 R"(<item><sparkle:version>12</sparkle:version><enclosure url="https://h/a" sparkle:version="13"/></item>)", {"12/12/https://h/a/0/-/"}},
-        FeedCase{"ElementAfterAttributeWins",
-                 R"(<item><enclosure url="https://h/a" sparkle:version="13"/><sparkle:version>12</sparkle:version></item>)", {"12/12/https://h/a/0/-/"}},
-        FeedCase{"NonNumericElementKeepsAttribute",
-                 R"(<item><enclosure url="https://h/a" sparkle:version="13"/><sparkle:version>beta</sparkle:version></item>)", {"13/13/https://h/a/0/-/"}},
+        FeedCase{
+            "ElementBeforeAttributeWins",
+            R"(<item><sparkle:version>12</sparkle:version><enclosure url="https://h/a" sparkle:version="13"/></item>)",
+            {"12/12/https://h/a/0/-/"}},
+        FeedCase{
+            "ElementAfterAttributeWins",
+            R"(<item><enclosure url="https://h/a" sparkle:version="13"/><sparkle:version>12</sparkle:version></item>)",
+            {"12/12/https://h/a/0/-/"}},
+        FeedCase{
+            "NonNumericElementKeepsAttribute",
+            R"(<item><enclosure url="https://h/a" sparkle:version="13"/><sparkle:version>beta</sparkle:version></item>)",
+            {"13/13/https://h/a/0/-/"}},
         FeedCase{"NegativeAndSpacedLengths",
                  R"(<item><sparkle:version>1</sparkle:version><enclosure url="https://h/a" length="-5"/></item>
                     <item><sparkle:version>2</sparkle:version><enclosure url="https://h/b" length="12 "/></item>)",
@@ -75,20 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(<item><enclosure url="https://h/a" length="5" sparkle:version="3" sparkle:shortVersionString="3.0"/>
                     <enclosure url="https://h/b" length="6" sparkle:version="4" sparkle:shortVersionString="4.0"/></item>)",
                  {"3/3.0/https://h/b/6/-/"}},
-        FeedCase{"CdataJoinsText", R"(<item><title>A <![CDATA[& B]]></title><sparkle:version>5</sparkle:version><enclosure url="https://h/a"/></item>)",
-                 {"5/5/https://h/a/0/-/A & B"}},
-        FeedCase{"UnsafeVersionsDropped",
-                 R"(<item><sparkle:version>1</sparkle:version><sparkle:shortVersionString>1.0 beta</sparkle:shortVersionString><enclosure url="https://h/a"/></item>
+        FeedCase{
+            "CdataJoinsText",
+            R"(<item><title>A <![CDATA[& B]]></title><sparkle:version>5</sparkle:version><enclosure url="https://h/a"/></item>)",
+            {"5/5/https://h/a/0/-/A & B"}},
+        FeedCase{
+            "UnsafeVersionsDropped",
+            R"(<item><sparkle:version>1</sparkle:version><sparkle:shortVersionString>1.0 beta</sparkle:shortVersionString><enclosure url="https://h/a"/></item>
                     <item><sparkle:version>2</sparkle:version><sparkle:shortVersionString>1.0-2</sparkle:shortVersionString><enclosure url="https://h/a"/></item>
                     <item><sparkle:version>3</sparkle:version><sparkle:shortVersionString>../x</sparkle:shortVersionString><enclosure url="https://h/a"/></item>
                     <item><sparkle:version>4</sparkle:version><sparkle:shortVersionString>ü1</sparkle:shortVersionString><enclosure url="https://h/a"/></item>
                     <item><sparkle:version>5</sparkle:version><enclosure url="https://h/a"/></item>)",
-                 {"5/5/https://h/a/0/-/"}},
-        FeedCase{"MissingUrlOrBuildDropped",
-                 R"(<item><sparkle:version>1</sparkle:version><enclosure length="3"/></item><item><enclosure url="https://h/a"/></item>)", {}},
-        FeedCase{"OtherPrefixYieldsNoBuilds",
-                 R"(<item xmlns:sp="http://www.andymatuschak.org/xml-namespaces/sparkle"><sp:version>9</sp:version><enclosure url="https://h/a" sp:version="9"/></item>)",
-                 {}}),
+            {"5/5/https://h/a/0/-/"}},
+        FeedCase{
+            "MissingUrlOrBuildDropped",
+            R"(<item><sparkle:version>1</sparkle:version><enclosure length="3"/></item><item><enclosure url="https://h/a"/></item>)",
+            {}},
+        FeedCase{
+            "OtherPrefixYieldsNoBuilds",
+            R"(<item xmlns:sp="http://www.andymatuschak.org/xml-namespaces/sparkle"><sp:version>9</sp:version><enclosure url="https://h/a" sp:version="9"/></item>)",
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppcastFeed, RejectsWhatIsNotAFeed)
@@ -151,9 +165,10 @@ TEST_F(PackageSignature, RefusesSignaturesThatAreNotExactly64Bytes)
 {
     const QByteArray raw = QByteArray::fromBase64(item.edSignature.toLatin1());
     const QByteArray longer = raw + QByteArray("x");
-    for (const QString& text : QStringList{QString::fromLatin1(raw.left(63).toBase64()), QString::fromLatin1(longer.toBase64()),
-                                item.edSignature.left(20) + u' ' + item.edSignature.mid(20), item.edSignature + u'\n',
-                                QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding)), QString()}) {
+    for (const QString& text :
+         QStringList{QString::fromLatin1(raw.left(63).toBase64()), QString::fromLatin1(longer.toBase64()),
+                     item.edSignature.left(20) + u' ' + item.edSignature.mid(20), item.edSignature + u'\n',
+                     QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding)), QString()}) {
         AppcastItem changed = item;
         changed.edSignature = text;
         EXPECT_FALSE(AppcastParser::verify(package, changed, signer.publicKey())) << text.toStdString();
@@ -165,8 +180,9 @@ TEST(UpdatePublicKey, ReadsExactly32BytesOfBase64)
     const TestSigner signer;
     ASSERT_TRUE(UpdatePublicKey::fromBase64(signer.publicKeyBase64()));
     EXPECT_EQ(UpdatePublicKey::fromBase64(signer.publicKeyBase64())->bytes, signer.publicBytes);
-    for (const QString& text : QStringList{QString(), signer.publicKeyBase64().left(43), QStringLiteral(" ") + signer.publicKeyBase64(),
-                                QString::fromLatin1(QByteArray(33, 'k').toBase64())})
+    for (const QString& text :
+         QStringList{QString(), signer.publicKeyBase64().left(43), QStringLiteral(" ") + signer.publicKeyBase64(),
+                     QString::fromLatin1(QByteArray(33, 'k').toBase64())})
         EXPECT_FALSE(UpdatePublicKey::fromBase64(text)) << text.toStdString();
 }
 

@@ -34,7 +34,8 @@ TEST_F(UpdateTransportTest, SendsTheUserAgentOnBothRequests)
     EXPECT_EQ(download(QStringLiteral("/amvi/downloads/a.deb"), 100), QByteArray("package"));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    for (const auto& request : requests) EXPECT_EQ(request.userAgent, "Amvi");
+    for (const auto& request : requests)
+        EXPECT_EQ(request.userAgent, "Amvi");
 }
 
 TEST_F(UpdateTransportTest, AcceptsOnlySuccessStatuses)
@@ -57,17 +58,21 @@ TEST_F(UpdateTransportTest, FollowsRedirectsOnlyIntoTheDownloadsFolder)
     server.reply("/amvi/downloads/new.deb", {.body = "package"});
     EXPECT_EQ(download(QStringLiteral("/amvi/downloads/old.deb"), 100), QByteArray("package"));
 
-    server.reply("/amvi/downloads/away.deb", {.status = 302, .headers = {{"Location", "https://localhost:1/amvi/downloads/new.deb"}}});
-    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/away.deb"), 100), std::unexpected(UpdateTransportError::badServerResponse));
+    server.reply("/amvi/downloads/away.deb",
+                 {.status = 302, .headers = {{"Location", "https://localhost:1/amvi/downloads/new.deb"}}});
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/away.deb"), 100),
+              std::unexpected(UpdateTransportError::badServerResponse));
 
     const auto paths = server.requests();
-    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const auto& r) { return r.path == "/amvi/feed-moved.xml"; }), 0);
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const auto& r) { return r.path == "/amvi/feed-moved.xml"; }),
+              0);
 }
 
 TEST_F(UpdateTransportTest, GivesUpAfterTooManyRedirects)
 {
     server.reply("/amvi/downloads/loop.deb", {.status = 302, .headers = {{"Location", "/amvi/downloads/loop.deb"}}});
-    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/loop.deb"), 100), std::unexpected(UpdateTransportError::sessionError));
+    EXPECT_EQ(download(QStringLiteral("/amvi/downloads/loop.deb"), 100),
+              std::unexpected(UpdateTransportError::sessionError));
     EXPECT_EQ(server.requests().size(), std::size_t(NetworkUpdateTransport::maximumRedirects + 1));
 }
 
@@ -79,11 +84,14 @@ TEST_F(UpdateTransportTest, KeepsTheLengthCap)
     server.reply("/declared-huge", {.body = body, .declaredLength = size_t(1) << 40});
     server.reply("/empty", {.body = ""});
 
-    EXPECT_EQ(download(QStringLiteral("/plain"), 100'000), QByteArray::fromStdString(body));   // an exact fit passes
+    EXPECT_EQ(download(QStringLiteral("/plain"), 100'000), QByteArray::fromStdString(body));  // an exact fit passes
     EXPECT_EQ(download(QStringLiteral("/chunked"), 100'000), QByteArray::fromStdString(body));
-    EXPECT_EQ(download(QStringLiteral("/plain"), 99'999), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
-    EXPECT_EQ(download(QStringLiteral("/chunked"), 99'999), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
-    EXPECT_EQ(download(QStringLiteral("/declared-huge"), 1'000'000), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/plain"), 99'999),
+              std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/chunked"), 99'999),
+              std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(download(QStringLiteral("/declared-huge"), 1'000'000),
+              std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
     EXPECT_EQ(download(QStringLiteral("/empty"), 0), QByteArray());
     EXPECT_EQ(download(QStringLiteral("/chunked"), 0), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
 }
@@ -92,7 +100,8 @@ TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
     NetworkUpdateTransport strict{UpdateSite(server.origin())};
-    EXPECT_EQ(run(strict.fetch(server.url(QStringLiteral("/amvi/appcast.xml")))), std::unexpected(UpdateTransportError::sessionError));
+    EXPECT_EQ(run(strict.fetch(server.url(QStringLiteral("/amvi/appcast.xml")))),
+              std::unexpected(UpdateTransportError::sessionError));
 }
 
 }

@@ -42,4 +42,5 @@ private:
     QGuiApplication* m_application = nullptr;
 };
 
-inline ::testing::Environment* const guiApplicationEnvironment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+inline ::testing::Environment* const guiApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);

@@ -31,7 +31,8 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(m_cert), 24 * 3600);
         X509_set_pubkey(m_cert, m_key);
         X509_NAME* name = X509_get_subject_name(m_cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(m_cert, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
@@ -91,10 +92,12 @@ public:
 
     TestHttpsServer() : m_server(m_certificate.cert(), m_certificate.key())
     {
-        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+        m_server.Get(
+            ".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::yield();
+        while (!m_server.is_running())
+            std::this_thread::yield();
     }
     ~TestHttpsServer()
     {
@@ -133,20 +136,23 @@ private:
             reply = it->second;
         }
         response.status = reply.status;
-        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+        for (const auto& [name, value] : reply.headers)
+            response.set_header(name, value);
         const auto body = std::make_shared<std::string>(reply.body);
         if (reply.chunked) {
-            response.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
-                // Small pieces, as a slow server sends them.
-                const size_t piece = std::min<size_t>(1000, body->size() - offset);
-                if (piece > 0) sink.write(body->data() + offset, piece);
-                if (offset + piece >= body->size()) sink.done();
-                return true;
-            });
+            response.set_chunked_content_provider(
+                "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                    // Small pieces, as a slow server sends them.
+                    const size_t piece = std::min<size_t>(1000, body->size() - offset);
+                    if (piece > 0) sink.write(body->data() + offset, piece);
+                    if (offset + piece >= body->size()) sink.done();
+                    return true;
+                });
         } else if (reply.declaredLength) {
             response.set_content_provider(*reply.declaredLength, "application/octet-stream",
                                           [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                              const size_t piece = std::min(length, body->size() > offset ? body->size() - offset : 0);
+                                              const size_t piece =
+                                                  std::min(length, body->size() > offset ? body->size() - offset : 0);
                                               if (piece == 0) return false;
                                               sink.write(body->data() + offset, piece);
                                               return true;

@@ -23,18 +23,23 @@ struct TestSigner {
     }
 
     UpdatePublicKey publicKey() const { return UpdatePublicKey{publicBytes}; }
-    QString publicKeyBase64() const { return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(publicBytes.data()), 32).toBase64()); }
+    QString publicKeyBase64() const
+    {
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(publicBytes.data()), 32).toBase64());
+    }
 
     QString sign(const QByteArray& package) const
     {
         std::array<unsigned char, crypto_sign_BYTES> signature{};
         crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(package.constData()),
                              static_cast<unsigned long long>(package.size()), secretBytes.data());
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(signature.data()), crypto_sign_BYTES).toBase64());
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(signature.data()), crypto_sign_BYTES).toBase64());
     }
 
     // An item announcing `package` correctly at `url`.
-    AppcastItem item(const QByteArray& package, const QUrl& url, qint64 build = 57, const QString& version = QStringLiteral("1.4.2")) const
+    AppcastItem item(const QByteArray& package, const QUrl& url, qint64 build = 57,
+                     const QString& version = QStringLiteral("1.4.2")) const
     {
         AppcastItem item;
         item.title = QStringLiteral("Amvi ") + version;

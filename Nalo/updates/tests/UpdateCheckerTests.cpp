@@ -35,7 +35,8 @@ QByteArray itemXML(const AppcastItem& item)
                       .arg(item.build)
                       .arg(item.shortVersion);
     if (item.minimumSystemVersion)
-        xml += QStringLiteral("<sparkle:minimumSystemVersion>%1</sparkle:minimumSystemVersion>").arg(*item.minimumSystemVersion);
+        xml += QStringLiteral("<sparkle:minimumSystemVersion>%1</sparkle:minimumSystemVersion>")
+                   .arg(*item.minimumSystemVersion);
     xml += QStringLiteral(R"(<enclosure url="%1" length="%2" sparkle:edSignature="%3"/></item>)")
                .arg(item.url.toString(QUrl::FullyEncoded))
                .arg(item.length)
@@ -45,8 +46,10 @@ QByteArray itemXML(const AppcastItem& item)
 
 QByteArray feedOf(const QList<AppcastItem>& items)
 {
-    QByteArray feed = R"(<?xml version="1.0"?><rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)";
-    for (const AppcastItem& item : items) feed += itemXML(item);
+    QByteArray feed =
+        R"(<?xml version="1.0"?><rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)";
+    for (const AppcastItem& item : items)
+        feed += itemXML(item);
     return feed + "</channel></rss>";
 }
 
@@ -81,10 +84,14 @@ protected:
         transport->answer(site.appcast(), feedOf(items));
     }
     QString staged(const QString& name) const { return checker.stagingDirectory + u'/' + name; }
-    QStringList stagedNames() const { return QDir(checker.stagingDirectory).entryList(QDir::Files | QDir::System, QDir::Name); }
+    QStringList stagedNames() const
+    {
+        return QDir(checker.stagingDirectory).entryList(QDir::Files | QDir::System, QDir::Name);
+    }
     qsizetype downloads() const
     {
-        return std::count_if(transport->requests().begin(), transport->requests().end(), [](const auto& r) { return r.maxLength.has_value(); });
+        return std::count_if(transport->requests().begin(), transport->requests().end(),
+                             [](const auto& r) { return r.maxLength.has_value(); });
     }
 
     QTemporaryDir home;
@@ -120,7 +127,8 @@ TEST_F(UpdateCheckerTest, ChoosesTheNewestItemThisSystemCanRun)
     AppcastItem ten = signer.item("package 10", downloadURL(QStringLiteral("Amvi-10.deb")), 60, QStringLiteral("10"));
     ten.minimumSystemVersion = QStringLiteral("99");
     const AppcastItem nine = signer.item(other, downloadURL(QStringLiteral("Amvi-9.deb")), 59, QStringLiteral("9"));
-    const AppcastItem nineAgain = signer.item(other, downloadURL(QStringLiteral("Amvi-9b.deb")), 59, QStringLiteral("9b"));
+    const AppcastItem nineAgain =
+        signer.item(other, downloadURL(QStringLiteral("Amvi-9b.deb")), 59, QStringLiteral("9b"));
     serve({{ten, "package 10"}, {nine, other}, {nineAgain, other}});
     const UpdateResult result = check();
     ASSERT_EQ(result.kind, UpdateResult::Kind::ready) << result.message.toStdString();
@@ -137,7 +145,8 @@ TEST_F(UpdateCheckerTest, UpToDateRemovesStagedPackagesOnly)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(check(), UpdateResult::upToDate());
-    EXPECT_EQ(stagedNames(), (QStringList{QStringLiteral("Amvi-1.0.pkg"), QStringLiteral("Other-1.0.deb"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(stagedNames(), (QStringList{QStringLiteral("Amvi-1.0.pkg"), QStringLiteral("Other-1.0.deb"),
+                                          QStringLiteral("notes.txt")}));
     EXPECT_EQ(downloads(), 0);
 }
 
@@ -146,22 +155,25 @@ TEST_F(UpdateCheckerTest, RefusesAnUntrustedAddressWithoutARequest)
     item.url = QUrl(QStringLiteral("https://elsewhere.example/amvi/downloads/Amvi-1.4.2.deb"));
     serve({{item, package}});
     const UpdateResult result = check();
-    EXPECT_EQ(result, UpdateResult::failed(QStringLiteral(
-                          "The update came from somewhere Amvi does not trust. Download the latest version from amvi.example/amvi.")));
+    EXPECT_EQ(
+        result,
+        UpdateResult::failed(QStringLiteral(
+            "The update came from somewhere Amvi does not trust. Download the latest version from amvi.example/amvi.")));
     EXPECT_EQ(downloads(), 0);
     EXPECT_FALSE(QFileInfo::exists(checker.stagingDirectory));
 }
 
 TEST_F(UpdateCheckerTest, KeepsNothingThatDoesNotVerify)
 {
-    const QString failure = QStringLiteral("The update did not verify, so Amvi did not keep it. Download the latest version from amvi.example/amvi.");
+    const QString failure = QStringLiteral(
+        "The update did not verify, so Amvi did not keep it. Download the latest version from amvi.example/amvi.");
     QByteArray tampered = package;
     tampered[3] = 'X';
     serve({{item, tampered}});
     EXPECT_EQ(check(), UpdateResult::failed(failure));
     EXPECT_FALSE(QFileInfo::exists(staged(QStringLiteral("Amvi-1.4.2.deb"))));
 
-    serve({{item, package + QByteArray("!")}});   // longer than declared: cut off at the cap
+    serve({{item, package + QByteArray("!")}});  // longer than declared: cut off at the cap
     EXPECT_EQ(check(), UpdateResult::failed(failure));
 
     checker.publicKey.reset();
@@ -186,7 +198,7 @@ TEST_F(UpdateCheckerTest, KeepsNothingThatDoesNotVerify)
 TEST_F(UpdateCheckerTest, FailsGenerallyOnFeedAndNetworkTrouble)
 {
     const UpdateResult general = UpdateResult::failed(UpdateChecker::generalFailureText());
-    EXPECT_EQ(check(), general);   // no feed at all
+    EXPECT_EQ(check(), general);  // no feed at all
     transport->answer(site.appcast(), QByteArray("<rss><channel></channel></rss>"));
     EXPECT_EQ(check(), general);
     transport->answer(site.appcast(), QByteArray("<rss"));
@@ -230,7 +242,11 @@ TEST_F(UpdateCheckerTest, NeverWritesThroughALink)
     QFile::remove(checker.stagingDirectory);
     ASSERT_TRUE(QDir().mkpath(checker.stagingDirectory));
     const QString target = elsewhere.filePath(QStringLiteral("target"));
-    { QFile file(target); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write("mine"); }
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
     ASSERT_TRUE(QFile::link(target, staged(QStringLiteral("Amvi-1.4.2.deb"))));
     ASSERT_EQ(check().kind, UpdateResult::Kind::ready);
     EXPECT_FALSE(QFileInfo(staged(QStringLiteral("Amvi-1.4.2.deb"))).isSymLink());
@@ -240,9 +256,12 @@ TEST_F(UpdateCheckerTest, NeverWritesThroughALink)
 }
 
 struct MinimumCase {
-    const char* minimum;   // nullptr: none
-    bool meets;            // on system 14.2.0
-    friend void PrintTo(const MinimumCase& c, std::ostream* out) { *out << '"' << (c.minimum ? c.minimum : "none") << '"'; }
+    const char* minimum;  // nullptr: none
+    bool meets;           // on system 14.2.0
+    friend void PrintTo(const MinimumCase& c, std::ostream* out)
+    {
+        *out << '"' << (c.minimum ? c.minimum : "none") << '"';
+    }
 };
 
 class MinimumSystem : public ::testing::TestWithParam<MinimumCase> {};
@@ -250,14 +269,17 @@ class MinimumSystem : public ::testing::TestWithParam<MinimumCase> {};
 TEST_P(MinimumSystem, ComparesPaddedVersions)
 {
     const auto minimum = GetParam().minimum ? std::optional(QString::fromLatin1(GetParam().minimum)) : std::nullopt;
-    EXPECT_EQ(UpdateChecker::meetsMinimumSystem(minimum, {14, 2, 0}), GetParam().meets) << (GetParam().minimum ? GetParam().minimum : "none");
+    EXPECT_EQ(UpdateChecker::meetsMinimumSystem(minimum, {14, 2, 0}), GetParam().meets)
+        << (GetParam().minimum ? GetParam().minimum : "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MinimumSystem,
-                         ::testing::Values(MinimumCase{nullptr, true}, MinimumCase{"14", true}, MinimumCase{"14.0.0", true},
-                                           MinimumCase{"14.2", true}, MinimumCase{"14..2", true}, MinimumCase{"14.2.1", false},
-                                           MinimumCase{"15", false}, MinimumCase{"14.2.1.5", false}, MinimumCase{"", false},
-                                           MinimumCase{"14.x", false}, MinimumCase{"-", false}, MinimumCase{"13.9.9", true}));
+                         ::testing::Values(MinimumCase{nullptr, true}, MinimumCase{"14", true},
+                                           MinimumCase{"14.0.0", true}, MinimumCase{"14.2", true},
+                                           MinimumCase{"14..2", true}, MinimumCase{"14.2.1", false},
+                                           MinimumCase{"15", false}, MinimumCase{"14.2.1.5", false},
+                                           MinimumCase{"", false}, MinimumCase{"14.x", false}, MinimumCase{"-", false},
+                                           MinimumCase{"13.9.9", true}));
 
 TEST(SystemVersion, ReadsOneToThreeIntegers)
 {
@@ -278,7 +300,8 @@ TEST_F(UpdateCheckerTest, ChecksAgainstARealServer)
     checker.transport = std::make_shared<NetworkUpdateTransport>(local, server.trusting());
     item.url = QUrl(local.downloads().toString() + QStringLiteral("latest.deb"));
     server.reply("/amvi/appcast.xml", {.body = feedOf({item}).toStdString()});
-    server.reply("/amvi/downloads/latest.deb", {.status = 302, .headers = {{"Location", "/amvi/downloads/Amvi-1.4.2.deb"}}});
+    server.reply("/amvi/downloads/latest.deb",
+                 {.status = 302, .headers = {{"Location", "/amvi/downloads/Amvi-1.4.2.deb"}}});
     server.reply("/amvi/downloads/Amvi-1.4.2.deb", {.body = package.toStdString()});
     const UpdateResult result = check();
     ASSERT_EQ(result.kind, UpdateResult::Kind::ready) << result.message.toStdString();

@@ -38,7 +38,9 @@ struct ControllerHarness {
             co_return nextResult;
         };
         actions.now = [this] { return now; };
-        actions.schedule = [this](Date date, std::function<void()> action) { timers.push_back({date, std::move(action)}); };
+        actions.schedule = [this](Date date, std::function<void()> action) {
+            timers.push_back({date, std::move(action)});
+        };
         actions.open = [this](const QString& package) { opened.append(package); };
         actions.verify = [this](const QString&, const AppcastItem&) { return packageIntact; };
         controller = std::make_unique<UpdateController>(std::move(actions), defaults, clock);
@@ -50,7 +52,10 @@ struct ControllerHarness {
         EXPECT_TRUE(clock.advanceUntil([&] { return task.isFinished(); }, 1h));
     }
     std::optional<Date> checkedAt() const { return defaults.date(UpdateController::checkedAtKey); }
-    void lastCheckedSecondsAgo(double seconds) { defaults.setDate(UpdateController::checkedAtKey, now.addingSeconds(-seconds)); }
+    void lastCheckedSecondsAgo(double seconds)
+    {
+        defaults.setDate(UpdateController::checkedAtKey, now.addingSeconds(-seconds));
+    }
     void makeReady()
     {
         nextResult = UpdateResult::ready(offeredItem(), QStringLiteral("/staged/Amvi-1.4.2.deb"));
@@ -96,7 +101,7 @@ TEST_F(UpdateControllerTest, ChecksOnceADay)
     EXPECT_EQ(checks, 0);
     ASSERT_EQ(timers.size(), 1u);
     EXPECT_EQ(timers[0].date, now.addingSeconds(1));
-    run(controller->evaluate());   // the same day again: still one timer
+    run(controller->evaluate());  // the same day again: still one timer
     EXPECT_EQ(timers.size(), 1u);
 
     // The timer fires a second later: the check is due now.
@@ -136,7 +141,7 @@ TEST_F(UpdateControllerTest, ConcurrentRequestsShareOneCheck)
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(controller->state(), UpdateState::upToDate());
 
-    run(controller->checkNow());   // a later request runs a check of its own
+    run(controller->checkNow());  // a later request runs a check of its own
     EXPECT_EQ(checks, 2);
 }
 
@@ -145,7 +150,8 @@ TEST_F(UpdateControllerTest, AFailedCheckIsTriedAgainAnHourLater)
     lastCheckedSecondsAgo(2 * day);
     nextResult = UpdateResult::failed(QStringLiteral("Amvi could not check for updates. Try again later."));
     run(controller->evaluate());
-    EXPECT_EQ(controller->state(), UpdateState::failed(QStringLiteral("Amvi could not check for updates. Try again later.")));
+    EXPECT_EQ(controller->state(),
+              UpdateState::failed(QStringLiteral("Amvi could not check for updates. Try again later.")));
     EXPECT_EQ(checkedAt(), now.addingSeconds(-23 * hour));
     ASSERT_EQ(timers.size(), 1u);
     EXPECT_EQ(timers[0].date, now.addingSeconds(hour));
@@ -177,14 +183,15 @@ TEST_F(UpdateControllerTest, InstallsOnlyAPackageThatStillVerifies)
 
     packageIntact = false;
     EXPECT_EQ(controller->install(), std::nullopt);
-    EXPECT_EQ(controller->state(), UpdateState::failed(QStringLiteral("The update changed after Amvi checked it, so Amvi did not open it.")));
+    EXPECT_EQ(controller->state(), UpdateState::failed(QStringLiteral(
+                                       "The update changed after Amvi checked it, so Amvi did not open it.")));
     EXPECT_FALSE(controller->canInstall());
     EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(UpdateControllerTest, ADateFromAWrongClockDoesNotStopTheChecks)
 {
-    lastCheckedSecondsAgo(-2 * day);   // stored while the clock ran two days ahead
+    lastCheckedSecondsAgo(-2 * day);  // stored while the clock ran two days ahead
     run(controller->evaluate());
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(checkedAt(), now);
@@ -216,7 +223,7 @@ TEST(ScheduleOnMainThread, WaitsUntilTheWallClockDate)
     int fired = 0;
     scheduleOnMainThread(clock, now, tenOClock.addingSeconds(day), [&] { ++fired; });
     scheduleOnMainThread(clock, now, tenOClock.addingSeconds(-5), [&] { fired += 10; });
-    EXPECT_EQ(fired, 0);   // never inside the call
+    EXPECT_EQ(fired, 0);  // never inside the call
     clock.advance();
     EXPECT_EQ(fired, 10);
     clock.advance(std::chrono::seconds(86'399));

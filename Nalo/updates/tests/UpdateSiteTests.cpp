@@ -18,24 +18,25 @@ TEST_P(TrustRule, OnlyTheDownloadsFolderOfTheSite)
     EXPECT_EQ(site.isTrusted(QUrl(QString::fromUtf8(GetParam().url))), GetParam().trusted) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrustRule,
-                         ::testing::Values(TrustCase{"https://amvi.example/amvi/downloads/Amvi-1.4.2.deb", true},
-                                           TrustCase{"https://amvi.example/amvi/downloads/sub/Amvi-1.4.2.deb", true},
-                                           TrustCase{"https://amvi.example/amvi/downloads/Amvi-1.4.2.deb?mirror=2", true},
-                                           TrustCase{"http://amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
-                                           TrustCase{"https://amvi.example:443/amvi/downloads/Amvi-1.4.2.deb", false},
-                                           TrustCase{"https://user@amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
-                                           TrustCase{"https://user:pw@amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
-                                           TrustCase{"https://amvi.example/amvi/downloads/../appcast.xml", false},
-                                           TrustCase{"https://amvi.example/amvi/downloads/./Amvi.deb", false},
-                                           TrustCase{"https://amvi.example/amvi/downloads/%2e%2e/x.deb", false},
-                                           TrustCase{"https://amvi.example/amvi/downloadsX/Amvi.deb", false},
-                                           TrustCase{"https://amvi.example/amvi/downloads", false},
-                                           TrustCase{"https://amvi.example/amvi/appcast.xml", false},
-                                           TrustCase{"https://other.example/amvi/downloads/Amvi.deb", false},
-                                           TrustCase{"https://amvi.example.other/amvi/downloads/Amvi.deb", false},
-                                           TrustCase{"ftp://amvi.example/amvi/downloads/Amvi.deb", false},
-                                           TrustCase{"/amvi/downloads/Amvi.deb", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrustRule,
+    ::testing::Values(TrustCase{"https://amvi.example/amvi/downloads/Amvi-1.4.2.deb", true},
+                      TrustCase{"https://amvi.example/amvi/downloads/sub/Amvi-1.4.2.deb", true},
+                      TrustCase{"https://amvi.example/amvi/downloads/Amvi-1.4.2.deb?mirror=2", true},
+                      TrustCase{"http://amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
+                      TrustCase{"https://amvi.example:443/amvi/downloads/Amvi-1.4.2.deb", false},
+                      TrustCase{"https://user@amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
+                      TrustCase{"https://user:pw@amvi.example/amvi/downloads/Amvi-1.4.2.deb", false},
+                      TrustCase{"https://amvi.example/amvi/downloads/../appcast.xml", false},
+                      TrustCase{"https://amvi.example/amvi/downloads/./Amvi.deb", false},
+                      TrustCase{"https://amvi.example/amvi/downloads/%2e%2e/x.deb", false},
+                      TrustCase{"https://amvi.example/amvi/downloadsX/Amvi.deb", false},
+                      TrustCase{"https://amvi.example/amvi/downloads", false},
+                      TrustCase{"https://amvi.example/amvi/appcast.xml", false},
+                      TrustCase{"https://other.example/amvi/downloads/Amvi.deb", false},
+                      TrustCase{"https://amvi.example.other/amvi/downloads/Amvi.deb", false},
+                      TrustCase{"ftp://amvi.example/amvi/downloads/Amvi.deb", false},
+                      TrustCase{"/amvi/downloads/Amvi.deb", false}));
 
 TEST(UpdateSite, Addresses)
 {

@@ -20,36 +20,40 @@ struct Shown {
     friend bool operator==(const Shown&, const Shown&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Shown& s)
     {
-        return out << s.status << " | " << s.primary << s.checking << " | " << s.button << " | " << s.menuItem << s.menuEnabled;
+        return out << s.status << " | " << s.primary << s.checking << " | " << s.button << " | " << s.menuItem
+                   << s.menuEnabled;
     }
 };
 
 Shown shown(const UpdatesModel& model)
 {
-    return {model.statusText().toStdString(), model.property("statusPrimary").toBool(), model.checking(), model.buttonText().toStdString(),
-            model.menuItemText().toStdString(), model.menuItemEnabled()};
+    return {model.statusText().toStdString(), model.property("statusPrimary").toBool(), model.checking(),
+            model.buttonText().toStdString(), model.menuItemText().toStdString(),       model.menuItemEnabled()};
 }
 
 TEST(UpdatesModel, ShowsEveryState)
 {
     ScriptedUpdates updates;
     UpdatesModel& model = *updates.model;
-    EXPECT_EQ(shown(model), (Shown{"Amvi checks for updates once a day.", false, false, "Check Now", "Check for Updates…", true}));
+    EXPECT_EQ(shown(model),
+              (Shown{"Amvi checks for updates once a day.", false, false, "Check Now", "Check for Updates…", true}));
     model.setAutomatic(false);
-    EXPECT_EQ(shown(model), (Shown{"Amvi checks only when you click Check Now.", false, false, "Check Now", "Check for Updates…", true}));
+    EXPECT_EQ(shown(model), (Shown{"Amvi checks only when you click Check Now.", false, false, "Check Now",
+                                   "Check for Updates…", true}));
 
     updates.nextResult = ScriptedUpdates::ready();
     model.startCheckNow();
     updates.clock.advance();
     EXPECT_EQ(shown(model), (Shown{"Checking for updates…", false, true, "Check Now", "Check for Updates…", false}));
     updates.clock.advance(std::chrono::seconds(1));
-    EXPECT_EQ(shown(model), (Shown{"Version 1.4.2 is ready to install.", true, false, "Install Update…", "Install Update…", true}));
+    EXPECT_EQ(shown(model),
+              (Shown{"Version 1.4.2 is ready to install.", true, false, "Install Update…", "Install Update…", true}));
 
     updates.checkWith(UpdateResult::upToDate());
     EXPECT_EQ(shown(model), (Shown{"Amvi is up to date.", false, false, "Check Now", "Check for Updates…", true}));
     updates.checkWith(UpdateResult::failed(QStringLiteral("Amvi could not check for updates. Try again later.")));
-    EXPECT_EQ(shown(model),
-              (Shown{"Amvi could not check for updates. Try again later.", false, false, "Check Now", "Check for Updates…", true}));
+    EXPECT_EQ(shown(model), (Shown{"Amvi could not check for updates. Try again later.", false, false, "Check Now",
+                                   "Check for Updates…", true}));
 }
 
 TEST(UpdatesModel, InstallOpensOnlyAnIntactPackage)
@@ -65,8 +69,8 @@ TEST(UpdatesModel, InstallOpensOnlyAnIntactPackage)
     updates.model->install();
     EXPECT_EQ(updates.opened.size(), 1);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(shown(*updates.model), (Shown{"The update changed after Amvi checked it, so Amvi did not open it.", false, false, "Check Now",
-                                            "Check for Updates…", true}));
+    EXPECT_EQ(shown(*updates.model), (Shown{"The update changed after Amvi checked it, so Amvi did not open it.", false,
+                                            false, "Check Now", "Check for Updates…", true}));
 }
 
 TEST(UpdatesModel, TheSwitchIsStoredAndCatchesUp)
@@ -104,7 +108,8 @@ TEST(UpdatesModel, TheSwitchIsStoredAndCatchesUp)
 TEST(UpdatesModel, OnlyABuildNumberThatReadsMakesAModel)
 {
     MemoryUserDefaults defaults;
-    UpdateBuild build{QStringLiteral("1.4.2"), QStringLiteral("57"), QStringLiteral("amvi.example"), TestSigner().publicKeyBase64()};
+    UpdateBuild build{QStringLiteral("1.4.2"), QStringLiteral("57"), QStringLiteral("amvi.example"),
+                      TestSigner().publicKeyBase64()};
     EXPECT_NE(UpdatesModel::live(defaults, build), nullptr);
     EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2 (57)"));
 
@@ -114,7 +119,10 @@ TEST(UpdatesModel, OnlyABuildNumberThatReadsMakesAModel)
     }
     build.buildNumber.clear();
     EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2"));
-    EXPECT_EQ(build.footerText(), QStringLiteral("Updates come only from amvi.example/amvi and are checked against Amvi’s signature before they install."));
+    EXPECT_EQ(
+        build.footerText(),
+        QStringLiteral(
+            "Updates come only from amvi.example/amvi and are checked against Amvi’s signature before they install."));
 }
 
 // The program's own wiring, against a site on this computer where nothing serves
@@ -122,7 +130,8 @@ TEST(UpdatesModel, OnlyABuildNumberThatReadsMakesAModel)
 TEST(UpdatesModel, LiveModelReportsASiteThatDoesNotAnswer)
 {
     MemoryUserDefaults defaults;
-    const auto model = UpdatesModel::live(defaults, {QStringLiteral("1.0"), QStringLiteral("1"), QStringLiteral("127.0.0.1"), QString()});
+    const auto model = UpdatesModel::live(
+        defaults, {QStringLiteral("1.0"), QStringLiteral("1"), QStringLiteral("127.0.0.1"), QString()});
     ASSERT_NE(model, nullptr);
     bool spun = false;
     QObject::connect(model.get(), &UpdatesModel::statusChanged, [&] { spun = spun || model->checking(); });

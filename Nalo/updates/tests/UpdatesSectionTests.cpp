@@ -23,7 +23,8 @@ protected:
     QQuickItem* show(UpdatesModel* model)
     {
         QQmlComponent component(&engine);
-        component.setData("import Nalo\nUpdatesSection { width: 560 }", QUrl(QStringLiteral("qrc:/UpdatesSectionTest.qml")));
+        component.setData("import Nalo\nUpdatesSection { width: 560 }",
+                          QUrl(QStringLiteral("qrc:/UpdatesSectionTest.qml")));
         section.reset(qobject_cast<QQuickItem*>(component.create()));
         EXPECT_TRUE(section) << component.errorString().toStdString();
         if (!section) return nullptr;
@@ -58,7 +59,8 @@ TEST_F(UpdatesSectionTest, FollowsTheModel)
     ScriptedUpdates updates;
     ASSERT_TRUE(show(updates.model.get()));
     EXPECT_TRUE(shows("updates.automatic"));
-    EXPECT_EQ(find("updates.status")->property("text").toString(), QStringLiteral("Amvi checks for updates once a day."));
+    EXPECT_EQ(find("updates.status")->property("text").toString(),
+              QStringLiteral("Amvi checks for updates once a day."));
     EXPECT_FALSE(shows("updates.progress"));
     ASSERT_TRUE(shows("updates.checkNow"));
 

@@ -8,14 +8,18 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // "surface|reading" per token, "-" for an absent reading, "|P" for a particle.
 std::string described(const QList<HeardToken>& tokens)
 {
     QStringList out;
     for (const HeardToken& t : tokens)
-        out.append(t.surface + u'|' + t.reading.value_or(QStringLiteral("-")) + (t.particle ? QStringLiteral("|P") : QString()));
+        out.append(t.surface + u'|' + t.reading.value_or(QStringLiteral("-"))
+                   + (t.particle ? QStringLiteral("|P") : QString()));
     return out.join(u' ').toStdString();
 }
 
@@ -67,7 +71,8 @@ TEST(DeviceReaderRead, LongTextIsReadWhole)
     EXPECT_EQ(latin.at(0).surface, QString(1500, u'a'));
 
     QString sentence;
-    for (int i = 0; i < 200; ++i) sentence += q("私は10:30に");
+    for (int i = 0; i < 200; ++i)
+        sentence += q("私は10:30に");
     const QList<HeardToken> tokens = DeviceReader::read(sentence);
     EXPECT_EQ(tokens.size(), 200 * 6);
     EXPECT_EQ(tokens.count(HeardToken{q(":"), std::nullopt, false}), 200);
@@ -79,7 +84,8 @@ TEST(DeviceReaderRead, ReadingsAreOnlyHiragana)
         SCOPED_TRACE(t.surface.toStdString());
         if (!t.reading) continue;
         EXPECT_FALSE(t.reading->isEmpty());
-        for (char32_t c : Unicode::scalars(*t.reading)) EXPECT_TRUE((c >= 0x3041 && c <= 0x3096) || c == 0x30FC);
+        for (char32_t c : Unicode::scalars(*t.reading))
+            EXPECT_TRUE((c >= 0x3041 && c <= 0x3096) || c == 0x30FC);
     }
 }
 
@@ -95,8 +101,10 @@ TEST(DeviceReaderRead, SameTokensFromSeveralThreads)
             for (int i = 0; i < 50; ++i)
                 if (DeviceReader::read(text) != expected) ++mismatches[t];
         });
-    for (auto& thread : threads) thread.join();
-    for (int m : mismatches) EXPECT_EQ(m, 0);
+    for (auto& thread : threads)
+        thread.join();
+    for (int m : mismatches)
+        EXPECT_EQ(m, 0);
 }
 
 TEST(DeviceReaderLatinWord, LettersAndJoinersWithAtLeastOneLetter)
@@ -105,8 +113,8 @@ TEST(DeviceReaderLatinWord, LettersAndJoinersWithAtLeastOneLetter)
         const char* word;
         bool latin;
     } cases[] = {
-        {"OK", true},   {"Wi-Fi", true}, {"don’t", true}, {"Ｗｉ", true}, {"é", true},  {"Ⅻ", true},
-        {"A4", false},  {"3D", false},   {"-", false},    {"", false},   {"ア", false}, {"Wi Fi", false},
+        {"OK", true},  {"Wi-Fi", true}, {"don’t", true}, {"Ｗｉ", true}, {"é", true},   {"Ⅻ", true},
+        {"A4", false}, {"3D", false},   {"-", false},    {"", false},    {"ア", false}, {"Wi Fi", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

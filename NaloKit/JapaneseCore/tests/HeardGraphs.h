@@ -17,7 +17,10 @@
 
 namespace heard_graphs {
 
-inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // One lattice edge: a reading of the tokens from … to − 1.
 struct Piece {
@@ -58,7 +61,8 @@ inline Lattice latticeOf(std::initializer_list<Piece> pieces, qint64 tokens)
 {
     Lattice lattice;
     lattice.tokenCount = tokens;
-    for (const Piece& piece : pieces) lattice.edges.append(edgeOf(piece));
+    for (const Piece& piece : pieces)
+        lattice.edges.append(edgeOf(piece));
     return lattice;
 }
 
@@ -84,14 +88,16 @@ inline PreparedHeard chain(const QStringList& readings, qint64 expectedCount = 0
 inline QList<quint64> keys(std::initializer_list<const char*> strings)
 {
     QList<quint64> packed;
-    for (const char* s : strings) packed.append(HeardComparison::packKey(q(s)));
+    for (const char* s : strings)
+        packed.append(HeardComparison::packKey(q(s)));
     return packed;
 }
 
 inline QList<qint64> steps(const HeardComparison::Path& path)
 {
     QList<qint64> out;
-    for (const auto& entry : path) out.append(entry.step);
+    for (const auto& entry : path)
+        out.append(entry.step);
     return out;
 }
 
@@ -102,9 +108,12 @@ inline std::string show(const QList<MarkupSegment>& segments)
 {
     QStringList parts;
     for (const MarkupSegment& s : segments) {
-        if (s.isKana()) parts.append(s.text);
-        else if (s.isRuby()) parts.append(s.text + u'(' + s.reading + u')');
-        else parts.append(u'[' + s.text + u']');
+        if (s.isKana())
+            parts.append(s.text);
+        else if (s.isRuby())
+            parts.append(s.text + u'(' + s.reading + u')');
+        else
+            parts.append(u'[' + s.text + u']');
     }
     return parts.join(u'+').toStdString();
 }

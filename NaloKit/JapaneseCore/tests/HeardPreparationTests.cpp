@@ -47,8 +47,8 @@ TEST(HeardKeys, AnswersBecomeKeysWithTheirWordIndices)
     // Refused markup is read as one kana word; its Latin letters get keys that are
     // unique to their position and match nothing heard.
     const auto refused = HeardComparison::prepareExpected(q("OKです"));
-    EXPECT_EQ(refused.keys, (QList<quint64>{0xFF00000000000000ULL, 0xFF00000000000001ULL, packKey(q("de")),
-                                            packKey(q("su"))}));
+    EXPECT_EQ(refused.keys,
+              (QList<quint64>{0xFF00000000000000ULL, 0xFF00000000000001ULL, packKey(q("de")), packKey(q("su"))}));
     EXPECT_EQ(refused.word, (QList<qint64>{0, 0, 0, 0}));
 
     EXPECT_TRUE(HeardComparison::prepareExpected(QString()).keys.isEmpty());
@@ -150,9 +150,9 @@ TEST(HeardGraph, CountsKeysOfCompletePathsAndJudgesLength)
     EXPECT_FALSE(heard.steps[3].base);
 
     const auto sixKeys = chain({q("ありがとうね")}, 4);
-    EXPECT_TRUE(sixKeys.tooLong);  // 16 < 18
+    EXPECT_TRUE(sixKeys.tooLong);                       // 16 < 18
     EXPECT_FALSE(chain({q("ありがとう")}, 4).tooLong);  // 16 < 15 is false
-    EXPECT_FALSE(chain({q("ありがとうね")}).tooLong);    // not judged
+    EXPECT_FALSE(chain({q("ありがとうね")}).tooLong);   // not judged
 
     const PreparedHeard empty = graph({}, 0, 4);
     EXPECT_EQ(empty.nodes, 0);

@@ -11,7 +11,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(HeardFold, ComposesAndDropsSpacesAndSentencePunctuation)
 {
@@ -104,7 +107,8 @@ TEST(HeardTakeFromLine, OneTokenPerWordWithItsReading)
     ASSERT_TRUE(line.has_value());
     const HeardTake take = HeardTake::fromLine(*line);
     EXPECT_EQ(take.text, q("東京にいきます"));
-    EXPECT_EQ(take.tokens, (QList<HeardToken>{{q("東京に"), q("とうきょうに"), false}, {q("いきます"), q("いきます"), false}}));
+    EXPECT_EQ(take.tokens,
+              (QList<HeardToken>{{q("東京に"), q("とうきょうに"), false}, {q("いきます"), q("いきます"), false}}));
 
     const auto withParticle = Markup::parse(q("わたし は がくせい です。"));
     ASSERT_TRUE(withParticle.has_value());

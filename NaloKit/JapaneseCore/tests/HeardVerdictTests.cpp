@@ -37,7 +37,11 @@ TEST(HeardVerdict, SimilarityDecidesBetweenCloseAndNotUnderstood)
         {"said exactly", {q("ありがとう")}, HeardResult::understood(), 1.0, 1, 30 + 25},
         {"one mora short", {q("ありがと")}, HeardResult::close({0}), 0.8, 1, 24 + 20},
         {"two morae short", {q("ありが")}, HeardResult::notUnderstood(), 0.6, 1, 18 + 15},
-        {"said twice: the repetition search", {q("ありがとう"), q("ありがとう")}, HeardResult::understood(), 1.0, 0,
+        {"said twice: the repetition search",
+         {q("ありがとう"), q("ありがとう")},
+         HeardResult::understood(),
+         1.0,
+         0,
          10},
     };
     for (const auto& c : cases) {
@@ -134,9 +138,9 @@ TEST(HeardVerdict, OneAnswerAgainstTokensThroughTheLattice)
 {
     // The recognizer wrote あす; the several-readings table also offers あした,
     // which matches, and the exact match earns the ruby.
-    const HeardDetails details = HeardComparison::compare(q("{明日|あした} です"), q("明日です"),
-                                                          {{q("明日"), q("あす"), false}, {q("です"), q("です"), false}},
-                                                          Lexicon::empty());
+    const HeardDetails details =
+        HeardComparison::compare(q("{明日|あした} です"), q("明日です"),
+                                 {{q("明日"), q("あす"), false}, {q("です"), q("です"), false}}, Lexicon::empty());
     EXPECT_EQ(details.result, HeardResult::understood());
     EXPECT_EQ(show(details.heardLine), "明日(あした) | です");
 

@@ -7,7 +7,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct Token {
     const char* surface;
@@ -26,7 +29,8 @@ QList<HeardToken> heard(const std::vector<Token>& list)
 QString joined(const QList<HeardToken>& tokens)
 {
     QString text;
-    for (const auto& t : tokens) text += t.surface;
+    for (const auto& t : tokens)
+        text += t.surface;
     return text;
 }
 
@@ -55,10 +59,7 @@ TEST(CourtesyVariants, CutsAtTheStartTheEndAndBoth)
          {{"アノオ"}, {"駅", "えき"}, {"済みません", "すみません"}},
          {},
          {"駅済みません"}},
-        {"a trailing word over two tokens",
-         {{"駅", "えき"}, {"です"}, {"ありがとう"}, {"ございます"}},
-         {},
-         {"駅です"}},
+        {"a trailing word over two tokens", {{"駅", "えき"}, {"です"}, {"ありがとう"}, {"ございます"}}, {}, {"駅です"}},
         {"both ends",
          {{"すみません"}, {"駅", "えき"}, {"です"}, {"ありがとう"}},
          {},

@@ -5,9 +5,15 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-std::string joined(const QStringList& keys) { return keys.join(u' ').toStdString(); }
+std::string joined(const QStringList& keys)
+{
+    return keys.join(u' ').toStdString();
+}
 
 QList<MarkupWord> parsed(const char* markup)
 {
@@ -93,13 +99,8 @@ TEST(KanaKeys, WordsReadParticlesGreetingsAndBareText)
     }
 
     const Keys bare[] = {
-        {"日本", "#日 #本"},
-        {"3", "#3"},
-        {"A", "#A"},
-        {"日ー", "#日 #日"},
-        {"日本は", "#日 #本 ha"},
-        {"日 うー", "#日 u u"},
-        {"ー です", "de su"},
+        {"日本", "#日 #本"},    {"3", "#3"},          {"A", "#A"}, {"日ー", "#日 #日"}, {"日本は", "#日 #本 ha"},
+        {"日 うー", "#日 u u"}, {"ー です", "de su"},
     };
     for (const Keys& c : bare) {
         SCOPED_TRACE(c.kana);
@@ -111,8 +112,7 @@ TEST(KanaMorae, KeepsPlainKeysAndWordIndexes)
 {
     const QList<MoraItem> items = Kana::morae(display("{学校|がっこう} ラー ー"));
     const QList<MoraItem> expected{
-        {"ga", "ga", 0}, {"Q", "Q", 0}, {"ko", "ko", 0}, {"o", "u", 0},
-        {"ra", "ra", 1}, {"a", "a", 1}, {"a", "a", 1},
+        {"ga", "ga", 0}, {"Q", "Q", 0}, {"ko", "ko", 0}, {"o", "u", 0}, {"ra", "ra", 1}, {"a", "a", 1}, {"a", "a", 1},
     };
     EXPECT_EQ(items, expected);
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct Token {
     const char* surface;
@@ -19,18 +22,24 @@ QList<HeardToken> heard(std::initializer_list<Token> list)
 {
     QList<HeardToken> out;
     for (const Token& t : list)
-        out.append(HeardToken{q(t.surface), t.reading ? std::optional<QString>(q(t.reading)) : std::nullopt, t.particle});
+        out.append(
+            HeardToken{q(t.surface), t.reading ? std::optional<QString>(q(t.reading)) : std::nullopt, t.particle});
     return out;
 }
 
 const char* sourceName(Lattice::Source source)
 {
     switch (source) {
-    case Lattice::Source::analyzer: return "analyzer";
-    case Lattice::Source::lexicon: return "lexicon";
-    case Lattice::Source::multiReading: return "multiReading";
-    case Lattice::Source::number: return "number";
-    case Lattice::Source::bare: return "bare";
+    case Lattice::Source::analyzer:
+        return "analyzer";
+    case Lattice::Source::lexicon:
+        return "lexicon";
+    case Lattice::Source::multiReading:
+        return "multiReading";
+    case Lattice::Source::number:
+        return "number";
+    case Lattice::Source::bare:
+        return "bare";
     }
     return "?";
 }
@@ -47,8 +56,8 @@ std::string describe(const Lattice::Edge& e)
     return QStringLiteral("%1-%2 %3 %4 [%5] %6 %7 %8")
         .arg(e.from)
         .arg(e.to)
-        .arg(text(e.surface), text(e.reading), e.keys.join(u' '), QLatin1String(sourceName(e.source)),
-             text(e.display), flags)
+        .arg(text(e.surface), text(e.reading), e.keys.join(u' '), QLatin1String(sourceName(e.source)), text(e.display),
+             flags)
         .trimmed()
         .toStdString();
 }
@@ -56,7 +65,8 @@ std::string describe(const Lattice::Edge& e)
 std::vector<std::string> described(const Lattice& lattice)
 {
     std::vector<std::string> out;
-    for (const auto& e : lattice.edges) out.push_back(describe(e));
+    for (const auto& e : lattice.edges)
+        out.push_back(describe(e));
     return out;
 }
 
@@ -72,7 +82,8 @@ QList<HeardToken> heard(const std::vector<Token>& list)
 {
     QList<HeardToken> out;
     for (const Token& t : list)
-        out.append(HeardToken{q(t.surface), t.reading ? std::optional<QString>(q(t.reading)) : std::nullopt, t.particle});
+        out.append(
+            HeardToken{q(t.surface), t.reading ? std::optional<QString>(q(t.reading)) : std::nullopt, t.particle});
     return out;
 }
 
@@ -153,8 +164,10 @@ bool hasSpan(const Lattice& lattice, qint64 from, qint64 to)
 TEST(LatticeBuild, RunsLongerThanFourTokensOnlyOfNumbers)
 {
     WorkBudget budget = WorkBudget::unlimited();
-    const Lattice digits = Lattice::build(heard({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}), Lexicon::empty(), budget, 400);
-    for (qint64 to = 2; to <= 6; ++to) EXPECT_TRUE(hasSpan(digits, 0, to)) << to;
+    const Lattice digits =
+        Lattice::build(heard({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}), Lexicon::empty(), budget, 400);
+    for (qint64 to = 2; to <= 6; ++to)
+        EXPECT_TRUE(hasSpan(digits, 0, to)) << to;
 
     const Lattice counted = Lattice::build(heard({{"1"}, {"2"}, {"3"}, {"4"}, {"日"}}), Lexicon::empty(), budget, 400);
     EXPECT_FALSE(hasSpan(counted, 0, 5));
@@ -163,7 +176,8 @@ TEST(LatticeBuild, RunsLongerThanFourTokensOnlyOfNumbers)
     // Ten number tokens: no run reaches past nine.
     const Lattice ten = Lattice::build(heard({{"1"}, {"1"}, {"1"}, {"1"}, {"1"}, {"1"}, {"1"}, {"1"}, {"1"}, {"1"}}),
                                        Lexicon::empty(), budget, 400);
-    for (const auto& e : ten.edges) EXPECT_LE(e.to - e.from, 9);
+    for (const auto& e : ten.edges)
+        EXPECT_LE(e.to - e.from, 9);
 }
 
 TEST(LatticeBuild, RunEdgesStopAtTheCapAndTheBudget)
@@ -217,8 +231,8 @@ TEST(LatticeBuild, EveryTokenHasABaseEdgeToTheNext)
     const Lattice lattice = Lattice::build(tokens, Lexicon::empty(), budget, 400);
     for (qint64 i = 0; i < tokens.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(std::ranges::any_of(lattice.edges,
-                                        [&](const Lattice::Edge& e) { return e.from == i && e.to == i + 1 && e.base; }));
+        EXPECT_TRUE(std::ranges::any_of(
+            lattice.edges, [&](const Lattice::Edge& e) { return e.from == i && e.to == i + 1 && e.base; }));
     }
 }
 
@@ -244,7 +258,8 @@ TEST(LatticeTokenKana, ReadsOneToken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.surface) + " / " + (c.reading ? c.reading : "-"));
-        const auto kana = Lattice::tokenKana(c.reading ? std::optional<QString>(q(c.reading)) : std::nullopt, q(c.surface));
+        const auto kana =
+            Lattice::tokenKana(c.reading ? std::optional<QString>(q(c.reading)) : std::nullopt, q(c.surface));
         EXPECT_EQ(kana, c.kana ? std::optional<QString>(q(c.kana)) : std::nullopt);
     }
 }
@@ -255,9 +270,9 @@ TEST(LatticeLatinWords, CaseAndHyphenFormsShareTheFixedReadings)
         const char* word;
         const char* kana;
     } cases[] = {
-        {"OK", "おーけー"}, {"ok", "おーけー"},     {"oK", "おーけー"},   {"wifi", "わいふぁい"},
+        {"OK", "おーけー"},      {"ok", "おーけー"},      {"oK", "おーけー"},  {"wifi", "わいふぁい"},
         {"Wi‑Fi", "わいふぁい"}, {"WI-FI", "わいふぁい"}, {"pasmo", "ぱすも"}, {"PayPay", "ぺいぺい"},
-        {"Wi Fi", nullptr}, {"Suicaa", nullptr},
+        {"Wi Fi", nullptr},      {"Suicaa", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

@@ -5,11 +5,15 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 QSet<QString> set(std::initializer_list<const char*> items)
 {
     QSet<QString> out;
-    for (const char* s : items) out.insert(q(s));
+    for (const char* s : items)
+        out.insert(q(s));
     return out;
 }
 

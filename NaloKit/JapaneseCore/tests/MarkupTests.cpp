@@ -6,7 +6,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Renders words as "kana(お) ruby(茶|ちゃ) kana(を) / kana(のむ)", particles marked (P).
 std::string describe(const QList<MarkupWord>& words)
@@ -16,9 +19,15 @@ std::string describe(const QList<MarkupWord>& words)
         QStringList segments;
         for (const MarkupSegment& s : word.segments) {
             switch (s.kind) {
-            case MarkupSegment::Kind::kana: segments << u"kana(" + s.text + u')'; break;
-            case MarkupSegment::Kind::ruby: segments << u"ruby(" + s.text + u'|' + s.reading + u')'; break;
-            case MarkupSegment::Kind::bare: segments << u"bare(" + s.text + u')'; break;
+            case MarkupSegment::Kind::kana:
+                segments << u"kana(" + s.text + u')';
+                break;
+            case MarkupSegment::Kind::ruby:
+                segments << u"ruby(" + s.text + u'|' + s.reading + u')';
+                break;
+            case MarkupSegment::Kind::bare:
+                segments << u"bare(" + s.text + u')';
+                break;
             }
         }
         out << segments.join(u' ') + (word.isParticle ? u" (P)" : u"");

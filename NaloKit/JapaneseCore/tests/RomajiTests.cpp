@@ -7,7 +7,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QList<MarkupWord> parsed(const char* markup)
 {
@@ -42,49 +45,31 @@ TEST_P(RomajiWorked, MatchesHepburnWithMacrons)
     expectLine(Romaji::line(parsed(GetParam().markup)), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RomajiWorked, ::testing::Values(
-    Case{"こんにちは", "konnichiwa", "Konnichiwa"},
-    // The morae of one word are written without a space between them.
-    Case{"{東京|とうきょう}に いきます。", "tōkyōni · ikimasu.", "Tōkyōni ikimasu."},
-    Case{"{東京|とうきょう} に {行|い}きます。", "tōkyō · ni · ikimasu.", "Tōkyō ni ikimasu."},
-    Case{"わたし は {学生|がくせい} です。", "watashi · wa · gakusei · desu.", "Watashi wa gakusei desu."},
-    Case{"「はい」", "\"hai\"", "\"Hai\""},
-    Case{"{先生|せんせい}", "sensei", "Sensei"},
-    Case{"ラーメン", "rāmen", "Rāmen"},
-    Case{"きんえん", "kin'en", "Kin'en"},
-    Case{"こんや", "kon'ya", "Kon'ya"},
-    Case{"まっちゃ", "matcha", "Matcha"},
-    Case{"{学校|がっこう}", "gakkō", "Gakkō"},
-    Case{"おかあさん", "okāsan", "Okāsan"},
-    Case{"えいご", "eigo", "Eigo"},
-    Case{"ビール", "bīru", "Bīru"},
-    Case{"ファイル", "fairu", "Fairu"},
-    Case{"ええ！ ほんとう？ すごい… じゃあ、 また。", "ē! · hontō? · sugoi... · jā, · mata.", "Ē! Hontō? Sugoi... jā, mata."},
-    Case{"それ・これ", "sore kore", "Sore kore"},
-    Case{"おおきい", "ōkii", "Ōkii"},
-    Case{"はな", "hana", "Hana"},
-    Case{"{は|わ}", "wa", "Wa"},
-    Case{"{今日|こんにち}は", "konnichiwa", "Konnichiwa"},
-    Case{"こんにちは。", "konnichiwa.", "Konnichiwa."},
-    Case{"こんばんは", "konbanwa", "Konbanwa"},
-    Case{"あっ", "a", "A"},
-    Case{"みっつ", "mittsu", "Mittsu"},
-    Case{"いった", "itta", "Itta"},
-    Case{"ンー", "n", "N"},
-    Case{"ほん、", "hon,", "Hon,"},
-    Case{"こ うえ", "ko · ue", "Ko ue"},
-    Case{"{小|こ}{売|う}り", "kouri", "Kouri"},
-    Case{"{王|おう}{様|さま}", "ōsama", "Ōsama"},
-    Case{"かぁ", "kā", "Kā"},
-    Case{"おおお", "ōo", "Ōo"},
-    Case{"すごい……", "sugoi...", "Sugoi..."},
-    Case{"はい。。", "hai..", "Hai.."},
-    Case{"ええ。 はい", "ē. · hai", "Ē. Hai"},
-    Case{"えっ？ はい", "e? · hai", "E? Hai"},
-    Case{"「」", "\"\"", "\"\""},
-    Case{"ゔぁ", "va", "Va"},
-    Case{"ゝ", "ゝ", "ゝ"},
-    Case{"{3|さん}じ", "sanji", "Sanji"}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RomajiWorked,
+    ::testing::Values(
+        Case{"こんにちは", "konnichiwa", "Konnichiwa"},
+        // The morae of one word are written without a space between them.
+        Case{"{東京|とうきょう}に いきます。", "tōkyōni · ikimasu.", "Tōkyōni ikimasu."},
+        Case{"{東京|とうきょう} に {行|い}きます。", "tōkyō · ni · ikimasu.", "Tōkyō ni ikimasu."},
+        Case{"わたし は {学生|がくせい} です。", "watashi · wa · gakusei · desu.", "Watashi wa gakusei desu."},
+        Case{"「はい」", "\"hai\"", "\"Hai\""}, Case{"{先生|せんせい}", "sensei", "Sensei"},
+        Case{"ラーメン", "rāmen", "Rāmen"}, Case{"きんえん", "kin'en", "Kin'en"}, Case{"こんや", "kon'ya", "Kon'ya"},
+        Case{"まっちゃ", "matcha", "Matcha"}, Case{"{学校|がっこう}", "gakkō", "Gakkō"},
+        Case{"おかあさん", "okāsan", "Okāsan"}, Case{"えいご", "eigo", "Eigo"}, Case{"ビール", "bīru", "Bīru"},
+        Case{"ファイル", "fairu", "Fairu"},
+        Case{"ええ！ ほんとう？ すごい… じゃあ、 また。", "ē! · hontō? · sugoi... · jā, · mata.",
+             "Ē! Hontō? Sugoi... jā, mata."},
+        Case{"それ・これ", "sore kore", "Sore kore"}, Case{"おおきい", "ōkii", "Ōkii"}, Case{"はな", "hana", "Hana"},
+        Case{"{は|わ}", "wa", "Wa"}, Case{"{今日|こんにち}は", "konnichiwa", "Konnichiwa"},
+        Case{"こんにちは。", "konnichiwa.", "Konnichiwa."}, Case{"こんばんは", "konbanwa", "Konbanwa"},
+        Case{"あっ", "a", "A"}, Case{"みっつ", "mittsu", "Mittsu"}, Case{"いった", "itta", "Itta"},
+        Case{"ンー", "n", "N"}, Case{"ほん、", "hon,", "Hon,"}, Case{"こ うえ", "ko · ue", "Ko ue"},
+        Case{"{小|こ}{売|う}り", "kouri", "Kouri"}, Case{"{王|おう}{様|さま}", "ōsama", "Ōsama"},
+        Case{"かぁ", "kā", "Kā"}, Case{"おおお", "ōo", "Ōo"}, Case{"すごい……", "sugoi...", "Sugoi..."},
+        Case{"はい。。", "hai..", "Hai.."}, Case{"ええ。 はい", "ē. · hai", "Ē. Hai"},
+        Case{"えっ？ はい", "e? · hai", "E? Hai"}, Case{"「」", "\"\"", "\"\""}, Case{"ゔぁ", "va", "Va"},
+        Case{"ゝ", "ゝ", "ゝ"}, Case{"{3|さん}じ", "sanji", "Sanji"}));
 
 TEST(RomajiLenient, BareTextIsCopiedAndPunctuationConverted)
 {

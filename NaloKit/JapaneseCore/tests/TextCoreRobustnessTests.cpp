@@ -13,7 +13,8 @@ namespace {
 // outside the BMP): every call must give a value or a refusal, never crash.
 TEST(TextCoreRobustness, RandomLinesNeverBreakTheReaders)
 {
-    const std::u32string alphabet = U"{|}{|} \t\u3000\uFEFFかきゃっんーぁゕうい日本々3３Aａ。、！!…「」・ヴァ\U00020B9F\u0301";
+    const std::u32string alphabet =
+        U"{|}{|} \t\u3000\uFEFFかきゃっんーぁゕうい日本々3３Aａ。、！!…「」・ヴァ\U00020B9F\u0301";
     std::mt19937 random(20240601);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 24);

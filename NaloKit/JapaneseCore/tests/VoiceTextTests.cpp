@@ -5,7 +5,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(VoiceTextLine, AmbiguousWordsAreGivenInTheirReadings)
 {

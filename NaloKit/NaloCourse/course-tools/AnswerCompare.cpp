@@ -112,10 +112,12 @@ Verdict compare(const QString& id, const QString& expected, const QString& heard
     v.digitMatched = details.digitMatched;
     v.similarity = details.similarity;
     v.expectedMorae = expectedKeys.size();
-    for (qint64 index : v.mismatches) v.mismatchedWords.append(wordAt(words, index));
+    for (qint64 index : v.mismatches)
+        v.mismatchedWords.append(wordAt(words, index));
     if (analyzerOnly) {
         QString reading;
-        for (const HeardToken& token : tokens) reading += token.reading.value_or(token.surface);
+        for (const HeardToken& token : tokens)
+            reading += token.reading.value_or(token.surface);
         v.analyzerReading = reading;
         v.analyzerAgrees = Kana::keys(tokenWords(tokens)) == expectedKeys;
     }
@@ -141,8 +143,7 @@ std::expected<QString, JsonError> run(const QString& input, const Lexicon& lexic
     return verdicts.join(u'\n') + u'\n';
 }
 
-QString describe(const QString& expected, const QString& heard, const QList<HeardToken>& tokens,
-                 const Lexicon& lexicon)
+QString describe(const QString& expected, const QString& heard, const QList<HeardToken>& tokens, const Lexicon& lexicon)
 {
     const HeardDetails details = HeardComparison::compare(expected, heard, tokens, lexicon);
     const QList<MarkupWord> words = expectedWords(expected);

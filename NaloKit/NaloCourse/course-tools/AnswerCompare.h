@@ -29,7 +29,7 @@ struct Pair {
 // One output line; absent optionals are left out of the JSON.
 struct Verdict {
     QString id;
-    QString result;   // "understood", "close" or "notUnderstood"
+    QString result;  // "understood", "close" or "notUnderstood"
     QList<qint64> mismatches;
     QList<qint64> digitMatched;
     double similarity = 0.0;

@@ -9,11 +9,33 @@
 struct CourseIssue {
     // The order of the cases is the order of their numbers.
     enum class Kind : quint8 {
-        duplicateID, notNFC, badMarkup, notJoyo, numberReadingUnknown, duplicateAnswer, casualBeforeUnit10,
-        plainFormInPoliteLesson, badRomajiException, englishMissing, nonLatinInEnglish, unbalancedEmphasis,
-        unknownSpeaker, unknownPhrase, unknownPlace, badQuestion, noAcceptedAnswer, answerNotAccepted,
-        branchesOverlap, dashOrEmojiInCopy, emptyCopy, lessonTooThin, sayItPhraseUnused, unitNumbering,
-        alsoAcceptedRepeat, missingModelPhrase, emptyUnit,
+        duplicateID,
+        notNFC,
+        badMarkup,
+        notJoyo,
+        numberReadingUnknown,
+        duplicateAnswer,
+        casualBeforeUnit10,
+        plainFormInPoliteLesson,
+        badRomajiException,
+        englishMissing,
+        nonLatinInEnglish,
+        unbalancedEmphasis,
+        unknownSpeaker,
+        unknownPhrase,
+        unknownPlace,
+        badQuestion,
+        noAcceptedAnswer,
+        answerNotAccepted,
+        branchesOverlap,
+        dashOrEmojiInCopy,
+        emptyCopy,
+        lessonTooThin,
+        sayItPhraseUnused,
+        unitNumbering,
+        alsoAcceptedRepeat,
+        missingModelPhrase,
+        emptyUnit,
     };
 
     Kind kind = Kind::duplicateID;

@@ -52,8 +52,8 @@ const QStringList& copulaEndings()
 
 const QStringList& plainEndings()
 {
-    static const QStringList list{QStringLiteral("ない"), QStringLiteral("ないよ"), QStringLiteral("かな"),
-                                  QStringLiteral("じゃん"), QStringLiteral("くれ"), QStringLiteral("ってば")};
+    static const QStringList list{QStringLiteral("ない"),   QStringLiteral("ないよ"), QStringLiteral("かな"),
+                                  QStringLiteral("じゃん"), QStringLiteral("くれ"),   QStringLiteral("ってば")};
     return list;
 }
 
@@ -84,8 +84,8 @@ bool hasKanji(QStringView character)
 bool isLatinLetter(char32_t s)
 {
     static constexpr Range ranges[] = {
-        {0x41, 0x5A},     {0x61, 0x7A},     {0xAA, 0xAA},     {0xBA, 0xBA},     {0xC0, 0xD6},     {0xD8, 0xF6},
-        {0xF8, 0x24F},    {0x1E00, 0x1EFF}, {0x2C60, 0x2C7F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F},
+        {0x41, 0x5A},  {0x61, 0x7A},     {0xAA, 0xAA},     {0xBA, 0xBA},     {0xC0, 0xD6},     {0xD8, 0xF6},
+        {0xF8, 0x24F}, {0x1E00, 0x1EFF}, {0x2C60, 0x2C7F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F},
     };
     return inRanges(s, ranges);
 }
@@ -107,8 +107,10 @@ QString trimmedOfMarks(const QString& word)
     const auto trimmable = [](char32_t s) { return Unicode::isWhiteSpace(s) || isMark(s); };
     if (scalars.empty() || (!trimmable(scalars.front()) && !trimmable(scalars.back()))) return word;
     QStringList characters = Unicode::graphemes(word);
-    while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.last())) characters.removeLast();
-    while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.first())) characters.removeFirst();
+    while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.last()))
+        characters.removeLast();
+    while (!characters.isEmpty() && isWhiteSpaceOrMarks(characters.first()))
+        characters.removeFirst();
     return characters.join(QString());
 }
 
@@ -192,7 +194,8 @@ std::optional<MarkupLine> Validation::checkMarkup(const QString& text, const QSt
 void Validation::checkAccepted(const QStringList& answers, const QString& id)
 {
     if (answers.isEmpty()) issues.append(CourseIssue(Kind::noAcceptedAnswer, id));
-    for (const QString& answer : answers) checkMarkup(answer, id);
+    for (const QString& answer : answers)
+        checkMarkup(answer, id);
     QSet<QStringList> seen;
     bool repeated = false;
     for (const QStringList& keys : keyLists(answers)) {
@@ -223,7 +226,8 @@ void Validation::checkEnglish(const QString& text, const QString& id)
     const QStringList pieces = text.split(u'*', Qt::KeepEmptyParts);
     QStringList plain;
     QStringList emphasised;
-    for (qsizetype i = 0; i < pieces.size(); ++i) (i % 2 == 0 ? plain : emphasised).append(pieces[i]);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        (i % 2 == 0 ? plain : emphasised).append(pieces[i]);
     const QString plainText = plain.join(u' ');
     const auto plainScalars = Unicode::scalars(plainText);
     // ASCII holds no letter outside Latin: only other text needs splitting into characters.
@@ -235,7 +239,8 @@ void Validation::checkEnglish(const QString& text, const QString& id)
             break;
         }
     }
-    for (const QString& piece : emphasised) checkMarkup(piece, id);
+    for (const QString& piece : emphasised)
+        checkMarkup(piece, id);
 }
 
 }

@@ -36,8 +36,8 @@ bool listHolds(const QStringList& texts, const QString& text)
 const QSet<QString>& knownPlaces()
 {
     static const QSet<QString> places{
-        QStringLiteral("hello"),  QStringLiteral("meet"),     QStringLiteral("cafe"),     QStringLiteral("market"),
-        QStringLiteral("konbini"), QStringLiteral("station"), QStringLiteral("taxi"),     QStringLiteral("ramen"),
+        QStringLiteral("hello"),    QStringLiteral("meet"),     QStringLiteral("cafe"),    QStringLiteral("market"),
+        QStringLiteral("konbini"),  QStringLiteral("station"),  QStringLiteral("taxi"),    QStringLiteral("ramen"),
         QStringLiteral("shopping"), QStringLiteral("yakitori"), QStringLiteral("izakaya"), QStringLiteral("drugstore"),
         QStringLiteral("hotel"),
     };
@@ -62,12 +62,16 @@ QStringList duplicateIDs(const Course& course)
 {
     const QList<Line> lines = course.allLines();
     QStringList space;
-    for (const Speaker& speaker : course.cast) space.append(speaker.id);
-    for (const Phrase& phrase : course.phrases()) space.append(phrase.id);
-    for (const Line& line : lines) space.append(line.id);
+    for (const Speaker& speaker : course.cast)
+        space.append(speaker.id);
+    for (const Phrase& phrase : course.phrases())
+        space.append(phrase.id);
+    for (const Line& line : lines)
+        space.append(line.id);
     for (const Unit& unit : course.units()) {
         for (const Lesson& lesson : unit.lessons) {
-            for (const Prompt& prompt : lesson.makeItYours) space.append(prompt.id);
+            for (const Prompt& prompt : lesson.makeItYours)
+                space.append(prompt.id);
             space.append(lesson.id);
         }
         space.append(unit.id);
@@ -89,8 +93,10 @@ QStringList duplicateIDs(const Course& course)
             if (!seenNames.insert(name) && reported.insert(name)) result.append(name);
         }
     };
-    for (const Line& line : lines) visit(line.id);
-    for (const Phrase& phrase : course.phrases()) visit(phrase.id);
+    for (const Line& line : lines)
+        visit(line.id);
+    for (const Phrase& phrase : course.phrases())
+        visit(phrase.id);
     return result;
 }
 
@@ -123,7 +129,8 @@ bool Validation::plain(const QString& text)
 Validation::Validation(const Course& course, const QSet<QString>& allowed) : m_course(course), m_allowed(allowed)
 {
     for (const QString& entry : course.kanjiAllowList)
-        for (const QString& character : Unicode::graphemes(entry)) m_extraKanji.insert(ToolText::key(character));
+        for (const QString& character : Unicode::graphemes(entry))
+            m_extraKanji.insert(ToolText::key(character));
 }
 
 std::optional<Phrase> Validation::requirePhrase(const QString& phraseID, const QString& reportID)
@@ -150,7 +157,8 @@ void Validation::checkLine(const Line& line)
 
 void Validation::run()
 {
-    for (const QString& id : duplicateIDs(m_course)) issues.append(CourseIssue(Kind::duplicateID, id));
+    for (const QString& id : duplicateIDs(m_course))
+        issues.append(CourseIssue(Kind::duplicateID, id));
 
     for (const Speaker& speaker : m_course.cast) {
         checkEnglish(speaker.name, speaker.id);
@@ -169,13 +177,15 @@ void Validation::run()
         checkMarkup(phrase.text, phrase.id);
         translationRule(phrase.translation, phrase.id);
         if (phrase.note) checkEnglish(*phrase.note, phrase.id);
-        for (const QString& answer : phrase.alsoAccepted) checkMarkup(answer, phrase.id);
+        for (const QString& answer : phrase.alsoAccepted)
+            checkMarkup(answer, phrase.id);
         if (hasRepeat(keyLists(phrase.acceptedAnswers())))
             issues.append(CourseIssue(Kind::alsoAcceptedRepeat, phrase.id));
     }
 
     const Onboarding& onboarding = m_course.onboarding();
-    for (const Line* line : {&onboarding.welcome, &onboarding.ask, &onboarding.served}) checkLine(*line);
+    for (const Line* line : {&onboarding.welcome, &onboarding.ask, &onboarding.served})
+        checkLine(*line);
     for (const QString& phraseID : {onboarding.orderPhraseID, onboarding.answerPhraseID}) {
         const auto phrase = m_course.phrase(phraseID);
         if (!phrase) {
@@ -197,7 +207,8 @@ void Validation::run()
         checkEnglish(unit.title, unit.id);
         checkEnglish(unit.situation, unit.id);
         if (unit.place && !knownPlaces().contains(*unit.place)) issues.append(CourseIssue(Kind::unknownPlace, unit.id));
-        for (const Lesson& lesson : unit.lessons) checkLesson(lesson, unit);
+        for (const Lesson& lesson : unit.lessons)
+            checkLesson(lesson, unit);
     }
 
     for (const Phrase& phrase : m_course.phrases())
@@ -217,19 +228,25 @@ void Validation::checkLesson(const Lesson& lesson, const Unit& unit)
         auto gather = [&](const QString& text) {
             if (taken.insert(text)) texts.append(text);
         };
-        for (const Line& line : lesson.listen) gather(line.text);
+        for (const Line& line : lesson.listen)
+            gather(line.text);
         for (const QString& phraseID : lesson.sayIt)
             if (auto phrase = m_course.phrase(phraseID))
-                for (const QString& answer : phrase->acceptedAnswers()) gather(answer);
+                for (const QString& answer : phrase->acceptedAnswers())
+                    gather(answer);
         for (const Prompt& prompt : lesson.makeItYours)
             if (auto phrase = m_course.phrase(prompt.answerPhraseID))
-                for (const QString& answer : phrase->acceptedAnswers()) gather(answer);
+                for (const QString& answer : phrase->acceptedAnswers())
+                    gather(answer);
         for (const Prompt& prompt : lesson.makeItYours)
-            for (const QString& answer : prompt.accepted) gather(answer);
-        for (const ExchangeStep& step : lesson.yourTurn) gather(step.partner.text);
+            for (const QString& answer : prompt.accepted)
+                gather(answer);
+        for (const ExchangeStep& step : lesson.yourTurn)
+            gather(step.partner.text);
         for (const ExchangeStep& step : lesson.yourTurn)
             for (const Branch& branch : step.branches) {
-                for (const QString& answer : branch.accepted) gather(answer);
+                for (const QString& answer : branch.accepted)
+                    gather(answer);
                 if (branch.reply) gather(branch.reply->text);
             }
         checkPlainForms(texts, id);
@@ -238,13 +255,15 @@ void Validation::checkLesson(const Lesson& lesson, const Unit& unit)
     if (lesson.place && !knownPlaces().contains(*lesson.place)) issues.append(CourseIssue(Kind::unknownPlace, id));
     checkEnglish(lesson.title, id);
     if (lesson.scene) checkEnglish(*lesson.scene, id);
-    for (const Line& line : lesson.listen) checkLine(line);
+    for (const Line& line : lesson.listen)
+        checkLine(line);
 
     const Question& question = lesson.question;
     if (question.options.size() != 3 || question.answer < 0 || question.answer > 2)
         issues.append(CourseIssue(Kind::badQuestion, id));
     checkEnglish(question.prompt, id);
-    for (const QString& option : question.options) checkEnglish(option, id);
+    for (const QString& option : question.options)
+        checkEnglish(option, id);
     checkEnglish(question.explanation, id);
 
     for (const QString& phraseID : lesson.sayIt) {

@@ -28,7 +28,7 @@ QList<MarkupWord> tokenWords(const QList<HeardToken>& tokens)
 QString ResolutionClash::description() const
 {
     return QStringLiteral("reading-check: \"") + key + QStringLiteral("\" is resolved two ways, in ")
-        + files.join(QStringLiteral(" and "));
+           + files.join(QStringLiteral(" and "));
 }
 
 QString message(const LoadError& error)
@@ -95,19 +95,24 @@ std::expected<Resolutions, LoadError> loadResolutions(const QString& folder)
         }
     }
     Resolutions out;
-    for (const QString& k : order) out.insert(merged[k].key, merged[k].value);
+    for (const QString& k : order)
+        out.insert(merged[k].key, merged[k].value);
     return out;
 }
 
 QList<std::pair<QString, QString>> courseTexts(const Course& course)
 {
     QStringList texts;
-    for (const Line& line : course.allLines()) texts.append(line.text);
-    for (const Phrase& phrase : course.phrases()) texts.append(phrase.acceptedAnswers());
+    for (const Line& line : course.allLines())
+        texts.append(line.text);
+    for (const Phrase& phrase : course.phrases())
+        texts.append(phrase.acceptedAnswers());
     for (const Lesson& lesson : course.allLessons()) {
-        for (const Prompt& prompt : lesson.makeItYours) texts.append(prompt.accepted);
+        for (const Prompt& prompt : lesson.makeItYours)
+            texts.append(prompt.accepted);
         for (const ExchangeStep& step : lesson.yourTurn)
-            for (const Branch& branch : step.branches) texts.append(branch.accepted);
+            for (const Branch& branch : step.branches)
+                texts.append(branch.accepted);
     }
     QList<std::pair<QString, QString>> out;
     ToolText::TextSet taken;
@@ -128,7 +133,8 @@ std::pair<qint64, QList<Disagreement>> disagreements(const Course& course)
         const QList<MarkupWord> analyzerWords = tokenWords(DeviceReader::read(written));
         if (Kana::keys(line->words) == Kana::keys(analyzerWords)) continue;
         QString analyzer;
-        for (const MarkupWord& word : analyzerWords) analyzer += word.reading();
+        for (const MarkupWord& word : analyzerWords)
+            analyzer += word.reading();
         found.append(Disagreement{written, line->reading(), analyzer});
     }
     return {qint64(texts.size()), found};
@@ -139,7 +145,8 @@ Report check(const Course& course, const Resolutions& resolutions)
     Report report;
     std::tie(report.checked, report.disagreements) = disagreements(course);
     ToolText::TextSet displays;
-    for (const Disagreement& d : report.disagreements) displays.insert(d.display);
+    for (const Disagreement& d : report.disagreements)
+        displays.insert(d.display);
     ToolText::TextSet resolved;
     for (auto it = resolutions.begin(); it != resolutions.end(); ++it) {
         if (!displays.contains(it.key()))

@@ -16,9 +16,9 @@
 namespace ReadingCheck {
 
 struct Disagreement {
-    QString display;    // the written form; the resolution key
-    QString ours;       // the markup's reading
-    QString analyzer;   // the analyzer's reading, folded the same way
+    QString display;   // the written form; the resolution key
+    QString ours;      // the markup's reading
+    QString analyzer;  // the analyzer's reading, folded the same way
     friend bool operator==(const Disagreement&, const Disagreement&) = default;
 };
 
@@ -26,7 +26,7 @@ struct Report {
     qint64 checked = 0;
     QList<Disagreement> disagreements;
     QList<Disagreement> unresolved;
-    QStringList stale;   // ascending by scalar
+    QStringList stale;  // ascending by scalar
     bool failed() const { return !unresolved.isEmpty() || !stale.isEmpty(); }
     friend bool operator==(const Report&, const Report&) = default;
 };
@@ -34,7 +34,7 @@ struct Report {
 // Two resolution files that settle one key differently.
 struct ResolutionClash {
     QString key;
-    QStringList files;   // the two file names, ascending
+    QStringList files;  // the two file names, ascending
     QString description() const;
     friend bool operator==(const ResolutionClash&, const ResolutionClash&) = default;
 };

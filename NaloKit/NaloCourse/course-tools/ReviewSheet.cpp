@@ -46,7 +46,8 @@ QString withFullStop(const QString& joined)
 QString inlineForms(const Course& course, const QStringList& markups)
 {
     QStringList out;
-    for (const QString& m : markups) out.append(inline_(course, m));
+    for (const QString& m : markups)
+        out.append(inline_(course, m));
     return out.join(QStringLiteral(" / "));
 }
 
@@ -111,7 +112,7 @@ QStringList phrasesTable(const QStringList& ids, const Course& course, QStringLi
     if (rows.isEmpty()) return {};
     return QStringList{QStringLiteral("| Id | Japanese | Reading | Romaji | English | Note |"),
                        QStringLiteral("|---|---|---|---|---|---|")}
-        + rows;
+           + rows;
 }
 
 QStringList lessonSection(const Lesson& lesson, const Course& course, QStringList& listed)
@@ -191,7 +192,7 @@ QStringList lessonSection(const Lesson& lesson, const Course& course, QStringLis
         qint64 branchNumber = 0;
         for (const Branch& branch : step.branches) {
             QString row = QStringLiteral("- Answer %1 accepts: ").arg(++branchNumber)
-                + withFullStop(inlineForms(course, branch.accepted));
+                          + withFullStop(inlineForms(course, branch.accepted));
             if (branch.reply)
                 row += QStringLiteral(" Reply: ") + inline_(course, branch.reply->text);
             else
@@ -214,8 +215,10 @@ QStringList listenToThese(const Course& course)
                                    "column."),
                     QString()};
     QList<std::pair<QString, QString>> items;
-    for (const Line& line : course.allLines()) items.append({line.id, line.text});
-    for (const Phrase& phrase : course.phrases()) items.append({phrase.id, phrase.text});
+    for (const Line& line : course.allLines())
+        items.append({line.id, line.text});
+    for (const Phrase& phrase : course.phrases())
+        items.append({phrase.id, phrase.text});
 
     const Lexicon lexicon = course.lexicon();
     ToolText::TextSet taken;
@@ -244,12 +247,16 @@ QStringList listenToThese(const Course& course)
 QStringList romajiWords(const Course& course)
 {
     QStringList texts;
-    for (const Line& line : course.allLines()) texts.append(line.text);
-    for (const Phrase& phrase : course.phrases()) texts.append(phrase.acceptedAnswers());
+    for (const Line& line : course.allLines())
+        texts.append(line.text);
+    for (const Phrase& phrase : course.phrases())
+        texts.append(phrase.acceptedAnswers());
     for (const Lesson& lesson : course.allLessons()) {
-        for (const Prompt& prompt : lesson.makeItYours) texts.append(prompt.accepted);
+        for (const Prompt& prompt : lesson.makeItYours)
+            texts.append(prompt.accepted);
         for (const ExchangeStep& step : lesson.yourTurn)
-            for (const Branch& branch : step.branches) texts.append(branch.accepted);
+            for (const Branch& branch : step.branches)
+                texts.append(branch.accepted);
     }
 
     QHash<QString, QStringList> written;
@@ -269,12 +276,17 @@ QStringList romajiWords(const Course& course)
     }
     ToolText::sortByScalar(keys);
 
-    QStringList out{QString(), QStringLiteral("## Romaji words"), QString(),
-                    QStringLiteral("%1 distinct romaji words, each with the Japanese it is written from.").arg(keys.size()),
-                    QString(), QStringLiteral("| Romaji | Japanese |"), QStringLiteral("|---|---|")};
+    QStringList out{
+        QString(),
+        QStringLiteral("## Romaji words"),
+        QString(),
+        QStringLiteral("%1 distinct romaji words, each with the Japanese it is written from.").arg(keys.size()),
+        QString(),
+        QStringLiteral("| Romaji | Japanese |"),
+        QStringLiteral("|---|---|")};
     for (const QString& key : keys)
-        out.append(QStringLiteral("| ") + cell(key) + QStringLiteral(" | ") + cell(written[key].join(QStringLiteral(" / ")))
-                   + QStringLiteral(" |"));
+        out.append(QStringLiteral("| ") + cell(key) + QStringLiteral(" | ")
+                   + cell(written[key].join(QStringLiteral(" / "))) + QStringLiteral(" |"));
     out.append(QString());
     return out;
 }
@@ -328,7 +340,8 @@ QString markdown(const Course& course)
         out.append(QString());
         out.append(cell(unit.situation));
         out.append(QString());
-        for (const Lesson& lesson : unit.lessons) out += lessonSection(lesson, course, listed);
+        for (const Lesson& lesson : unit.lessons)
+            out += lessonSection(lesson, course, listed);
     }
     out += listenToThese(course);
     out += romajiWords(course);

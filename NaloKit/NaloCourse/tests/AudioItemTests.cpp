@@ -11,11 +11,12 @@ TEST(AudioItems, LinesThenPhrasesEachNaturalThenSlow)
     const QList<AudioItem> items = course->audioItems();
 
     // bill-1-a is spoken by nobody in the cast; p-excuse stands twice in the pool.
-    const QStringList sources{"ob-welcome", "ob-ask",   "ob-served", "cafe-1-a",  "cafe-1-b", "cafe-1-t1",
-                              "cafe-1-t1-r1", "cafe-2-a", "bill-1-b", "p-water",   "p-thanks", "p-excuse",
-                              "p-station",  "p-excuse", "p-bill"};
+    const QStringList sources{"ob-welcome", "ob-ask",       "ob-served", "cafe-1-a", "cafe-1-b",
+                              "cafe-1-t1",  "cafe-1-t1-r1", "cafe-2-a",  "bill-1-b", "p-water",
+                              "p-thanks",   "p-excuse",     "p-station", "p-excuse", "p-bill"};
     QStringList expected;
-    for (const QString& id : sources) expected << id << id + ".slow";
+    for (const QString& id : sources)
+        expected << id << id + ".slow";
     EXPECT_EQ(ids(items), expected);
 
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
@@ -31,10 +32,11 @@ TEST(AudioItems, LinesThenPhrasesEachNaturalThenSlow)
         EXPECT_EQ(natural.text, course->voiceText(natural.markup));
         EXPECT_FALSE(natural.text.isEmpty());
     }
-    EXPECT_EQ(items.at(0).voice, VoiceSlot::f2);                           // aki
-    EXPECT_EQ(items.at(8).voice, VoiceSlot::m1);                           // ken, cafe-1-b
+    EXPECT_EQ(items.at(0).voice, VoiceSlot::f2);  // aki
+    EXPECT_EQ(items.at(8).voice, VoiceSlot::m1);  // ken, cafe-1-b
     EXPECT_EQ(items.at(8).markup, q("お{水|みず} を ください。"));
-    for (qsizetype i = 18; i < items.size(); ++i) EXPECT_EQ(items.at(i).voice, VoiceSlot::f1);   // phrases
+    for (qsizetype i = 18; i < items.size(); ++i)
+        EXPECT_EQ(items.at(i).voice, VoiceSlot::f1);  // phrases
     EXPECT_EQ(audioSpeedSlowSuffix(), ".slow");
 }
 
@@ -65,7 +67,7 @@ TEST(AudioItems, BuildTheLexiconOnce)
 struct ItemJsonCase {
     const char* name;
     const char* json;
-    std::optional<AudioItem> item;   // none: the decode fails
+    std::optional<AudioItem> item;  // none: the decode fails
 };
 
 class AudioItemJson : public ::testing::TestWithParam<ItemJsonCase> {};
@@ -94,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemJsonCase{"MarkupNull", R"({"id":"a","markup":null,"voice":"f1","speed":"natural","voiceText":"t"})",
                      AudioItem{"a", "t", VoiceSlot::f1, AudioSpeed::natural, ""}},
         ItemJsonCase{"VoiceTextMissing", R"({"id":"a","markup":"m","voice":"f1","speed":"natural"})", std::nullopt},
-        ItemJsonCase{"TextInsteadOfVoiceText", R"({"id":"a","voice":"f1","speed":"natural","text":"t"})",
-                     std::nullopt},
+        ItemJsonCase{"TextInsteadOfVoiceText", R"({"id":"a","voice":"f1","speed":"natural","text":"t"})", std::nullopt},
         ItemJsonCase{"VoiceUnknown", R"({"id":"a","voice":"x1","speed":"natural","voiceText":"t"})", std::nullopt},
         ItemJsonCase{"SpeedUnknown", R"({"id":"a","voice":"f1","speed":"fast","voiceText":"t"})", std::nullopt},
         ItemJsonCase{"MarkupANumber", R"({"id":"a","markup":1,"voice":"f1","speed":"slow","voiceText":"t"})",

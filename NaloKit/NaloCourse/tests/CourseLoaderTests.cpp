@@ -39,7 +39,8 @@ TEST(CourseLoading, MergesUnitFilesByNumber)
     // unit-10.json is decoded before unit-2.json, but unit 2 comes first; Unit-3.json and
     // unit-4.JSON (both unreadable as JSON) are not unit files.
     EXPECT_EQ(ids(course->units()), (QStringList{"unit-cafe", "unit-bill"}));
-    EXPECT_EQ(ids(course->phrases()), (QStringList{"p-water", "p-thanks", "p-excuse", "p-station", "p-excuse", "p-bill"}));
+    EXPECT_EQ(ids(course->phrases()),
+              (QStringList{"p-water", "p-thanks", "p-excuse", "p-station", "p-excuse", "p-bill"}));
     EXPECT_EQ(course->romajiExceptions, (QMap<QString, QString>{{q("どうぞ"), "DOZO"}, {q("はい"), "HAI"}}));
     EXPECT_EQ(course->kanjiAllowList, (QStringList{q("々"), q("駅")}));
     EXPECT_EQ(course->version, 3);
@@ -86,9 +87,9 @@ TEST(CourseLoading, MissingCourseFile)
 {
     CourseFolder folder("course");
     QFile::remove(folder.path("course.json"));
-    for (const auto& result : {CourseLoader::load(folder.path()), CourseLoader::load(CourseBundle{folder.path()}),
-                               CourseLoader::load(folder.path("nowhere")),
-                               CourseLoader::load(CourseBundle{folder.path("nowhere")})}) {
+    for (const auto& result :
+         {CourseLoader::load(folder.path()), CourseLoader::load(CourseBundle{folder.path()}),
+          CourseLoader::load(folder.path("nowhere")), CourseLoader::load(CourseBundle{folder.path("nowhere")})}) {
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), CourseLoader::Error(CourseLoader::LoadError::missing));
     }
@@ -100,7 +101,7 @@ struct FileCase {
     const char* name;
     const char* file;
     const char* path;
-    std::optional<QJsonValue> value;   // none: the key is removed
+    std::optional<QJsonValue> value;  // none: the key is removed
     bool loads;
 };
 
@@ -117,15 +118,18 @@ TEST_P(CourseFileChange, FailsTheWholeLoad)
         EXPECT_TRUE(std::holds_alternative<JsonError>(course.error()));
         // The message says which file is at fault.
         const QString message = CourseLoader::message(course.error());
-        EXPECT_TRUE(message.startsWith(QFileInfo(q(c.file)).fileName() + QStringLiteral(": "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QFileInfo(q(c.file)).fileName() + QStringLiteral(": ")))
+            << message.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CourseFileChange,
     ::testing::Values(
-        FileCase{"UnitRegisterCapitalised", "units/unit-2.json", "unit/lessons/1/register", QJsonValue("Casual"), false},
-        FileCase{"UnitRegisterNull", "units/unit-2.json", "unit/lessons/1/register", QJsonValue(QJsonValue::Null), true},
+        FileCase{"UnitRegisterCapitalised", "units/unit-2.json", "unit/lessons/1/register", QJsonValue("Casual"),
+                 false},
+        FileCase{"UnitRegisterNull", "units/unit-2.json", "unit/lessons/1/register", QJsonValue(QJsonValue::Null),
+                 true},
         FileCase{"ReplyWithoutTranslation", "units/unit-2.json",
                  "unit/lessons/0/yourTurn/0/branches/0/reply/translation", std::nullopt, false},
         FileCase{"UnitNumberMissing", "units/unit-10.json", "unit/number", std::nullopt, false},
@@ -172,7 +176,8 @@ TEST(CourseLoading, BadFileContentFailsWithoutACourse)
         folder.write(q(c.file), c.content);
         const auto course = CourseLoader::load(folder.path());
         ASSERT_FALSE(course.has_value());
-        EXPECT_TRUE(std::holds_alternative<JsonError>(course.error())) << CourseLoader::message(course.error()).toStdString();
+        EXPECT_TRUE(std::holds_alternative<JsonError>(course.error()))
+            << CourseLoader::message(course.error()).toStdString();
     }
 }
 
@@ -190,8 +195,8 @@ TEST(CourseLoading, TheFirstUnreadableFileEndsTheLoad)
 {
     const QString units = fixture("course/units/");
     const QString gone = units + "unit-3.json";
-    const auto course = CourseLoader::decode(fixture("course/course.json"),
-                                             {units + "unit-2.json", gone, units + "Unit-3.json"});
+    const auto course =
+        CourseLoader::decode(fixture("course/course.json"), {units + "unit-2.json", gone, units + "Unit-3.json"});
     ASSERT_FALSE(course.has_value());
     ASSERT_TRUE(std::holds_alternative<CourseLoader::FileError>(course.error()));
     EXPECT_EQ(std::get<CourseLoader::FileError>(course.error()).path, gone);
@@ -218,17 +223,23 @@ TEST(UnitFileSelection, KeepsExactNamesSortedByFileName)
         QStringList out;
     };
     const Case cases[] = {
-        {"NumbersSortAsText", {"/u/unit-2.json", "/u/unit-10.json", "/u/unit-1.json"},
+        {"NumbersSortAsText",
+         {"/u/unit-2.json", "/u/unit-10.json", "/u/unit-1.json"},
          {"/u/unit-1.json", "/u/unit-10.json", "/u/unit-2.json"}},
-        {"CaseMatters", {"/u/Unit-1.json", "/u/unit-1.JSON", "/u/UNIT-1.json", "/u/unit-1.Json", "/u/unit-1.json"},
+        {"CaseMatters",
+         {"/u/Unit-1.json", "/u/unit-1.JSON", "/u/UNIT-1.json", "/u/unit-1.Json", "/u/unit-1.json"},
          {"/u/unit-1.json"}},
-        {"OtherNames", {"/u/course.json", "/u/notes.json", "/u/unit1.json", "/u/unit-1.txt", "/u/unit-1", "/u/my-unit-1.json"},
+        {"OtherNames",
+         {"/u/course.json", "/u/notes.json", "/u/unit1.json", "/u/unit-1.txt", "/u/unit-1", "/u/my-unit-1.json"},
          {}},
-        {"LastExtensionCounts", {"/u/unit-1.json.bak", "/u/unit-1.bak.json", "/u/unit-.json"},
+        {"LastExtensionCounts",
+         {"/u/unit-1.json.bak", "/u/unit-1.bak.json", "/u/unit-.json"},
          {"/u/unit-.json", "/u/unit-1.bak.json"}},
-        {"FolderNamesPlayNoPart", {"/b/unit-2.json", "/unit-x/notes.json", "/a/unit-3.json", "/c/unit-2.json"},
+        {"FolderNamesPlayNoPart",
+         {"/b/unit-2.json", "/unit-x/notes.json", "/a/unit-3.json", "/c/unit-2.json"},
          {"/b/unit-2.json", "/c/unit-2.json", "/a/unit-3.json"}},
-        {"ScalarOrderPastTheBMP", {q("/u/unit-\U00020B9F.json"), q("/u/unit-\uFF21.json"), q("/u/unit-a.json")},
+        {"ScalarOrderPastTheBMP",
+         {q("/u/unit-\U00020B9F.json"), q("/u/unit-\uFF21.json"), q("/u/unit-a.json")},
          {q("/u/unit-a.json"), q("/u/unit-\uFF21.json"), q("/u/unit-\U00020B9F.json")}},
     };
     for (const Case& c : cases) {
@@ -251,9 +262,9 @@ TEST(CourseMerge, OrdersByNumberKeepingTiesAndFirstExceptions)
     course.romajiExceptions = {{"a", "course"}};
     course.kanjiAllowList = {"x"};
     course.lexicon();
-    const Course merged = CourseLoader::merge(
-        course, {unitFile("b", 3, {{"a", "b"}, {"c", "b"}}, {"x"}), unitFile("a", 3, {{"c", "a"}}, {"y"}),
-                 unitFile("one", 1, {{"d", "one"}}), unitFile("neg", -1)});
+    const Course merged = CourseLoader::merge(course, {unitFile("b", 3, {{"a", "b"}, {"c", "b"}}, {"x"}),
+                                                       unitFile("a", 3, {{"c", "a"}}, {"y"}),
+                                                       unitFile("one", 1, {{"d", "one"}}), unitFile("neg", -1)});
     EXPECT_EQ(ids(merged.units()), (QStringList{"u1", "neg", "one", "b", "a"}));
     EXPECT_EQ(ids(merged.phrases()), (QStringList{"p1", "p-neg", "p-one", "p-b", "p-a"}));
     EXPECT_EQ(merged.romajiExceptions, (QMap<QString, QString>{{"a", "course"}, {"c", "b"}, {"d", "one"}}));
@@ -267,8 +278,10 @@ TEST(CourseMerge, EqualNumbersKeepFileNameOrder)
 {
     CourseFolder folder("course");
     QJsonValue file = folder.read("units/unit-10.json");
-    folder.write("units/unit-b.json", withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("b")));
-    folder.write("units/unit-a.json", withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("a")));
+    folder.write("units/unit-b.json",
+                 withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("b")));
+    folder.write("units/unit-a.json",
+                 withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("a")));
     const auto course = CourseLoader::load(folder.path());
     ASSERT_TRUE(course.has_value());
     EXPECT_EQ(ids(course->units()), (QStringList{"unit-cafe", "a", "b", "unit-bill"}));

@@ -9,15 +9,21 @@
 
 namespace {
 
-JsonResult<Course> decodeCourse(const QJsonValue& value) { return Course::fromJson(value); }
+JsonResult<Course> decodeCourse(const QJsonValue& value)
+{
+    return Course::fromJson(value);
+}
 
-QJsonValue fixtureCourseJson() { return readJson(fixture("course/course.json")); }
+QJsonValue fixtureCourseJson()
+{
+    return readJson(fixture("course/course.json"));
+}
 
 // One change to "course.json" and whether the course still decodes.
 struct DecodeCase {
     const char* name;
     const char* path;
-    std::optional<QJsonValue> value;   // none: the key is removed
+    std::optional<QJsonValue> value;  // none: the key is removed
     bool decodes;
 };
 
@@ -32,31 +38,31 @@ TEST_P(CourseDecoding, FailsAsAWholeOnAnyBadValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CourseDecoding,
-    ::testing::Values(
-        DecodeCase{"Unchanged", "version", QJsonValue(3), true},
-        DecodeCase{"VersionMissing", "version", std::nullopt, false},
-        DecodeCase{"VersionNull", "version", QJsonValue(QJsonValue::Null), false},
-        DecodeCase{"VersionFraction", "version", QJsonValue(3.5), false},
-        DecodeCase{"VersionString", "version", QJsonValue("3"), false},
-        DecodeCase{"CastMissing", "cast", std::nullopt, false},
-        DecodeCase{"UnitsAnObject", "units", QJsonObject{}, false},
-        DecodeCase{"VoiceUnknown", "cast/1/voice", QJsonValue("m3"), false},
-        DecodeCase{"VoiceCapitalised", "cast/1/voice", QJsonValue("M1"), false},
-        DecodeCase{"SpeakerRoleMissing", "cast/0/role", std::nullopt, false},
-        DecodeCase{"NoteNull", "phrases/1/note", QJsonValue(QJsonValue::Null), true},
-        DecodeCase{"NoteANumber", "phrases/1/note", QJsonValue(5), false},
-        DecodeCase{"AlsoAcceptedNull", "phrases/0/alsoAccepted", QJsonValue(QJsonValue::Null), true},
-        DecodeCase{"AlsoAcceptedAString", "phrases/0/alsoAccepted", QJsonValue("x"), false},
-        DecodeCase{"AlsoAcceptedHoldsANumber", "phrases/0/alsoAccepted", QJsonArray{"x", 1}, false},
-        DecodeCase{"PhraseTextMissing", "phrases/2/text", std::nullopt, false},
-        DecodeCase{"OnboardingLineWithoutTranslation", "onboarding/served/translation", std::nullopt, false},
-        DecodeCase{"OnboardingPhraseIDMissing", "onboarding/answerPhraseID", std::nullopt, false},
-        DecodeCase{"RomajiExceptionsNull", "romajiExceptions", QJsonValue(QJsonValue::Null), true},
-        DecodeCase{"RomajiExceptionsMissing", "romajiExceptions", std::nullopt, true},
-        DecodeCase{"RomajiExceptionANumber", "romajiExceptions", QJsonObject{{"a", 1}}, false},
-        DecodeCase{"KanjiAllowListMissing", "kanjiAllowList", std::nullopt, true},
-        DecodeCase{"KanjiAllowListAnObject", "kanjiAllowList", QJsonObject{}, false},
-        DecodeCase{"ExtraNestedKey", "phrases/0/extra", QJsonValue(1), true}),
+    ::testing::Values(DecodeCase{"Unchanged", "version", QJsonValue(3), true},
+                      DecodeCase{"VersionMissing", "version", std::nullopt, false},
+                      DecodeCase{"VersionNull", "version", QJsonValue(QJsonValue::Null), false},
+                      DecodeCase{"VersionFraction", "version", QJsonValue(3.5), false},
+                      DecodeCase{"VersionString", "version", QJsonValue("3"), false},
+                      DecodeCase{"CastMissing", "cast", std::nullopt, false},
+                      DecodeCase{"UnitsAnObject", "units", QJsonObject{}, false},
+                      DecodeCase{"VoiceUnknown", "cast/1/voice", QJsonValue("m3"), false},
+                      DecodeCase{"VoiceCapitalised", "cast/1/voice", QJsonValue("M1"), false},
+                      DecodeCase{"SpeakerRoleMissing", "cast/0/role", std::nullopt, false},
+                      DecodeCase{"NoteNull", "phrases/1/note", QJsonValue(QJsonValue::Null), true},
+                      DecodeCase{"NoteANumber", "phrases/1/note", QJsonValue(5), false},
+                      DecodeCase{"AlsoAcceptedNull", "phrases/0/alsoAccepted", QJsonValue(QJsonValue::Null), true},
+                      DecodeCase{"AlsoAcceptedAString", "phrases/0/alsoAccepted", QJsonValue("x"), false},
+                      DecodeCase{"AlsoAcceptedHoldsANumber", "phrases/0/alsoAccepted", QJsonArray{"x", 1}, false},
+                      DecodeCase{"PhraseTextMissing", "phrases/2/text", std::nullopt, false},
+                      DecodeCase{"OnboardingLineWithoutTranslation", "onboarding/served/translation", std::nullopt,
+                                 false},
+                      DecodeCase{"OnboardingPhraseIDMissing", "onboarding/answerPhraseID", std::nullopt, false},
+                      DecodeCase{"RomajiExceptionsNull", "romajiExceptions", QJsonValue(QJsonValue::Null), true},
+                      DecodeCase{"RomajiExceptionsMissing", "romajiExceptions", std::nullopt, true},
+                      DecodeCase{"RomajiExceptionANumber", "romajiExceptions", QJsonObject{{"a", 1}}, false},
+                      DecodeCase{"KanjiAllowListMissing", "kanjiAllowList", std::nullopt, true},
+                      DecodeCase{"KanjiAllowListAnObject", "kanjiAllowList", QJsonObject{}, false},
+                      DecodeCase{"ExtraNestedKey", "phrases/0/extra", QJsonValue(1), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lesson keys, on a lesson placed in the fixture course.
@@ -69,7 +75,10 @@ struct LessonCase {
 
 class LessonDecoding : public ::testing::TestWithParam<LessonCase> {};
 
-QJsonValue fixtureUnitJson() { return readJson(fixture("course/units/unit-2.json")).toObject().value("unit"); }
+QJsonValue fixtureUnitJson()
+{
+    return readJson(fixture("course/units/unit-2.json")).toObject().value("unit");
+}
 
 TEST_P(LessonDecoding, FailsTheCourse)
 {
@@ -93,12 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         LessonCase{"QuestionAnswerMissing", "lessons/0/question/answer", std::nullopt, false},
         LessonCase{"QuestionAnswerOutsideOptions", "lessons/0/question/answer", QJsonValue(7), true},
         LessonCase{"ListenLineWithoutTranslation", "lessons/0/listen/1/translation", std::nullopt, false},
-        LessonCase{"ReplyWithoutTranslation", "lessons/0/yourTurn/0/branches/0/reply/translation", std::nullopt,
-                   false},
+        LessonCase{"ReplyWithoutTranslation", "lessons/0/yourTurn/0/branches/0/reply/translation", std::nullopt, false},
         LessonCase{"ReplyMissing", "lessons/0/yourTurn/0/branches/0/reply", std::nullopt, true},
         LessonCase{"ReplyNotALine", "lessons/0/yourTurn/0/branches/0/reply", QJsonValue("hi"), false},
-        LessonCase{"ModelPhraseNull", "lessons/0/yourTurn/0/branches/0/modelPhraseID",
-                   QJsonValue(QJsonValue::Null), true},
+        LessonCase{"ModelPhraseNull", "lessons/0/yourTurn/0/branches/0/modelPhraseID", QJsonValue(QJsonValue::Null),
+                   true},
         LessonCase{"BranchAcceptedMissing", "lessons/0/yourTurn/0/branches/1/accepted", std::nullopt, false},
         LessonCase{"PromptCueMissing", "lessons/0/makeItYours/0/cue", std::nullopt, false},
         LessonCase{"SayItMissing", "lessons/1/sayIt", std::nullopt, false},
@@ -130,8 +138,8 @@ TEST(CourseJson, DecodesDefaultsAndOptionals)
     EXPECT_EQ(first.yourTurn.at(0).branches.at(0).modelPhraseID, std::optional<QString>("p-water"));
     EXPECT_EQ(course->units().at(0).place, std::optional<QString>(q("café")));
 
-    const auto bare = decodeCourse(
-        withValueAt(withValueAt(fixtureCourseJson(), "romajiExceptions", std::nullopt), "kanjiAllowList", std::nullopt));
+    const auto bare = decodeCourse(withValueAt(withValueAt(fixtureCourseJson(), "romajiExceptions", std::nullopt),
+                                               "kanjiAllowList", std::nullopt));
     ASSERT_TRUE(bare.has_value());
     EXPECT_TRUE(bare->romajiExceptions.isEmpty());
     EXPECT_TRUE(bare->kanjiAllowList.isEmpty());
@@ -172,18 +180,23 @@ TEST(CourseJson, WritesDefaultsAndLeavesOutAbsentOptionals)
               (QJsonObject{{"accepted", QJsonArray{"a"}}}));
     EXPECT_EQ(rewritten<Branch>({{"accepted", QJsonArray{}}, {"reply", line}, {"modelPhraseID", "p"}}),
               (QJsonObject{{"accepted", QJsonArray{}}, {"reply", line}, {"modelPhraseID", "p"}}));
-    const QJsonObject lesson{{"id", "l"},         {"title", "t"},       {"listen", QJsonArray{}},
-                             {"question", question}, {"sayIt", QJsonArray{}}, {"makeItYours", QJsonArray{}},
+    const QJsonObject lesson{{"id", "l"},
+                             {"title", "t"},
+                             {"listen", QJsonArray{}},
+                             {"question", question},
+                             {"sayIt", QJsonArray{}},
+                             {"makeItYours", QJsonArray{}},
                              {"yourTurn", QJsonArray{}}};
     QJsonObject politeLesson = lesson;
     politeLesson.insert("register", "polite");
     EXPECT_EQ(rewritten<Lesson>(lesson), politeLesson);
-    EXPECT_EQ(rewritten<Unit>({{"id", "u"}, {"number", 4}, {"title", "t"}, {"situation", "s"}, {"lessons", QJsonArray{}}}),
-              (QJsonObject{{"id", "u"}, {"number", 4}, {"title", "t"}, {"situation", "s"}, {"lessons", QJsonArray{}}}));
+    EXPECT_EQ(
+        rewritten<Unit>({{"id", "u"}, {"number", 4}, {"title", "t"}, {"situation", "s"}, {"lessons", QJsonArray{}}}),
+        (QJsonObject{{"id", "u"}, {"number", 4}, {"title", "t"}, {"situation", "s"}, {"lessons", QJsonArray{}}}));
 
-    const QJsonObject course = withValueAt(withValueAt(fixtureCourseJson(), "romajiExceptions", std::nullopt),
-                                           "kanjiAllowList", std::nullopt)
-                                   .toObject();
+    const QJsonObject course =
+        withValueAt(withValueAt(fixtureCourseJson(), "romajiExceptions", std::nullopt), "kanjiAllowList", std::nullopt)
+            .toObject();
     const QJsonObject written = rewritten<Course>(course);
     EXPECT_EQ(written.value("romajiExceptions"), QJsonObject{});
     EXPECT_EQ(written.value("kanjiAllowList"), QJsonArray{});
@@ -213,14 +226,15 @@ TEST(CourseJson, WritesKeysInTheRecordsOwnOrder)
     lesson.place = "here";
     lesson.listen = {Line{"x", "s", "t", "e"}};
     lesson.yourTurn = {ExchangeStep{Line{"y", "s", "t", "e"}, "cue", {Branch{{"a"}, Line{"z", "s", "t", "e"}, "m"}}}};
-    EXPECT_EQ(Lesson::jsonKeyOrder().write(lesson.toJson()),
-              QByteArray(R"({"id":"l","title":"","register":"polite","place":"here",)"
-                         R"("listen":[{"id":"x","speaker":"s","text":"t","translation":"e"}],)"
-                         R"("question":{"prompt":"","options":[],"answer":0,"explanation":""},)"
-                         R"("sayIt":[],"makeItYours":[],)"
-                         R"("yourTurn":[{"partner":{"id":"y","speaker":"s","text":"t","translation":"e"},"cue":"cue",)"
-                         R"("branches":[{"accepted":["a"],"reply":{"id":"z","speaker":"s","text":"t","translation":"e"},)"
-                         R"("modelPhraseID":"m"}]}]})"));
+    EXPECT_EQ(
+        Lesson::jsonKeyOrder().write(lesson.toJson()),
+        QByteArray(R"({"id":"l","title":"","register":"polite","place":"here",)"
+                   R"("listen":[{"id":"x","speaker":"s","text":"t","translation":"e"}],)"
+                   R"("question":{"prompt":"","options":[],"answer":0,"explanation":""},)"
+                   R"("sayIt":[],"makeItYours":[],)"
+                   R"("yourTurn":[{"partner":{"id":"y","speaker":"s","text":"t","translation":"e"},"cue":"cue",)"
+                   R"("branches":[{"accepted":["a"],"reply":{"id":"z","speaker":"s","text":"t","translation":"e"},)"
+                   R"("modelPhraseID":"m"}]}]})"));
 
     const UnitFile file{{}, Unit{"u", 1, "t", "s", std::nullopt, {}}, {{"b", "2"}, {"a", "1"}}, {}};
     EXPECT_EQ(UnitFile::jsonKeyOrder().write(file.toJson()),
@@ -228,7 +242,8 @@ TEST(CourseJson, WritesKeysInTheRecordsOwnOrder)
                          R"("romajiExceptions":{"a":"1","b":"2"},"kanjiAllowList":[]})"));
 
     // The indented form matches what QJsonDocument writes, but for the key order.
-    const QJsonObject plain{{"z", QJsonArray{1, QJsonObject{{"b", true}}, QJsonArray{}}}, {"a", "x"}, {"e", QJsonObject{}}};
+    const QJsonObject plain{
+        {"z", QJsonArray{1, QJsonObject{{"b", true}}, QJsonArray{}}}, {"a", "x"}, {"e", QJsonObject{}}};
     EXPECT_EQ(JsonKeyOrder{}.write(plain, true), QJsonDocument(plain).toJson(QJsonDocument::Indented));
 }
 
@@ -316,7 +331,8 @@ TEST(CourseEquality, IgnoresTheCacheButNoField)
         {"cast", [](Course& c) { c.cast[0].voice = VoiceSlot::f1; }},
         {"phrase note", [](Course& c) { c.editPhrases([](QList<Phrase>& p) { p[0].note = QString(); }); }},
         {"onboarding", [](Course& c) { c.editOnboarding([](Onboarding& o) { o.orderPhraseID = "x"; }); }},
-        {"lesson register", [](Course& c) { c.editUnits([](QList<Unit>& u) { u[0].lessons[0].register_ = Register::casual; }); }},
+        {"lesson register",
+         [](Course& c) { c.editUnits([](QList<Unit>& u) { u[0].lessons[0].register_ = Register::casual; }); }},
         {"unit place", [](Course& c) { c.editUnits([](QList<Unit>& u) { u[0].place = QString(); }); }},
         {"romajiExceptions", [](Course& c) { c.romajiExceptions.insert("a", "b"); }},
         {"kanjiAllowList", [](Course& c) { c.kanjiAllowList.append("x"); }},

@@ -40,7 +40,7 @@ TEST_F(FixtureCourse, PhraseOfAReviewItem)
 {
     struct Case {
         const char* item;
-        const char* phrase;   // nullptr: absent
+        const char* phrase;  // nullptr: absent
     };
     const Case cases[] = {
         {"understand:p-water", "p-water"},
@@ -69,10 +69,10 @@ TEST_F(FixtureCourse, PhraseOfAReviewItem)
 TEST_F(FixtureCourse, CollectionsFollowCourseOrder)
 {
     EXPECT_EQ(ids(course.allLessons()), (QStringList{"cafe-1", "cafe-2", "bill-1"}));
-    EXPECT_EQ(ids(course.allLines()),
-              (QStringList{"ob-welcome", "ob-ask", "ob-served", "cafe-1-a", "cafe-1-b", "cafe-1-t1", "cafe-1-t1-r1",
-                           "cafe-2-a", "bill-1-a", "bill-1-b"}));
-    EXPECT_EQ(course.unitOutlines(), (QList<UnitOutline>{{"unit-cafe", {"cafe-1", "cafe-2"}}, {"unit-bill", {"bill-1"}}}));
+    EXPECT_EQ(ids(course.allLines()), (QStringList{"ob-welcome", "ob-ask", "ob-served", "cafe-1-a", "cafe-1-b",
+                                                   "cafe-1-t1", "cafe-1-t1-r1", "cafe-2-a", "bill-1-a", "bill-1-b"}));
+    EXPECT_EQ(course.unitOutlines(),
+              (QList<UnitOutline>{{"unit-cafe", {"cafe-1", "cafe-2"}}, {"unit-bill", {"bill-1"}}}));
 }
 
 TEST(CourseCollections, EdgeShapes)
@@ -88,7 +88,8 @@ TEST(CourseCollections, EdgeShapes)
     course.editUnits([](QList<Unit>& units) {
         Lesson& lesson = units[0].lessons[0];
         lesson.listen.append(lesson.listen.at(0));
-        lesson.yourTurn = {ExchangeStep{Line{"p", "aki", "", ""}, "", {Branch{}, Branch{{}, Line{"r", "x", "", ""}, {}}}}};
+        lesson.yourTurn = {
+            ExchangeStep{Line{"p", "aki", "", ""}, "", {Branch{}, Branch{{}, Line{"r", "x", "", ""}, {}}}}};
         units.append(Unit{"u2", 2, "", "", std::nullopt, {}});
     });
     EXPECT_EQ(ids(course.allLines()), (QStringList{"w", "a", "s", "l1-a", "l1-a", "p", "r"}));
@@ -208,8 +209,10 @@ TEST(CourseLexicon, ConcurrentFirstRequestsBuildOnce)
         std::vector<std::unique_ptr<QThread>> threads;
         for (Lexicon& result : results)
             threads.emplace_back(QThread::create([&course, &result] { result = course.lexicon(); }));
-        for (auto& thread : threads) thread->start();
-        for (auto& thread : threads) thread->wait();
+        for (auto& thread : threads)
+            thread->start();
+        for (auto& thread : threads)
+            thread->wait();
         for (const Lexicon& result : results) {
             EXPECT_EQ(result, results.front());
             EXPECT_TRUE(result.table.isSharedWith(results.front().table));

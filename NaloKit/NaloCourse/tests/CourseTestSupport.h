@@ -16,16 +16,23 @@
 #include <optional>
 #include <ostream>
 
-inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-inline QString fixture(const char* relative) { return QStringLiteral(NALO_TEST_DATA "/") + q(relative); }
+inline QString fixture(const char* relative)
+{
+    return QStringLiteral(NALO_TEST_DATA "/") + q(relative);
+}
 
 // The ids of the records, in order.
 template <class T>
 QStringList ids(const QList<T>& list)
 {
     QStringList out;
-    for (const T& element : list) out.append(element.id);
+    for (const T& element : list)
+        out.append(element.id);
     return out;
 }
 
@@ -52,8 +59,10 @@ inline QJsonValue withValueAt(const QJsonValue& root, QStringList path, const st
         QJsonArray array = root.toArray();
         const qsizetype index = head.toLongLong();
         if (path.isEmpty()) {
-            if (replacement) array[index] = *replacement;
-            else array.removeAt(index);
+            if (replacement)
+                array[index] = *replacement;
+            else
+                array.removeAt(index);
         } else {
             array[index] = withValueAt(array.at(index), path, replacement);
         }
@@ -61,8 +70,10 @@ inline QJsonValue withValueAt(const QJsonValue& root, QStringList path, const st
     }
     QJsonObject object = root.toObject();
     if (path.isEmpty()) {
-        if (replacement) object.insert(head, *replacement);
-        else object.remove(head);
+        if (replacement)
+            object.insert(head, *replacement);
+        else
+            object.remove(head);
     } else {
         object.insert(head, withValueAt(object.value(head), path, replacement));
     }
@@ -98,7 +109,13 @@ inline std::expected<Course, CourseLoader::Error> loadFixtureCourse()
 }
 
 namespace CourseLoader {
-inline void PrintTo(const Error& error, std::ostream* os) { *os << message(error).toStdString(); }
+inline void PrintTo(const Error& error, std::ostream* os)
+{
+    *os << message(error).toStdString();
+}
 }
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

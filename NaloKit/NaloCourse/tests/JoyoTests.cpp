@@ -34,7 +34,8 @@ TEST(JoyoList, KeepsLinesOfExactlyOneCharacter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QSet<QString> expected;
-        for (const QString& character : c.characters) expected.insert(character);
+        for (const QString& character : c.characters)
+            expected.insert(character);
         EXPECT_EQ(loadList(c.content), expected);
     }
 }

@@ -27,7 +27,10 @@
 
 namespace {
 
-QString bundlePath() { return QStringLiteral(NALO_TEST_DATA "/../../NaloKit_NaloCourse.bundle"); }
+QString bundlePath()
+{
+    return QStringLiteral(NALO_TEST_DATA "/../../NaloKit_NaloCourse.bundle");
+}
 
 // A text of the course with the place it stands, for the failure message.
 struct Located {
@@ -52,7 +55,8 @@ QStringList emphasised(const QString& copy)
 {
     const QStringList pieces = copy.split(QLatin1Char('*'));
     QStringList result;
-    for (qsizetype i = 1; i < pieces.size(); i += 2) result.append(pieces.at(i));
+    for (qsizetype i = 1; i < pieces.size(); i += 2)
+        result.append(pieces.at(i));
     return result;
 }
 
@@ -61,8 +65,10 @@ protected:
     static void SetUpTestSuite()
     {
         auto loaded = CourseLoader::load(CourseBundle{bundlePath()});
-        if (loaded) s_course.emplace(*loaded);
-        else s_loadError = CourseLoader::message(loaded.error());
+        if (loaded)
+            s_course.emplace(*loaded);
+        else
+            s_loadError = CourseLoader::message(loaded.error());
     }
     static void TearDownTestSuite() { s_course.reset(); }
 
@@ -82,7 +88,8 @@ protected:
             copy.append({phrase.id, phrase.translation});
             if (phrase.note) copy.append({phrase.id, *phrase.note});
         }
-        for (const Line& line : course().allLines()) copy.append({line.id, line.translation});
+        for (const Line& line : course().allLines())
+            copy.append({line.id, line.translation});
         for (const Unit& unit : course().units()) {
             copy.append({unit.id, unit.title});
             copy.append({unit.id, unit.situation});
@@ -90,10 +97,13 @@ protected:
                 copy.append({lesson.id, lesson.title});
                 if (lesson.scene) copy.append({lesson.id, *lesson.scene});
                 copy.append({lesson.id, lesson.question.prompt});
-                for (const QString& option : lesson.question.options) copy.append({lesson.id, option});
+                for (const QString& option : lesson.question.options)
+                    copy.append({lesson.id, option});
                 copy.append({lesson.id, lesson.question.explanation});
-                for (const Prompt& prompt : lesson.makeItYours) copy.append({prompt.id, prompt.cue});
-                for (const ExchangeStep& step : lesson.yourTurn) copy.append({step.partner.id, step.cue});
+                for (const Prompt& prompt : lesson.makeItYours)
+                    copy.append({prompt.id, prompt.cue});
+                for (const ExchangeStep& step : lesson.yourTurn)
+                    copy.append({step.partner.id, step.cue});
             }
         }
         return copy;
@@ -105,17 +115,22 @@ protected:
     {
         QList<Located> texts;
         for (const Phrase& phrase : course().phrases())
-            for (const QString& answer : phrase.acceptedAnswers()) texts.append({phrase.id, answer});
-        for (const Line& line : course().allLines()) texts.append({line.id, line.text});
+            for (const QString& answer : phrase.acceptedAnswers())
+                texts.append({phrase.id, answer});
+        for (const Line& line : course().allLines())
+            texts.append({line.id, line.text});
         for (const Lesson& lesson : course().allLessons()) {
             for (const Prompt& prompt : lesson.makeItYours)
-                for (const QString& answer : prompt.accepted) texts.append({prompt.id, answer});
+                for (const QString& answer : prompt.accepted)
+                    texts.append({prompt.id, answer});
             for (const ExchangeStep& step : lesson.yourTurn)
                 for (const Branch& branch : step.branches)
-                    for (const QString& answer : branch.accepted) texts.append({step.partner.id, answer});
+                    for (const QString& answer : branch.accepted)
+                        texts.append({step.partner.id, answer});
         }
         for (const Located& copy : englishCopy())
-            for (const QString& piece : emphasised(copy.text)) texts.append({copy.where, piece});
+            for (const QString& piece : emphasised(copy.text))
+                texts.append({copy.where, piece});
         return texts;
     }
 
@@ -144,9 +159,9 @@ protected:
 TEST_F(ShippedCourse, NumbersItsUnitsByPositionAndSetsEachInAKnownPlace)
 {
     static const QSet<QString> places{
-        QStringLiteral("hello"),    QStringLiteral("meet"),     QStringLiteral("cafe"),     QStringLiteral("market"),
-        QStringLiteral("konbini"),  QStringLiteral("station"),  QStringLiteral("taxi"),     QStringLiteral("ramen"),
-        QStringLiteral("shopping"), QStringLiteral("yakitori"), QStringLiteral("izakaya"),  QStringLiteral("drugstore"),
+        QStringLiteral("hello"),    QStringLiteral("meet"),     QStringLiteral("cafe"),    QStringLiteral("market"),
+        QStringLiteral("konbini"),  QStringLiteral("station"),  QStringLiteral("taxi"),    QStringLiteral("ramen"),
+        QStringLiteral("shopping"), QStringLiteral("yakitori"), QStringLiteral("izakaya"), QStringLiteral("drugstore"),
         QStringLiteral("hotel")};
     const QList<Unit>& units = course().units();
     ASSERT_EQ(units.size(), 12);
@@ -214,20 +229,21 @@ TEST_F(ShippedCourse, UsesOnlyJoyoKanjiOrKanjiTheCourseAllows)
 {
     // The kanji ranges of the course tools: the iteration marks 々 and 〇 don't count.
     const auto isKanji = [](char32_t s) {
-        return (s >= 0x2E80 && s <= 0x2E99) || (s >= 0x2E9B && s <= 0x2EF3) || (s >= 0x2F00 && s <= 0x2FD5) ||
-               (s >= 0x3021 && s <= 0x3029) || (s >= 0x3038 && s <= 0x303B) || (s >= 0x3400 && s <= 0x4DBF) ||
-               (s >= 0x4E00 && s <= 0x9FFF) || (s >= 0xF900 && s <= 0xFA6D) || (s >= 0xFA70 && s <= 0xFAD9) ||
-               (s >= 0x20000 && s <= 0x323AF);
+        return (s >= 0x2E80 && s <= 0x2E99) || (s >= 0x2E9B && s <= 0x2EF3) || (s >= 0x2F00 && s <= 0x2FD5)
+               || (s >= 0x3021 && s <= 0x3029) || (s >= 0x3038 && s <= 0x303B) || (s >= 0x3400 && s <= 0x4DBF)
+               || (s >= 0x4E00 && s <= 0x9FFF) || (s >= 0xF900 && s <= 0xFA6D) || (s >= 0xFA70 && s <= 0xFAD9)
+               || (s >= 0x20000 && s <= 0x323AF);
     };
     const QSet<QString> joyo = Joyo::load(CourseBundle{bundlePath()}) + Joyo::variants();
     ASSERT_GT(joyo.size(), 2000);
     QSet<QString> allowed;
     for (const QString& entry : course().kanjiAllowList)
-        for (const QString& character : Unicode::graphemes(entry)) allowed.insert(character);
+        for (const QString& character : Unicode::graphemes(entry))
+            allowed.insert(character);
 
     for (const Located& text : japaneseTexts()) {
         const auto line = Markup::parse(text.text);
-        if (!line) continue;   // reported by the markup test
+        if (!line) continue;  // reported by the markup test
         for (const MarkupWord& word : line->words)
             for (const MarkupSegment& segment : word.segments) {
                 if (!segment.isRuby()) continue;
@@ -257,13 +273,14 @@ TEST_F(ShippedCourse, ReadsEveryNumberTheWayTheNumberReaderDoes)
                     << readings.join(QStringLiteral(", ")).toStdString();
             }
     }
-    EXPECT_GT(numbers, 0);   // prices and times are written with digits
+    EXPECT_GT(numbers, 0);  // prices and times are written with digits
 }
 
 TEST_F(ShippedCourse, ResolvesEverySpeakerAndPhraseItNames)
 {
     for (const Line& line : course().allLines())
-        EXPECT_TRUE(course().speaker(line.speaker).has_value()) << line.id.toStdString() << " " << line.speaker.toStdString();
+        EXPECT_TRUE(course().speaker(line.speaker).has_value())
+            << line.id.toStdString() << " " << line.speaker.toStdString();
     const Onboarding& onboarding = course().onboarding();
     EXPECT_TRUE(course().phrase(onboarding.orderPhraseID).has_value());
     EXPECT_TRUE(course().phrase(onboarding.answerPhraseID).has_value());
@@ -295,7 +312,8 @@ TEST_F(ShippedCourse, GivesEveryLessonTheShapeOfItsFourSteps)
         EXPECT_GE(lesson.question.answer, 0);
         EXPECT_LE(lesson.question.answer, 2);
         EXPECT_FALSE(lesson.question.explanation.trimmed().isEmpty());
-        for (const ExchangeStep& step : lesson.yourTurn) EXPECT_FALSE(step.branches.isEmpty()) << step.partner.id.toStdString();
+        for (const ExchangeStep& step : lesson.yourTurn)
+            EXPECT_FALSE(step.branches.isEmpty()) << step.partner.id.toStdString();
     }
 }
 
@@ -327,21 +345,25 @@ TEST_F(ShippedCourse, NeverAcceptsTwoAnswersThatSoundTheSameInOneList)
             ADD_FAILURE() << where.toStdString() << ": " << pair->first.toStdString() << " and "
                           << pair->second.toStdString() << " sound the same";
     };
-    for (const Phrase& phrase : course().phrases()) report(phrase.id, soundAlike(phrase.acceptedAnswers()));
+    for (const Phrase& phrase : course().phrases())
+        report(phrase.id, soundAlike(phrase.acceptedAnswers()));
     for (const Lesson& lesson : course().allLessons()) {
-        for (const Prompt& prompt : lesson.makeItYours) report(prompt.id, soundAlike(prompt.accepted));
+        for (const Prompt& prompt : lesson.makeItYours)
+            report(prompt.id, soundAlike(prompt.accepted));
         for (const ExchangeStep& step : lesson.yourTurn) {
             QStringList all;
             for (const Branch& branch : step.branches) {
                 report(step.partner.id, soundAlike(branch.accepted));
                 // Across branches a repeat would make the choice of reply a guess.
                 QSet<QStringList> keys;
-                for (const QString& answer : branch.accepted) keys.insert(moraKeys(answer));
+                for (const QString& answer : branch.accepted)
+                    keys.insert(moraKeys(answer));
                 for (const QString& earlier : all)
                     EXPECT_FALSE(keys.contains(moraKeys(earlier)))
                         << step.partner.id.toStdString() << ": two branches accept " << earlier.toStdString();
             }
-            for (const Branch& branch : step.branches) all += branch.accepted;
+            for (const Branch& branch : step.branches)
+                all += branch.accepted;
         }
     }
 }
@@ -350,36 +372,46 @@ TEST_F(ShippedCourse, UsesEveryPhraseOfItsBank)
 {
     QSet<QString> used{course().onboarding().orderPhraseID, course().onboarding().answerPhraseID};
     for (const Lesson& lesson : course().allLessons()) {
-        for (const QString& id : lesson.sayIt) used.insert(id);
-        for (const Prompt& prompt : lesson.makeItYours) used.insert(prompt.answerPhraseID);
+        for (const QString& id : lesson.sayIt)
+            used.insert(id);
+        for (const Prompt& prompt : lesson.makeItYours)
+            used.insert(prompt.answerPhraseID);
         for (const ExchangeStep& step : lesson.yourTurn)
             for (const Branch& branch : step.branches)
                 if (branch.modelPhraseID) used.insert(*branch.modelPhraseID);
     }
-    for (const Phrase& phrase : course().phrases()) EXPECT_TRUE(used.contains(phrase.id)) << phrase.id.toStdString();
+    for (const Phrase& phrase : course().phrases())
+        EXPECT_TRUE(used.contains(phrase.id)) << phrase.id.toStdString();
 }
 
 TEST_F(ShippedCourse, GivesEveryElementAndRecordingItsOwnName)
 {
     QStringList ids;
-    for (const Speaker& speaker : course().cast) ids.append(speaker.id);
-    for (const Phrase& phrase : course().phrases()) ids.append(phrase.id);
-    for (const Line& line : course().allLines()) ids.append(line.id);
+    for (const Speaker& speaker : course().cast)
+        ids.append(speaker.id);
+    for (const Phrase& phrase : course().phrases())
+        ids.append(phrase.id);
+    for (const Line& line : course().allLines())
+        ids.append(line.id);
     for (const Unit& unit : course().units()) {
         for (const Lesson& lesson : unit.lessons) {
-            for (const Prompt& prompt : lesson.makeItYours) ids.append(prompt.id);
+            for (const Prompt& prompt : lesson.makeItYours)
+                ids.append(prompt.id);
             ids.append(lesson.id);
         }
         ids.append(unit.id);
     }
     QSet<QString> seen;
-    for (const QString& id : ids) EXPECT_TRUE(insertNew(seen, id)) << id.toStdString();
+    for (const QString& id : ids)
+        EXPECT_TRUE(insertNew(seen, id)) << id.toStdString();
 
     // Recordings are named by line or phrase id, with ".slow" for the slow one.
     QSet<QString> recordings;
     QStringList sources;
-    for (const Line& line : course().allLines()) sources.append(line.id);
-    for (const Phrase& phrase : course().phrases()) sources.append(phrase.id);
+    for (const Line& line : course().allLines())
+        sources.append(line.id);
+    for (const Phrase& phrase : course().phrases())
+        sources.append(phrase.id);
     for (const QString& id : sources)
         for (const QString& name : QStringList{id, id + QStringLiteral(".slow")})
             EXPECT_TRUE(insertNew(recordings, name)) << name.toStdString();
@@ -392,8 +424,9 @@ TEST_F(ShippedCourse, KeepsEnglishCopyFreeOfDashesEmojiAndStrayKana)
         EXPECT_FALSE(copy.text.trimmed().isEmpty()) << copy;
         EXPECT_EQ(copy.text.count(QLatin1Char('*')) % 2, 0) << copy;
         for (char32_t s : Unicode::scalars(copy.text)) {
-            const bool emojiLike = s == 0xFE0F || (s > 0x7F && Unicode::category(s) == Unicode::Category::otherSymbol &&
-                                                   !allowedSymbols.contains(s));
+            const bool emojiLike =
+                s == 0xFE0F
+                || (s > 0x7F && Unicode::category(s) == Unicode::Category::otherSymbol && !allowedSymbols.contains(s));
             EXPECT_FALSE(s == 0x2013 || s == 0x2014 || emojiLike) << copy;
         }
         const QStringList pieces = copy.text.split(QLatin1Char('*'));

@@ -22,7 +22,7 @@ TEST_F(FSRSDefaults, FirstReviews)
     struct Case {
         Grade grade;
         double stability, difficulty;
-        qint64 days;   // -1: ten minutes later
+        qint64 days;  // -1: ten minutes later
     } cases[] = {
         {Grade::again, 0.40255, 7.19490, -1},
         {Grade::hard, 1.18385, 6.48831, 1},
@@ -44,12 +44,12 @@ TEST_F(FSRSDefaults, FirstReviews)
 TEST_F(FSRSDefaults, SameLearnerDayNeverRaisesStability)
 {
     const CardState card = goodCard();
-    const Date later = at(cal, 2026, 3, 8, 2);   // still the learner day of 7 March
+    const Date later = at(cal, 2026, 3, 8, 2);  // still the learner day of 7 March
 
     const CardState good = fsrs.review(card, Grade::good, later, cal);
     EXPECT_NEAR(good.stability, 3.173, 5e-6);
     EXPECT_NEAR(good.difficulty, 5.27297, 5e-6);
-    EXPECT_EQ(good.due, at(cal, 2026, 3, 10, 4));   // round(3.173) days after 7 March, no spacing
+    EXPECT_EQ(good.due, at(cal, 2026, 3, 10, 4));  // round(3.173) days after 7 March, no spacing
     EXPECT_EQ(good.reps, 2);
 
     const CardState again = fsrs.review(card, Grade::again, later, cal);
@@ -103,7 +103,7 @@ TEST_F(FSRSDefaults, AnswerAtHalfPastTwoBelongsToTheDayBefore)
 TEST_F(FSRSDefaults, LastReviewAfterNowCountsAsSameDay)
 {
     CardState card = goodCard();
-    card.lastReview = at(cal, 2026, 3, 12, 10);   // the clock was set back since
+    card.lastReview = at(cal, 2026, 3, 12, 10);  // the clock was set back since
     EXPECT_EQ(card.elapsedDays(morning, cal), 0.0);
     EXPECT_EQ(card.retrievability(morning, cal), 1.0);
 
@@ -167,7 +167,8 @@ TEST(Grade, RawValues)
 
 TEST(CardState, JsonKeepsEveryFieldExactly)
 {
-    const CardState card{3.1730000000000001, 5.282434422319005, Date{794530800.123456789}, Date{794250000.987654321}, 7, 2};
+    const CardState card{
+        3.1730000000000001, 5.282434422319005, Date{794530800.123456789}, Date{794250000.987654321}, 7, 2};
     const auto back = Json::parseObject(Json::write(card.toJson()));
     ASSERT_TRUE(back.has_value());
     const auto read = CardState::fromJson(*back);

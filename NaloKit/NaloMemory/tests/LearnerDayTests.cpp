@@ -19,7 +19,8 @@ TEST(LearnerDay, BeginsAtFourInTheCalendarsZone)
 {
     const Calendar lon = london(), tyo = tokyo();
     const KeyCase cases[] = {
-        {"just before four belongs to the evening before", lon, at(lon, 2026, 3, 7, 3, 59, 59), "2026-03-06", at(lon, 2026, 3, 6, 4)},
+        {"just before four belongs to the evening before", lon, at(lon, 2026, 3, 7, 3, 59, 59), "2026-03-06",
+         at(lon, 2026, 3, 6, 4)},
         {"four starts the new day", lon, at(lon, 2026, 3, 7, 4), "2026-03-07", at(lon, 2026, 3, 7, 4)},
         {"late evening", lon, at(lon, 2026, 3, 7, 23, 30), "2026-03-07", at(lon, 2026, 3, 7, 4)},
         {"after midnight across a month end", tyo, at(tyo, 2026, 3, 1, 0, 10), "2026-02-28", at(tyo, 2026, 2, 28, 4)},
@@ -27,7 +28,8 @@ TEST(LearnerDay, BeginsAtFourInTheCalendarsZone)
         {"summer time", lon, at(lon, 2026, 7, 1, 3, 30), "2026-06-30", at(lon, 2026, 6, 30, 4)},
         {"a day whose clocks go forward", lon, at(lon, 2026, 3, 29, 3, 30), "2026-03-28", at(lon, 2026, 3, 28, 4)},
         {"a day whose clocks go back", lon, at(lon, 2026, 10, 25, 5), "2026-10-25", at(lon, 2026, 10, 25, 4)},
-        {"fractions of a second before four", lon, at(lon, 2026, 3, 7, 4).addingSeconds(-0.001), "2026-03-06", at(lon, 2026, 3, 6, 4)},
+        {"fractions of a second before four", lon, at(lon, 2026, 3, 7, 4).addingSeconds(-0.001), "2026-03-06",
+         at(lon, 2026, 3, 6, 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,8 +41,8 @@ TEST(LearnerDay, BeginsAtFourInTheCalendarsZone)
 TEST(LearnerDay, KeyFollowsTheCalendarPassedIn)
 {
     const Date moment = utc(2026, 3, 7, 2);
-    EXPECT_EQ(LearnerDay::key(moment, london()), QStringLiteral("2026-03-06"));     // 02:00 there
-    EXPECT_EQ(LearnerDay::key(moment, tokyo()), QStringLiteral("2026-03-07"));      // 11:00 there
+    EXPECT_EQ(LearnerDay::key(moment, london()), QStringLiteral("2026-03-06"));  // 02:00 there
+    EXPECT_EQ(LearnerDay::key(moment, tokyo()), QStringLiteral("2026-03-07"));   // 11:00 there
     EXPECT_EQ(LearnerDay::key(moment, zone("America/Los_Angeles")), QStringLiteral("2026-03-06"));
 }
 
@@ -70,11 +72,11 @@ TEST(LearnerDay, LaterDaysStartAtFourLocalTimeAcrossClockChanges)
 {
     const Calendar lon = london();
     const Date evening = at(lon, 2026, 3, 28, 21);
-    EXPECT_EQ(LearnerDay::date(1, evening, lon), utc(2026, 3, 29, 3));   // 04:00 summer time
+    EXPECT_EQ(LearnerDay::date(1, evening, lon), utc(2026, 3, 29, 3));  // 04:00 summer time
     EXPECT_EQ(LearnerDay::date(2, evening, lon), utc(2026, 3, 30, 3));
-    EXPECT_EQ(LearnerDay::date(0, evening, lon), utc(2026, 3, 28, 4));   // still winter time
+    EXPECT_EQ(LearnerDay::date(0, evening, lon), utc(2026, 3, 28, 4));  // still winter time
     const Date autumn = at(lon, 2026, 10, 24, 21);
-    EXPECT_EQ(LearnerDay::date(1, autumn, lon), utc(2026, 10, 25, 4));   // back to winter time
+    EXPECT_EQ(LearnerDay::date(1, autumn, lon), utc(2026, 10, 25, 4));  // back to winter time
     EXPECT_EQ(LearnerDay::date(-1, autumn, lon), utc(2026, 10, 23, 3));
 
     const Calendar tyo = tokyo();
@@ -98,7 +100,7 @@ TEST(Calendar, ResolvesRepeatedAndSkippedWallClockTimes)
     EXPECT_EQ(LearnerDay::start(at(casey, 2018, 10, 7, 12), casey), utc(2018, 10, 6, 20));
     EXPECT_EQ(LearnerDay::date(1, at(casey, 2018, 10, 6, 12), casey), utc(2018, 10, 6, 20));
 
-    const auto local = lon.local(utc(2026, 10, 25, 1, 30));   // the second 01:30
+    const auto local = lon.local(utc(2026, 10, 25, 1, 30));  // the second 01:30
     ASSERT_TRUE(local.has_value());
     EXPECT_EQ(local->date, QDate(2026, 10, 25));
     EXPECT_EQ(local->hour, 1);
@@ -108,7 +110,8 @@ TEST(Calendar, ResolvesRepeatedAndSkippedWallClockTimes)
 TEST(Calendar, GivesNoAnswerOutsideItsRange)
 {
     const Calendar lon = london();
-    for (double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double seconds :
+         {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         const Date far{seconds};
         SCOPED_TRACE(seconds);
         EXPECT_FALSE(lon.local(far).has_value());

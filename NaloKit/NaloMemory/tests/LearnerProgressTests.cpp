@@ -52,7 +52,8 @@ TEST(ProgressFile, OlderFormTurnsPositionsIntoUnitIDs)
     const QJsonObject keptWritten = kept->toJson().toObject();
     EXPECT_EQ(keptWritten.value("openedUnits"), QJsonArray());
     QList<qint64> positions;
-    for (const auto& v : keptWritten.value("legacyOpenedUnitIndexes").toArray()) positions.append(v.toInteger());
+    for (const auto& v : keptWritten.value("legacyOpenedUnitIndexes").toArray())
+        positions.append(v.toInteger());
     EXPECT_EQ(sorted(positions), (QList<qint64>{0, 2}));
 
     // Read back later with the course's units, the kept positions still turn into ids.
@@ -69,7 +70,8 @@ TEST(ProgressFile, OptionalKeysAndStrictness)
     EXPECT_TRUE(minimal->completedLessons.isEmpty());
     EXPECT_TRUE(minimal->openedUnits.isEmpty());
     EXPECT_TRUE(minimal->legacyOpenedUnitIndexes.isEmpty());
-    EXPECT_TRUE(read(R"({"days":[],"deck":{"cards":{}},"completedLessons":null,"legacyOpenedUnitIndexes":null})").has_value());
+    EXPECT_TRUE(
+        read(R"({"days":[],"deck":{"cards":{}},"completedLessons":null,"legacyOpenedUnitIndexes":null})").has_value());
     EXPECT_TRUE(read(withOpened("[]")).has_value());
 
     const char* bad[] = {
@@ -82,7 +84,8 @@ TEST(ProgressFile, OptionalKeysAndStrictness)
         R"({"days":[],"deck":{"cards":{}},"completedLessons":"a"})",
         R"({"days":[],"deck":{"cards":{}},"legacyOpenedUnitIndexes":[0.5]})",
     };
-    for (const char* json : bad) EXPECT_FALSE(read(json).has_value()) << json;
+    for (const char* json : bad)
+        EXPECT_FALSE(read(json).has_value()) << json;
     for (const char* opened : {"null", R"(["u1", 2])", "[1.5]", R"("u1")", "{}"}) {
         const auto r = read(withOpened(opened), QStringList{"u1"});
         EXPECT_FALSE(r.has_value()) << opened;
@@ -111,14 +114,22 @@ TEST_F(Progress, RecordingAnswers)
         const char* id;
         Grade grade;
     } cases[] = {
-        {"rating 0", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", qint64(0), n, c); }, "say:p", Grade::good},
-        {"rating 1", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 1, n, c); }, "say:p", Grade::hard},
-        {"rating 2", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 2, n, c); }, "say:p", Grade::again},
-        {"rating 5", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 5, n, c); }, "say:p", Grade::hard},
-        {"said", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", true, n, c); }, "say:p", Grade::good},
-        {"not said", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", false, n, c); }, "say:p", Grade::again},
-        {"understood", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordUnderstand("p", true, n, c); }, "understand:p", Grade::good},
-        {"not understood", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordUnderstand("p", false, n, c); }, "understand:p", Grade::again},
+        {"rating 0", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", qint64(0), n, c); }, "say:p",
+         Grade::good},
+        {"rating 1", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 1, n, c); }, "say:p",
+         Grade::hard},
+        {"rating 2", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 2, n, c); }, "say:p",
+         Grade::again},
+        {"rating 5", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", 5, n, c); }, "say:p",
+         Grade::hard},
+        {"said", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", true, n, c); }, "say:p",
+         Grade::good},
+        {"not said", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordSay("p", false, n, c); }, "say:p",
+         Grade::again},
+        {"understood", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordUnderstand("p", true, n, c); },
+         "understand:p", Grade::good},
+        {"not understood", [](LearnerProgress& p, Date n, const Calendar& c) { p.recordUnderstand("p", false, n, c); },
+         "understand:p", Grade::again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +187,7 @@ TEST_F(Progress, UnitOpening)
     EXPECT_TRUE(progress.isUnitOpen("u3", outlines));
 
     EXPECT_FALSE(progress.isUnitOpen("u4", outlines));
-    EXPECT_TRUE(progress.isUnitOpen("u5", outlines));   // the unit before has no lessons
+    EXPECT_TRUE(progress.isUnitOpen("u5", outlines));  // the unit before has no lessons
 
     progress.openUnit("elsewhere");
     EXPECT_TRUE(progress.isUnitOpen("elsewhere", outlines));

@@ -15,8 +15,14 @@ inline Calendar zone(const char* ianaID)
     return Calendar{tz};
 }
 
-inline Calendar london() { return zone("Europe/London"); }   // clocks change
-inline Calendar tokyo() { return zone("Asia/Tokyo"); }       // no clock changes
+inline Calendar london()
+{
+    return zone("Europe/London");
+}  // clocks change
+inline Calendar tokyo()
+{
+    return zone("Asia/Tokyo");
+}  // no clock changes
 
 // A wall-clock time that happens exactly once in the calendar's zone.
 inline Date at(const Calendar& calendar, int year, int month, int day, int hour, int minute = 0, int second = 0)

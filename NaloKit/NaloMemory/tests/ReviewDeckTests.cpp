@@ -60,7 +60,8 @@ protected:
     static QStringList raws(const QList<ReviewItemID>& ids)
     {
         QStringList out;
-        for (const auto& id : ids) out.append(id.raw);
+        for (const auto& id : ids)
+            out.append(id.raw);
         return out;
     }
 };
@@ -72,10 +73,10 @@ TEST_F(Deck, DueItemsMostLikelyForgottenFirst)
     ReviewDeck deck;
     deck.cards.insert({"say:weak"}, card(1, 5, now.addingSeconds(-3600)));
     deck.cards.insert({"say:strong"}, card(30, 5, now.addingSeconds(-3600)));
-    deck.cards.insert({"say:middle"}, card(5, 5, now));                           // due exactly now
-    deck.cards.insert({"say:later"}, card(1, 9, now.addingSeconds(1)));           // not yet due
-    deck.cards.insert({"understand:a"}, card(2, 0, now.addingSeconds(-60)));     // reviewed today: R = 1
-    deck.cards.insert({"say:b"}, card(9, 0, now.addingSeconds(-60)));            // reviewed today: R = 1
+    deck.cards.insert({"say:middle"}, card(5, 5, now));                       // due exactly now
+    deck.cards.insert({"say:later"}, card(1, 9, now.addingSeconds(1)));       // not yet due
+    deck.cards.insert({"understand:a"}, card(2, 0, now.addingSeconds(-60)));  // reviewed today: R = 1
+    deck.cards.insert({"say:b"}, card(9, 0, now.addingSeconds(-60)));         // reviewed today: R = 1
 
     EXPECT_EQ(raws(deck.dueItems(now, cal, 100)),
               (QStringList{"say:weak", "say:middle", "say:strong", "say:b", "understand:a"}));

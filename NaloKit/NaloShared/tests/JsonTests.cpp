@@ -46,9 +46,9 @@ TEST(Json, RequiredOptionalAndDefaultedKeys)
 
 TEST(Json, OneWrongValueFailsTheRecord)
 {
-    for (const char* bad : {R"({})", R"({"name":null})", R"({"name":1})", R"({"name":"a","count":1.5})",
-                            R"({"name":"a","count":"1"})", R"({"name":"a","tags":["x",2]})",
-                            R"({"name":"a","when":"yesterday"})", R"([1])", R"({"name":)"}) {
+    for (const char* bad :
+         {R"({})", R"({"name":null})", R"({"name":1})", R"({"name":"a","count":1.5})", R"({"name":"a","count":"1"})",
+          R"({"name":"a","tags":["x",2]})", R"({"name":"a","when":"yesterday"})", R"([1])", R"({"name":)"}) {
         EXPECT_FALSE(read(bad).has_value()) << bad;
     }
     auto s = read(R"({"name":"a","tags":["x",2]})");

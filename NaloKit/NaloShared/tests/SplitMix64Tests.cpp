@@ -25,4 +25,4 @@ TEST(SplitMix64, ProducesTheReferenceSequence)
     }
 }
 
-} // namespace
+}  // namespace

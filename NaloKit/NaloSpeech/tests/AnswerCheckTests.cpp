@@ -9,7 +9,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 HeardToken token(const char* surface, const char* reading = nullptr, bool particle = false)
 {
@@ -31,7 +34,8 @@ QList<QStringList> groups(std::initializer_list<std::initializer_list<const char
     QList<QStringList> out;
     for (const auto& list : lists) {
         QStringList group;
-        for (const char* answer : list) group.append(q(answer));
+        for (const char* answer : list)
+            group.append(q(answer));
         out.append(group);
     }
     return out;
@@ -78,8 +82,8 @@ TEST(AnswerCheck, KeepsTheBestAnswerAndStopsAtTheFirstUnderstood)
          "ありがとう", HeardResult::understood(), 2},
         {"close beats not understood", take({token("ありがと")}), groups({{"ありがとうね"}, {"ありがとう"}}), 1,
          "ありがとう", HeardResult::close({0}), 2},
-        {"not understood never replaces close", take({token("ありがと")}), groups({{"ありがとう", "ありがとうね"}}),
-         0, "ありがとう", HeardResult::close({0}), 2},
+        {"not understood never replaces close", take({token("ありがと")}), groups({{"ありがとう", "ありがとうね"}}), 0,
+         "ありがとう", HeardResult::close({0}), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +107,7 @@ TEST(AnswerCheck, RanksCompareVerdictThenDistanceWithinToleranceThenMismatches)
     EXPECT_FALSE(a < b);
     EXPECT_FALSE(c < a);  // within the tolerance and equal mismatches: no replacement
     EXPECT_FALSE(a < c);
-    EXPECT_FALSE(a == c);  // equality is exact
+    EXPECT_FALSE(a == c);                                // equality is exact
     EXPECT_TRUE(Rank({1, 0.9, 5}) < Rank({2, 0.0, 0}));  // close beats not understood, whatever the similarity
     EXPECT_TRUE(Rank({1, 0.1, 0}) < Rank({1, 0.2, 0}));
     EXPECT_TRUE(a >= c && a <= c);
@@ -152,7 +156,8 @@ TEST(AnswerCheckThreads, ConcurrentChecksAgreeWithOneThread)
     QList<QStringList> accepted;
     for (int g = 0; g < 6; ++g) {
         QStringList group;
-        for (int i = 0; i < 4; ++i) group.append(q("{駅|えき} は ") + q(middles[g * 4 + i]) + q(" でした"));
+        for (int i = 0; i < 4; ++i)
+            group.append(q("{駅|えき} は ") + q(middles[g * 4 + i]) + q(" でした"));
         accepted.append(group);
     }
     std::vector<HeardTake> takes;
@@ -168,12 +173,13 @@ TEST(AnswerCheckThreads, ConcurrentChecksAgreeWithOneThread)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 3; ++round)
                 for (size_t k = 0; k < takes.size(); ++k)
-                    results[size_t(t)].push_back(
-                        AnswerCheck::check(takes[(k + size_t(t)) % takes.size()], accepted, true, Lexicon::empty(),
-                                           WorkBudget(WorkBudget::standardLimit)));
+                    results[size_t(t)].push_back(AnswerCheck::check(takes[(k + size_t(t)) % takes.size()], accepted,
+                                                                    true, Lexicon::empty(),
+                                                                    WorkBudget(WorkBudget::standardLimit)));
         });
     }
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(PreparedAnswers::shared().count(), before + 24);
 
     for (int t = 0; t < threadCount; ++t) {
@@ -203,13 +209,14 @@ TEST(AnswerCheckOfText, TheTokenizersCutsDoNotDecide)
         {"は glued to a verb, kana", "かさはいりません", "{傘|かさ} は いりません。", HeardResult::Kind::understood},
         // A token that begins with a small kana or ー (り / ょこうです, こ / ー / ひ / ー).
         {"small kana starts a token", "りょこうです。", "{旅行|りょこう} です。", HeardResult::Kind::understood},
-        {"small っ starts a token", "ろっぴゃくえんです", "{600円|ろっぴゃくえん} です。", HeardResult::Kind::understood},
+        {"small っ starts a token", "ろっぴゃくえんです", "{600円|ろっぴゃくえん} です。",
+         HeardResult::Kind::understood},
         {"ー starts a token", "こーひーです", "コーヒー です。", HeardResult::Kind::understood},
         // The particle swallowed by an unknown word (げ / つよう / びはやすみです).
         {"は inside an unknown word", "げつようびはやすみです", "{月曜日|げつようび} は {休|やす}み です。",
          HeardResult::Kind::understood},
-        {"は inside a word after a small kana", "ちゅうしゃじょうはありますか", "{駐車場|ちゅうしゃじょう} は あります か？",
-         HeardResult::Kind::understood},
+        {"は inside a word after a small kana", "ちゅうしゃじょうはありますか",
+         "{駐車場|ちゅうしゃじょう} は あります か？", HeardResult::Kind::understood},
         // A word cut where a particle could stand (これ / 、 / は / い / て).
         {"a verb cut at は", "これ、はいてもいいですか", "これ、 {履|は}いて も いい です か？",
          HeardResult::Kind::understood},
@@ -218,7 +225,8 @@ TEST(AnswerCheckOfText, TheTokenizersCutsDoNotDecide)
         {"wa does not stand for hai", "わたしはいりません", "{私|わたし} は {入|はい}りません。",
          HeardResult::Kind::close},
         {"another particle stays wrong", "かさがいりません", "{傘|かさ} は いりません。", HeardResult::Kind::close},
-        {"another word stays wrong", "はしはいりません", "{袋|ふくろ} は いりません。", HeardResult::Kind::notUnderstood},
+        {"another word stays wrong", "はしはいりません", "{袋|ふくろ} は いりません。",
+         HeardResult::Kind::notUnderstood},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,7 +90,8 @@ TEST_F(AudioMixWrite, GapOnlyBetweenClips)
 TEST_F(AudioMixWrite, ClipsOfOtherRatesAndChannelsAreConverted)
 {
     const QString stereo = dir.filePath("stereo48.wav");
-    ASSERT_TRUE(writeFile(stereo, multiChannelWav({sine(660, 48000, 24000, 0.4f), sine(660, 48000, 24000, 0.4f)}, 48000)));
+    ASSERT_TRUE(
+        writeFile(stereo, multiChannelWav({sine(660, 48000, 24000, 0.4f), sine(660, 48000, 24000, 0.4f)}, 48000)));
     const QString mono = clip("mono16.wav", sine(660, 16000, 8000, 0.4f));
     ASSERT_TRUE(AudioMix::write({stereo, mono}, 0, destination()));
 

@@ -13,8 +13,10 @@ class AudioSessionTest : public ::testing::Test {
 protected:
     AudioSessionTest()
     {
-        QObject::connect(&session, &AudioSession::activeChanged, [this] { activeChanges.push_back(session.isActive()); });
-        QObject::connect(&session, &AudioSession::categoryChanged, [this] { categoryChanges.push_back(session.category()); });
+        QObject::connect(&session, &AudioSession::activeChanged,
+                         [this] { activeChanges.push_back(session.isActive()); });
+        QObject::connect(&session, &AudioSession::categoryChanged,
+                         [this] { categoryChanges.push_back(session.category()); });
     }
 
     void expectReleased(qint64 releases)
@@ -81,7 +83,7 @@ TEST_F(AudioSessionTest, RecordingHoldUpgradesPlaybackInPlaceAndEveryHoldMustEnd
     session.begin(Use::playback);
     session.begin(Use::recording);
     EXPECT_EQ(session.category(), Category::playAndRecord);
-    EXPECT_EQ(activeChanges, std::vector{true});   // never released in between
+    EXPECT_EQ(activeChanges, std::vector{true});  // never released in between
     EXPECT_EQ(categoryChanges, (std::vector<std::optional<Category>>{Category::playback, Category::playAndRecord}));
 
     session.end();
@@ -123,7 +125,7 @@ TEST_F(AudioSessionTest, ZeroDelayReleasesWhenTheReleaseRunsWithoutWaiting)
     session.setReleaseDelay(Duration::zero());
     session.begin(Use::playback);
     session.end();
-    EXPECT_TRUE(session.isActive());   // the release runs on the next turn, not inside end()
+    EXPECT_TRUE(session.isActive());  // the release runs on the next turn, not inside end()
     clock.advance();
     expectReleased(1);
     EXPECT_EQ(clock.now(), Instant{});

@@ -25,14 +25,16 @@ inline std::vector<float> noise(qint64 count, float amplitude, unsigned seed = 7
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> uniform(-amplitude, amplitude);
     std::vector<float> out(static_cast<size_t>(count));
-    for (float& x : out) x = uniform(random);
+    for (float& x : out)
+        x = uniform(random);
     return out;
 }
 
 inline std::vector<qint16> toPcm(const std::vector<float>& samples)
 {
     std::vector<qint16> out;
-    for (float x : samples) out.push_back(qint16(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)));
+    for (float x : samples)
+        out.push_back(qint16(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)));
     return out;
 }
 
@@ -49,14 +51,32 @@ inline QByteArray multiChannelWav(const std::vector<std::vector<float>>& channel
     const auto frames = quint32(channels.front().size());
     const quint32 dataSize = frames * channelCount * 2;
     QByteArray out;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    out.append("RIFF", 4); u32(36 + dataSize); out.append("WAVE", 4);
-    out.append("fmt ", 4); u32(16); u16(1); u16(channelCount); u32(sampleRate);
-    u32(sampleRate * channelCount * 2); u16(quint16(channelCount * 2)); u16(16);
-    out.append("data", 4); u32(dataSize);
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    out.append("RIFF", 4);
+    u32(36 + dataSize);
+    out.append("WAVE", 4);
+    out.append("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(channelCount);
+    u32(sampleRate);
+    u32(sampleRate * channelCount * 2);
+    u16(quint16(channelCount * 2));
+    u16(16);
+    out.append("data", 4);
+    u32(dataSize);
     for (quint32 f = 0; f < frames; ++f)
-        for (const auto& channel : channels) u16(quint16(qint16(std::lround(std::clamp(channel[f], -1.0f, 1.0f) * 32767))));
+        for (const auto& channel : channels)
+            u16(quint16(qint16(std::lround(std::clamp(channel[f], -1.0f, 1.0f) * 32767))));
     return out;
 }
 
@@ -64,7 +84,8 @@ inline double rms(const std::vector<float>& samples, size_t from = 0, size_t to 
 {
     to = std::min(to, samples.size());
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+    for (size_t i = from; i < to; ++i)
+        sum += double(samples[i]) * samples[i];
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 

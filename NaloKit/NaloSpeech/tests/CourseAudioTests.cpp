@@ -33,7 +33,7 @@ TEST_F(CourseAudioTest, BundleLooksAtTheTopLevelFirstThenInAudio)
     const CourseAudio audio(CourseBundle{dir.path()});
 
     EXPECT_EQ(audio.url("hello", AudioSpeed::natural), QUrl::fromLocalFile(top));
-    EXPECT_EQ(audio.url("hello", AudioSpeed::slow), std::nullopt);   // never the natural file instead
+    EXPECT_EQ(audio.url("hello", AudioSpeed::slow), std::nullopt);  // never the natural file instead
     EXPECT_EQ(audio.url("bye", AudioSpeed::natural), std::nullopt);
     EXPECT_EQ(audio.url("bye", AudioSpeed::slow), QUrl::fromLocalFile(slowOnly));
     EXPECT_EQ(audio.url("odd.slow", AudioSpeed::slow), QUrl::fromLocalFile(twice));

@@ -18,7 +18,8 @@ TEST(FakeRecognizerMode, ReadsTheKeywordsExactly)
         {"unavailable", FakeRecognizer::Mode::fixed(Heard::unavailable())},
         {"expected", FakeRecognizer::Mode::expected()},
         {"Resting", FakeRecognizer::Mode::fixed(Heard::text(HeardTake::fromText(QStringLiteral("Resting"))))},
-        {"はい、そうです", FakeRecognizer::Mode::fixed(Heard::text(HeardTake::fromText(QStringLiteral("はい、そうです"))))},
+        {"はい、そうです",
+         FakeRecognizer::Mode::fixed(Heard::text(HeardTake::fromText(QStringLiteral("はい、そうです"))))},
     };
     for (const auto& [text, mode] : cases) {
         SCOPED_TRACE(text);
@@ -67,10 +68,16 @@ TEST_F(FakeRecognizerTest, HearsTheFirstExpectedAnswer)
     const auto line = Markup::parse(markup);
     ASSERT_TRUE(line);
     ASSERT_FALSE(Markup::parse(QStringLiteral("{broken")));
-    struct Case { const char* name; QStringList expected; Heard heard; };
+    struct Case {
+        const char* name;
+        QStringList expected;
+        Heard heard;
+    };
     const Case cases[] = {
         {"markup", {markup, QStringLiteral("ほか")}, Heard::text(HeardTake::fromLine(*line))},
-        {"not markup", {QStringLiteral("{broken"), markup}, Heard::text(HeardTake::fromText(QStringLiteral("{broken")))},
+        {"not markup",
+         {QStringLiteral("{broken"), markup},
+         Heard::text(HeardTake::fromText(QStringLiteral("{broken")))},
         {"no answers", {}, Heard::noSpeech()},
     };
     for (const Case& c : cases) {
@@ -86,13 +93,14 @@ TEST_F(FakeRecognizerTest, HearsTheFirstExpectedAnswer)
 TEST_F(FakeRecognizerTest, IsDownOnlyWhenOfflineOrUnavailable)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"offline", false}, {"unavailable", false}, {"noSpeech", true}, {"resting", true}, {"expected", true}, {"はい", true},
+        {"offline", false}, {"unavailable", false}, {"noSpeech", true},
+        {"resting", true},  {"expected", true},     {"はい", true},
     };
     for (const auto& [mode, up] : cases) {
         SCOPED_TRACE(mode);
         const FakeRecognizer fake(QString::fromUtf8(mode), 10s, clock);
         const Task<bool> task = start(fake.isAvailable());
-        ASSERT_TRUE(task.isFinished());   // no delay
+        ASSERT_TRUE(task.isFinished());  // no delay
         EXPECT_EQ(task.result(), up);
     }
 }

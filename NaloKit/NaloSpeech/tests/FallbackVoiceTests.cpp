@@ -19,7 +19,8 @@ double rms(const PcmClip& clip)
 {
     const auto* samples = reinterpret_cast<const qint16*>(clip.samples.constData());
     double sum = 0;
-    for (qint64 i = 0; i < clip.frameCount(); ++i) sum += double(samples[i]) * samples[i];
+    for (qint64 i = 0; i < clip.frameCount(); ++i)
+        sum += double(samples[i]) * samples[i];
     return clip.frameCount() ? std::sqrt(sum / double(clip.frameCount())) / 32768 : 0;
 }
 
@@ -73,7 +74,7 @@ TEST(FallbackVoiceEstimate, CountsMoraeOfTheReading)
         {"あいう", 0.6, 0.77},
         {"あいうえ", 0.7, 0.96},
         {"わたしはがくせい", 1.2, 1.72},
-        {"私は学生", 1.2, 1.72},   // read through the tokenizer's readings
+        {"私は学生", 1.2, 1.72},  // read through the tokenizer's readings
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,7 +103,9 @@ TEST(FallbackVoiceChoice, PrefersJaJpThenJaByQualityThenOrder)
         {"ja-JP before any ja", {jaRegion, jpStandard}, jpStandard},
         {"then ja or ja-…", {ja, jaRegion}, jaRegion},
         {"letters ja without the hyphen never", {jav, english}, std::nullopt},
-        {"lower-case region", {SpeechVoice{"h", "ja-jp", Quality::standard}, jaRegion}, SpeechVoice{"h", "ja-jp", Quality::standard}},
+        {"lower-case region",
+         {SpeechVoice{"h", "ja-jp", Quality::standard}, jaRegion},
+         SpeechVoice{"h", "ja-jp", Quality::standard}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +135,10 @@ TEST(FallbackVoiceSynthesis, SaysKanaWithTheJapaneseVoice)
 TEST(FallbackVoiceSynthesis, StopsEarlyWhenAsked)
 {
     const std::atomic<bool> stop{true};
-    const PcmClip cut = Espeak::synthesize(QStringLiteral("あいうえお かきくけこ さしすせそ たちつてと"), std::nullopt, 175, stop);
-    const PcmClip whole = synthesize(QStringLiteral("あいうえお かきくけこ さしすせそ たちつてと"), AudioSpeed::natural);
+    const PcmClip cut =
+        Espeak::synthesize(QStringLiteral("あいうえお かきくけこ さしすせそ たちつてと"), std::nullopt, 175, stop);
+    const PcmClip whole =
+        synthesize(QStringLiteral("あいうえお かきくけこ さしすせそ たちつてと"), AudioSpeed::natural);
     EXPECT_LT(cut.seconds(), whole.seconds() / 2);
 }
 
@@ -165,7 +170,7 @@ TEST_F(FallbackVoiceTest, ALaterSpeakCutsTheFirstOffAndItsLateReportDoesNotEndTh
     clock.advance();
     EXPECT_TRUE(first.isFinished());
     EXPECT_TRUE(sink->played()[0].stopped);
-    EXPECT_FALSE(second.isFinished());   // the first utterance's cancel report came after the second began to wait
+    EXPECT_FALSE(second.isFinished());  // the first utterance's cancel report came after the second began to wait
 
     ASSERT_TRUE(synthesized(2));
     EXPECT_TRUE(saysAsLongAs(sink->played()[1].clip, synthesize(QStringLiteral("かきくけこ さしすせそ"))));
@@ -179,7 +184,7 @@ TEST_F(FallbackVoiceTest, ASupersededSynthesisIsDropped)
 {
     const Task<> first = speak("あいうえお");
     clock.advance();
-    const Task<> second = speak("かきくけこ");   // before the first's samples have come back
+    const Task<> second = speak("かきくけこ");  // before the first's samples have come back
     clock.advance();
     EXPECT_TRUE(first.isFinished());
     // One worker makes both in turn, so the first's late result has come back before the second's.

@@ -25,7 +25,8 @@ protected:
     {
         const auto* samples = reinterpret_cast<const qint16*>(clip.samples.constData());
         std::vector<float> out;
-        for (qint64 f = 0; f < clip.frameCount(); ++f) out.push_back(samples[f * clip.channelCount] / 32768.0f);
+        for (qint64 f = 0; f < clip.frameCount(); ++f)
+            out.push_back(samples[f * clip.channelCount] / 32768.0f);
         return out;
     }
 
@@ -84,7 +85,7 @@ TEST_F(PlaybackDecoderTest, DecodesAacAndGivesItsLength)
     const auto clip = PlaybackDecoder::decode(m4a);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->sampleRate, 44100);
-    EXPECT_NEAR(clip->seconds(), *seconds, 1024.0 / 44100);   // the padded last frame
+    EXPECT_NEAR(clip->seconds(), *seconds, 1024.0 / 44100);  // the padded last frame
 
     EXPECT_EQ(PlaybackDecoder::seconds(source), 1.5);
 }

@@ -33,7 +33,8 @@ protected:
         // Recordings in the course folder: "two" lasts 2 s; "broken" exists but is no audio.
         EXPECT_TRUE(writeFile(dir.filePath("two.m4a"), WAV::encode(toPcm(sine(440, 16000, 32000)), 16000)));
         EXPECT_TRUE(writeFile(dir.filePath("broken.m4a"), QByteArray(2000, 'x')));
-        QObject::connect(&session, &AudioSession::activeChanged, [this] { mostHolds = std::max(mostHolds, session.holds()); });
+        QObject::connect(&session, &AudioSession::activeChanged,
+                         [this] { mostHolds = std::max(mostHolds, session.holds()); });
         QObject::connect(&player, &Player::progressChanged, [this] { progressSeen.push_back(player.progress()); });
         QObject::connect(&player, &Player::playingIDChanged, [this] { idsSeen.push_back(player.playingIDText()); });
     }
@@ -96,7 +97,7 @@ TEST_F(PlayerTest, PlaysARecordingWithProgressAndAPlaybackHold)
     EXPECT_EQ(session.holds(), 0);
     EXPECT_TRUE(std::is_sorted(progressSeen.begin(), progressSeen.end()));
     clock.advance(1s);
-    EXPECT_FALSE(session.isActive());   // the hold was given back
+    EXPECT_FALSE(session.isActive());  // the hold was given back
 }
 
 TEST_F(PlayerTest, RatesPlayTheRecordingFasterOrSlower)
@@ -105,7 +106,7 @@ TEST_F(PlayerTest, RatesPlayTheRecordingFasterOrSlower)
     ASSERT_TRUE(delivered(1));
     EXPECT_NEAR(sink->played()[0].clip.seconds(), 1.0, 0.05);
     clock.advance(500ms);
-    EXPECT_NEAR(player.progress(), 0.5, 0.03);   // half of the file
+    EXPECT_NEAR(player.progress(), 0.5, 0.03);  // half of the file
     runToEnd(task);
     expectIdle(1);
 }
@@ -193,7 +194,7 @@ TEST_F(PlayerTest, ASecondPlaySupersedesTheFirst)
     EXPECT_FALSE(player.startedByLearner());
     clock.advance(30ms);
     EXPECT_TRUE(first.isFinished());
-    EXPECT_EQ(player.playingID(), "again");   // the first's end touched nothing
+    EXPECT_EQ(player.playingID(), "again");  // the first's end touched nothing
 
     ASSERT_TRUE(delivered(2));
     runToEnd(second);
@@ -224,7 +225,8 @@ TEST_F(PlayerTest, TheFallbackVoiceSpeaksWhenThereIsNoRecording)
 {
     std::vector<QString> told;
     player.setOnFallbackSpeech([&](const QString& text) { told.push_back(text); });
-    const Task<> task = start(player.play(QStringLiteral("none"), QStringLiteral("東京に行きます"), AudioSpeed::natural, false));
+    const Task<> task =
+        start(player.play(QStringLiteral("none"), QStringLiteral("東京に行きます"), AudioSpeed::natural, false));
     ASSERT_TRUE(delivered(1));
     EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("東京に行きます")}));
     EXPECT_EQ(player.playingID(), "none");
@@ -269,7 +271,8 @@ TEST_F(PlayerTest, ARefusedLineWithoutRecordingGivesTheVoiceNothingForAMomentWhe
     std::vector<QString> told;
     player.setOnFallbackSpeech([&](const QString& text) { told.push_back(text); });
     player.setMuted(true);
-    const Task<> task = start(player.playLine(QStringLiteral("bad"), QStringLiteral("東京"), AudioSpeed::natural, Course(), false));
+    const Task<> task =
+        start(player.playLine(QStringLiteral("bad"), QStringLiteral("東京"), AudioSpeed::natural, Course(), false));
     clock.advance();
     EXPECT_EQ(player.playingID(), "bad");
     EXPECT_NEAR(seconds(runToEnd(task)), 0.6, 0.031);
@@ -296,7 +299,8 @@ TEST_F(PlayerTest, CancellingTheWaitOnTheVoiceLetsItFinishThenResets)
 
 TEST_F(PlayerTest, StopSilencesTheVoiceAndReturnsTheCallAtOnce)
 {
-    const Task<> task = start(player.speakFallback(QStringLiteral("あいうえお"), AudioSpeed::natural, QStringLiteral("v"), false));
+    const Task<> task =
+        start(player.speakFallback(QStringLiteral("あいうえお"), AudioSpeed::natural, QStringLiteral("v"), false));
     ASSERT_TRUE(delivered(1));
     player.stop();
     clock.advance();
@@ -320,7 +324,8 @@ TEST_F(PlayerTest, APlayerDestroyedMidPlaybackGivesItsHoldBack)
     EXPECT_EQ(sink->current(), 0u);
 
     owned = std::make_unique<Player>(CourseAudio(QUrl::fromLocalFile(dir.path())), false, clock, session, sink);
-    const Task<> voice = start(owned->play(QStringLiteral("none"), QStringLiteral("あいう"), AudioSpeed::natural, false));
+    const Task<> voice =
+        start(owned->play(QStringLiteral("none"), QStringLiteral("あいう"), AudioSpeed::natural, false));
     ASSERT_TRUE(delivered(2));
     owned.reset();
     clock.advance(30ms);

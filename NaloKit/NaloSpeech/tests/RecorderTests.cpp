@@ -109,9 +109,12 @@ TEST_F(RecorderTest, StartFailsWithoutGivingAnythingAway)
     const CaptureDevice::Format mono{16000, 1};
     const Case cases[] = {
         {"unavailable source", Recorder::Source::unavailable(), mono, std::nullopt, Recorder::RecorderError::noInput},
-        {"no input device", Recorder::Source::microphone(), std::nullopt, std::nullopt, Recorder::RecorderError::noInput},
-        {"no sample rate", Recorder::Source::microphone(), CaptureDevice::Format{0, 1}, std::nullopt, Recorder::RecorderError::noInput},
-        {"no channels", Recorder::Source::microphone(), CaptureDevice::Format{48000, 0}, std::nullopt, Recorder::RecorderError::noInput},
+        {"no input device", Recorder::Source::microphone(), std::nullopt, std::nullopt,
+         Recorder::RecorderError::noInput},
+        {"no sample rate", Recorder::Source::microphone(), CaptureDevice::Format{0, 1}, std::nullopt,
+         Recorder::RecorderError::noInput},
+        {"no channels", Recorder::Source::microphone(), CaptureDevice::Format{48000, 0}, std::nullopt,
+         Recorder::RecorderError::noInput},
         {"input refuses to start", Recorder::Source::microphone(), mono, CaptureDevice::Error{QStringLiteral("busy")},
          CaptureDevice::Error{QStringLiteral("busy")}},
     };
@@ -156,7 +159,7 @@ TEST_F(RecorderTest, StopWhenIdleOrAlreadyStoppingGivesNothing)
     const auto second = stop(*recorder);
     ASSERT_TRUE(second.isFinished());
     EXPECT_EQ(*second.result(), std::nullopt);
-    EXPECT_FALSE(first.isFinished());   // still waiting for the tail
+    EXPECT_FALSE(first.isFinished());  // still waiting for the tail
     clock.advance(300ms);
     ASSERT_TRUE(first.isFinished());
     EXPECT_TRUE(first.result()->has_value());
@@ -171,7 +174,7 @@ TEST_F(RecorderTest, TheMeterFollowsTheInputAndTellsOnlyChanges)
     input->deliver(tone(1600, 16000, 1.0f), clock.now());
     clock.advance(33ms);
     EXPECT_EQ(recorder->level(), 1.0f);
-    clock.advance(66ms);   // two more ticks at the same level
+    clock.advance(66ms);  // two more ticks at the same level
     EXPECT_EQ(changes, 1);
     input->deliver(AudioBuffer{16000, {std::vector<float>(320, 0.01f)}}, clock.now());
     clock.advance(33ms);
@@ -186,13 +189,13 @@ TEST_F(RecorderTest, TheStopWaitsForTheLastBufferAndTrimsWhatCameAfter)
 {
     const auto recorder = make(Recorder::Source::microphone());
     ASSERT_TRUE(recorder->start());
-    speak(1.0);                          // 16 000 samples, the last buffer in at 1.0 s
+    speak(1.0);  // 16 000 samples, the last buffer in at 1.0 s
     clock.advance(20ms);
-    const auto stopping = stop(*recorder);   // at 1.02 s
+    const auto stopping = stop(*recorder);  // at 1.02 s
     clock.advance(39ms);
     EXPECT_FALSE(stopping.isFinished());
     clock.advance(1ms);
-    input->deliver(tone(1600, 16000), clock.now());   // in 40 ms after the stop
+    input->deliver(tone(1600, 16000), clock.now());  // in 40 ms after the stop
     clock.advance(5ms);
     ASSERT_TRUE(stopping.isFinished());
     const auto take = *stopping.result();
@@ -227,7 +230,10 @@ TEST_F(RecorderTest, WithoutALateBufferTheStopGivesUpAfterAQuarterSecond)
 
 TEST_F(RecorderTest, AutoStopFiresOnceAtTheLongestTake)
 {
-    struct Case { const char* name; Recorder::Source source; };
+    struct Case {
+        const char* name;
+        Recorder::Source source;
+    };
     const Case cases[] = {
         {"microphone", Recorder::Source::microphone()},
         {"synthetic", Recorder::Source::synthetic(1.4, true)},
@@ -240,7 +246,7 @@ TEST_F(RecorderTest, AutoStopFiresOnceAtTheLongestTake)
         ASSERT_TRUE(recorder->start());
         speak(14.9);
         EXPECT_TRUE(stops.empty());
-        speak(1.1);   // a late stop: the input runs on past the longest take
+        speak(1.1);  // a late stop: the input runs on past the longest take
         clock.advance(2s);
         ASSERT_EQ(stops.size(), 1u);
         ASSERT_TRUE(stops.front());
@@ -280,7 +286,10 @@ TEST_F(RecorderTest, CancelDuringTheTailWaitMakesNoTake)
 
 TEST_F(RecorderTest, AnInterruptionDropsTheTakeOnce)
 {
-    struct Case { const char* name; std::function<void(Recorder&)> interrupt; };
+    struct Case {
+        const char* name;
+        std::function<void(Recorder&)> interrupt;
+    };
     const Case cases[] = {
         {"the application loses focus", [](Recorder& r) { r.interrupt(); }},
         {"the input goes away", [this](Recorder&) { input->lost(); }},
@@ -290,7 +299,7 @@ TEST_F(RecorderTest, AnInterruptionDropsTheTakeOnce)
         const auto recorder = make(Recorder::Source::microphone());
         int interruptions = 0;
         recorder->onInterrupted = [&] { ++interruptions; };
-        recorder->interrupt();   // idle: nothing
+        recorder->interrupt();  // idle: nothing
         EXPECT_EQ(interruptions, 0);
         ASSERT_TRUE(recorder->start());
         speak(0.4);
@@ -313,12 +322,17 @@ TEST_F(RecorderTest, DestroyingARecordingRecorderGivesTheHoldBack)
     recorder.reset();
     EXPECT_EQ(session.holds(), 0);
     EXPECT_FALSE(input->running);
-    clock.advance(1s);   // the ticker finds the recorder gone
+    clock.advance(1s);  // the ticker finds the recorder gone
 }
 
 TEST_F(RecorderTest, SyntheticTakesLastAtLeastTheirLength)
 {
-    struct Case { const char* name; bool hasSpeech; Duration recorded; qint64 samples; };
+    struct Case {
+        const char* name;
+        bool hasSpeech;
+        Duration recorded;
+        qint64 samples;
+    };
     const Case cases[] = {
         {"stopped early", true, 500ms, 22400},
         {"stopped late", true, 3s, 48000},
@@ -328,10 +342,10 @@ TEST_F(RecorderTest, SyntheticTakesLastAtLeastTheirLength)
         SCOPED_TRACE(c.name);
         const auto recorder = make(Recorder::Source::synthetic(1.4, c.hasSpeech));
         ASSERT_TRUE(recorder->start());
-        EXPECT_EQ(session.holds(), 0);   // no device, no hold
+        EXPECT_EQ(session.holds(), 0);  // no device, no hold
         clock.advance(c.recorded);
         const auto stopping = stop(*recorder);
-        ASSERT_TRUE(stopping.isFinished());   // nothing fed: no tail to wait for
+        ASSERT_TRUE(stopping.isFinished());  // nothing fed: no tail to wait for
         const auto take = *stopping.result();
         ASSERT_TRUE(take);
         const auto samples = WAV::decode(take->wav)->samples;
@@ -346,7 +360,8 @@ TEST_F(RecorderTest, SyntheticTakesLastAtLeastTheirLength)
 TEST(RecorderSynthetic, TheSpeechSignalHasItsFrames)
 {
     const auto frames = [](double seconds) {
-        return VoiceActivity::speechMilliseconds(WAV::floatSamples(Recorder::syntheticSamples(seconds, true)), 16000, -50);
+        return VoiceActivity::speechMilliseconds(WAV::floatSamples(Recorder::syntheticSamples(seconds, true)), 16000,
+                                                 -50);
     };
     EXPECT_EQ(frames(1.4), 860);
     EXPECT_LT(frames(0.5), 160);
@@ -363,7 +378,7 @@ TEST_F(RecorderTest, FedBuffersReplaceTheSyntheticSignal)
         recorder->tapForTesting(tone(4800, 48000, 0.2f, 2));
     }
     const auto stopping = stop(*recorder);
-    ASSERT_TRUE(stopping.isFinished());   // the last buffer came in at the stop
+    ASSERT_TRUE(stopping.isFinished());  // the last buffer came in at the stop
     const auto take = *stopping.result();
     ASSERT_TRUE(take);
     EXPECT_NEAR(double(take->durationMs), 500, 5);
@@ -376,14 +391,20 @@ TEST_F(RecorderTest, FedBuffersReplaceTheSyntheticSignal)
 TEST_F(RecorderTest, FileTakesAreReadAtStop)
 {
     std::vector<qint16> tone16(16000);
-    for (size_t i = 0; i < tone16.size(); ++i) tone16[i] = qint16(3000 * std::sin(2 * std::numbers::pi * 200 * double(i) / 16000));
+    for (size_t i = 0; i < tone16.size(); ++i)
+        tone16[i] = qint16(3000 * std::sin(2 * std::numbers::pi * 200 * double(i) / 16000));
     const QString good = root.path() + QStringLiteral("/good.wav");
     QFile file(good);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(WAV::encode(tone16, 16000));
     file.close();
 
-    struct Case { const char* name; QString path; qint64 durationMs; bool hasSpeech; };
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 durationMs;
+        bool hasSpeech;
+    };
     const Case cases[] = {
         {"a readable file", good, 1000, true},
         {"an unreadable file gives an empty take", root.path() + QStringLiteral("/missing.wav"), 0, false},

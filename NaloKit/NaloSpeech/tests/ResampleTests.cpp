@@ -18,7 +18,10 @@ AudioBuffer monoBuffer(std::vector<float> samples, double rate)
     return buffer;
 }
 
-std::vector<float> toFloats(const std::vector<qint16>& samples) { return WAV::floatSamples(samples); }
+std::vector<float> toFloats(const std::vector<qint16>& samples)
+{
+    return WAV::floatSamples(samples);
+}
 
 class ResampleFiles : public ::testing::Test {
 protected:
@@ -86,7 +89,8 @@ TEST(ResampleConversion, SeveralChannelsAreMixedToTheirMean)
 
     // Opposite channels cancel out.
     auto inverted = left;
-    for (float& x : inverted) x = -x;
+    for (float& x : inverted)
+        x = -x;
     stereo.channels = {left, inverted};
     out = Resample::monoFloats(stereo, 16000);
     ASSERT_TRUE(out);
@@ -154,9 +158,11 @@ TEST_F(ResampleFiles, TakeSamplesFromFile)
     ASSERT_TRUE(same);
     // Same rate and format: the samples come back as they were, give or take rounding.
     ASSERT_EQ(same->size(), pcm.size());
-    for (size_t i = 0; i < pcm.size(); i += 997) EXPECT_NEAR((*same)[i], pcm[i], 1);
+    for (size_t i = 0; i < pcm.size(); i += 997)
+        EXPECT_NEAR((*same)[i], pcm[i], 1);
 
-    ASSERT_TRUE(writeFile(path("stereo48.wav"), multiChannelWav({sine(440, 48000, 24000), sine(440, 48000, 24000)}, 48000)));
+    ASSERT_TRUE(
+        writeFile(path("stereo48.wav"), multiChannelWav({sine(440, 48000, 24000), sine(440, 48000, 24000)}, 48000)));
     const auto converted = Resample::takeSamples(path("stereo48.wav"));
     ASSERT_TRUE(converted);
     EXPECT_NEAR(double(converted->size()), 8000, 2);

@@ -14,18 +14,26 @@ AudioBuffer buffer(std::vector<std::vector<float>> channels, double rate = 16000
     return AudioBuffer{rate, std::move(channels)};
 }
 
-std::vector<float> constant(size_t n, float value) { return std::vector<float>(n, value); }
+std::vector<float> constant(size_t n, float value)
+{
+    return std::vector<float>(n, value);
+}
 
 std::vector<float> sine(size_t n, float amplitude)
 {
     std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = amplitude * float(std::sin(2 * std::numbers::pi * 440 * double(i) / 16000));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = amplitude * float(std::sin(2 * std::numbers::pi * 440 * double(i) / 16000));
     return out;
 }
 
 TEST(SampleCollector, MetersEachBuffer)
 {
-    struct Case { const char* name; AudioBuffer input; float level; };
+    struct Case {
+        const char* name;
+        AudioBuffer input;
+        float level;
+    };
     const Case cases[] = {
         {"silence", buffer({constant(320, 0)}), 0.0f},
         {"full-scale sine", buffer({sine(1600, 1)}), 1.0f},
@@ -71,7 +79,12 @@ TEST(SampleCollector, KeepsAtMostTheLimitButStillMeters)
 
 TEST(SampleCollector, DrainDropsWhatArrivedAfterTheMoment)
 {
-    struct Case { const char* name; qint64 limit; Duration late; size_t kept; };
+    struct Case {
+        const char* name;
+        qint64 limit;
+        Duration late;
+        size_t kept;
+    };
     const Case cases[] = {
         {"40 ms late drops 640 samples", 16000, 40ms, 3200 - 640},
         {"on time drops nothing", 16000, 0ms, 3200},
@@ -89,7 +102,7 @@ TEST(SampleCollector, DrainDropsWhatArrivedAfterTheMoment)
     }
     SampleCollector collector(16000, 16000);
     collector.append(buffer({constant(1600, 0.1f)}), Instant(2s));
-    EXPECT_EQ(collector.drain().samples.size(), 1600u);   // no moment: nothing dropped
+    EXPECT_EQ(collector.drain().samples.size(), 1600u);  // no moment: nothing dropped
 }
 
 }

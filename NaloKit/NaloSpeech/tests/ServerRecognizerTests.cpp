@@ -33,8 +33,15 @@ RecordedTake speechTake()
 
 class ServerRecognizerTest : public ::testing::Test, WithTestApplication {
 protected:
-    ServerRecognizer recognizer(QUrl base, double timeout = 5) { return ServerRecognizer(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session, timeout, clock); }
-    Heard transcribe(const QUrl& base, double timeout = 5) { return run(clock, recognizer(base, timeout).transcribe(speechTake())); }
+    ServerRecognizer recognizer(QUrl base, double timeout = 5)
+    {
+        return ServerRecognizer(std::move(base), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), &session,
+                                timeout, clock);
+    }
+    Heard transcribe(const QUrl& base, double timeout = 5)
+    {
+        return run(clock, recognizer(base, timeout).transcribe(speechTake()));
+    }
 
     TestScheduler clock;
     LoopbackRelay relay;
@@ -47,7 +54,8 @@ TEST_F(ServerRecognizerTest, PostsTheTakeWithTheInstallHeader)
     relay.reply({200, R"({"text":"はい","tokens":[{"surface":"はい","reading":"はい"}]})", {}});
     const RecordedTake take = speechTake();
     const Heard heard = run(clock, recognizer(relay.base()).transcribe(take, {QStringLiteral("はい")}));
-    EXPECT_EQ(heard, Heard::text(HeardTake{QStringLiteral("はい"), {HeardToken{QStringLiteral("はい"), QStringLiteral("はい"), false}}}));
+    EXPECT_EQ(heard, Heard::text(HeardTake{QStringLiteral("はい"),
+                                           {HeardToken{QStringLiteral("はい"), QStringLiteral("はい"), false}}}));
 
     const auto requests = relay.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -56,7 +64,9 @@ TEST_F(ServerRecognizerTest, PostsTheTakeWithTheInstallHeader)
     EXPECT_EQ(sent.path, "/amvi/api/v1/speech/transcribe");
     EXPECT_EQ(sent.queryCount, 0u);
     EXPECT_EQ(QByteArray::fromStdString(sent.body), take.wav);
-    const auto header = [&](const char* name) { return sent.headers.count(name) ? sent.headers.find(name)->second : std::string("(none)"); };
+    const auto header = [&](const char* name) {
+        return sent.headers.count(name) ? sent.headers.find(name)->second : std::string("(none)");
+    };
     EXPECT_EQ(header("X-Nalo-Install"), "0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(header("Content-Type"), "audio/wav");
 }
@@ -79,21 +89,28 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
 {
     const auto heardText = [](const char* text) { return Heard::text(HeardTake::fromText(QString::fromUtf8(text))); };
     std::string manyTokens = R"({"text":"x","tokens":[)";
-    for (int i = 0; i < 250; ++i) manyTokens += std::string(i ? "," : "") + R"({"surface":"あ"})";
+    for (int i = 0; i < 250; ++i)
+        manyTokens += std::string(i ? "," : "") + R"({"surface":"あ"})";
     manyTokens += "]}";
     const ReplyCase cases[] = {
-        {"text trimmed, tokens from the tokenizer", {200, "{\"text\":\" こんにちは\\n\"}", {}}, heardText("こんにちは")},
+        {"text trimmed, tokens from the tokenizer",
+         {200, "{\"text\":\" こんにちは\\n\"}", {}},
+         heardText("こんにちは")},
         {"blanks only", {200, R"({"text":"   ","noSpeech":false})", {}}, Heard::noSpeech()},
         {"punctuation only", {200, R"({"text":"。"})", {}}, Heard::noSpeech()},
         {"no text at all", {200, R"({})", {}}, Heard::noSpeech()},
         {"noSpeech wins over text", {200, R"({"text":"はい","noSpeech":true})", {}}, Heard::noSpeech()},
-        {"null keys read as absent", {200, R"({"text":"はい","noSpeech":null,"tokens":null,"extra":1})", {}}, heardText("はい")},
+        {"null keys read as absent",
+         {200, R"({"text":"はい","noSpeech":null,"tokens":null,"extra":1})", {}},
+         heardText("はい")},
         {"text of the wrong type", {200, R"({"text":5})", {}}, Heard::unavailable()},
         {"token of the wrong type", {200, R"({"text":"はい","tokens":[{"surface":1}]})", {}}, Heard::unavailable()},
         {"body not JSON", {200, "<html>oops</html>", {}}, Heard::unavailable()},
         {"body an array", {200, "[]", {}}, Heard::unavailable()},
-        {"250 tokens keep the first 200", {200, manyTokens, {}},
-         Heard::text(HeardTake{QString(200, QChar(u'あ')), QList<HeardToken>(200, HeardToken{QStringLiteral("あ"), std::nullopt, false})})},
+        {"250 tokens keep the first 200",
+         {200, manyTokens, {}},
+         Heard::text(HeardTake{QString(200, QChar(u'あ')),
+                               QList<HeardToken>(200, HeardToken{QStringLiteral("あ"), std::nullopt, false})})},
         {"body value before header", {429, R"({"retryAfter":120})", {{"Retry-After", "30"}}}, Heard::resting(120)},
         {"header value", {429, "", {{"Retry-After", "30"}}}, Heard::resting(30)},
         {"neither means an hour", {429, "", {}}, Heard::resting(3600)},
@@ -101,7 +118,9 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
         {"negative header", {429, "", {{"Retry-After", "-5"}}}, Heard::resting(1)},
         {"signed header", {429, "", {{"Retry-After", "+7"}}}, Heard::resting(7)},
         {"date header", {429, "", {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}}}, Heard::resting(3600)},
-        {"body value of the wrong type", {429, R"({"retryAfter":"soon"})", {{"Retry-After", "45"}}}, Heard::resting(45)},
+        {"body value of the wrong type",
+         {429, R"({"retryAfter":"soon"})", {{"Retry-After", "45"}}},
+         Heard::resting(45)},
         {"a body value of years is cut to a day", {429, R"({"retryAfter":1000000000})", {}}, Heard::resting(86400)},
         {"a header past 64 bits", {429, "", {{"Retry-After", "99999999999999999999999"}}}, Heard::resting(3600)},
         {"server error", {500, R"({"text":"はい"})", {}}, Heard::unavailable()},
@@ -120,7 +139,8 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
 TEST_F(ServerRecognizerTest, AnOversizedTokenIsNotPassedOn)
 {
     std::string reading;
-    for (int i = 0; i < 500; ++i) reading += "あ";
+    for (int i = 0; i < 500; ++i)
+        reading += "あ";
     relay.reply({200, R"({"text":"はい","tokens":[{"surface":"はい","reading":")" + reading + R"("}]})", {}});
     EXPECT_EQ(transcribe(relay.base()), Heard::text(HeardTake::fromText(QStringLiteral("はい"))));
 }
@@ -174,7 +194,8 @@ TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
         relay.reply(c.reply);
         const Task<Heard> task = startTask(clock, recognizer(relay.base(), 600).transcribe(speechTake()));
         ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
-        EXPECT_EQ(task.result(), c.read ? Heard::text(HeardTake::fromText(QStringLiteral("はい"))) : Heard::unavailable());
+        EXPECT_EQ(task.result(),
+                  c.read ? Heard::text(HeardTake::fromText(QStringLiteral("はい"))) : Heard::unavailable());
     }
 }
 
@@ -198,7 +219,10 @@ TEST_F(ServerRecognizerTest, ARefusedConnectionIsUnavailableAndAnAbruptCloseIsOf
     ASSERT_TRUE(dropper.listen(QHostAddress::LocalHost));
     QObject::connect(&dropper, &QTcpServer::newConnection, &dropper, [&] {
         while (QTcpSocket* socket = dropper.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); socket->deleteLater(); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
         }
     });
     const QUrl dropping(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()));
@@ -245,7 +269,7 @@ struct TakeCase {
     QString text;
     std::optional<QList<HeardToken>> tokens;
     QString expectedText;
-    qsizetype expectedTokens;   // -1: the system tokenizer's tokens of expectedText
+    qsizetype expectedTokens;  // -1: the system tokenizer's tokens of expectedText
 };
 
 TEST(ServerRecognizerHeardTake, StaysWithinTheBounds)
@@ -254,20 +278,25 @@ TEST(ServerRecognizerHeardTake, StaysWithinTheBounds)
     QString spaced = longText;
     spaced[299] = QChar(u' ');
     QString wide;
-    for (int i = 0; i < 401; ++i) wide += QStringLiteral("\U00020B9F");
+    for (int i = 0; i < 401; ++i)
+        wide += QStringLiteral("\U00020B9F");
     const HeardToken one{QStringLiteral("あ"), QStringLiteral("あ"), false};
     const HeardToken longSurface{QString(300, QChar(u'い')), std::nullopt, false};
     const HeardToken longReading{QStringLiteral("い"), QString(401, QChar(u'い')), false};
 
     const TakeCase cases[] = {
-        {"short text and tokens pass as received", QStringLiteral("ああ"), QList<HeardToken>{one, one}, QStringLiteral("ああ"), 2},
+        {"short text and tokens pass as received", QStringLiteral("ああ"), QList<HeardToken>{one, one},
+         QStringLiteral("ああ"), 2},
         {"long text without white space is cut to 400", longText, std::nullopt, longText.left(400), -1},
         {"long text is cut before its last blank", spaced, std::nullopt, longText.left(299), -1},
         {"characters are scalars, not UTF-16 units", wide, std::nullopt, wide.left(800), -1},
         {"an empty token list is no tokens", QStringLiteral("はい"), QList<HeardToken>{}, QStringLiteral("はい"), -1},
-        {"surfaces past 400 keep the tokens before", QStringLiteral("いい"), QList<HeardToken>{longSurface, longSurface}, longSurface.surface, 1},
-        {"a reading past 400 ends the tokens", QStringLiteral("あい"), QList<HeardToken>{one, longReading, one}, QStringLiteral("あ"), 1},
-        {"no usable token falls back to the text", QStringLiteral("いい"), QList<HeardToken>{longReading}, QStringLiteral("いい"), -1},
+        {"surfaces past 400 keep the tokens before", QStringLiteral("いい"),
+         QList<HeardToken>{longSurface, longSurface}, longSurface.surface, 1},
+        {"a reading past 400 ends the tokens", QStringLiteral("あい"), QList<HeardToken>{one, longReading, one},
+         QStringLiteral("あ"), 1},
+        {"no usable token falls back to the text", QStringLiteral("いい"), QList<HeardToken>{longReading},
+         QStringLiteral("いい"), -1},
     };
     for (const TakeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +318,8 @@ TEST(ServerRecognizerEndpoint, AppendsPathsAfterTheBasePath)
     };
     for (const auto& [base, url] : cases) {
         SCOPED_TRACE(base);
-        EXPECT_EQ(ServerRecognizer::endpoint(QUrl(QString::fromLatin1(base)), u"v1/health"), QUrl(QString::fromLatin1(url)));
+        EXPECT_EQ(ServerRecognizer::endpoint(QUrl(QString::fromLatin1(base)), u"v1/health"),
+                  QUrl(QString::fromLatin1(url)));
     }
     EXPECT_EQ(relayBaseURL().scheme(), QStringLiteral("https"));
     EXPECT_TRUE(relayBaseURL().path().endsWith(QStringLiteral("/amvi/api")));

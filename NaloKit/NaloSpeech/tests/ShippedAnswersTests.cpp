@@ -75,7 +75,10 @@ std::optional<qsizetype> contentWord(const MarkupLine& line)
     return best;
 }
 
-bool isNumberWord(const MarkupWord& word) { return Lattice::hasNumeral(word.text()); }
+bool isNumberWord(const MarkupWord& word)
+{
+    return Lattice::hasNumeral(word.text());
+}
 
 struct Control {
     const char* kind;
@@ -187,7 +190,8 @@ TEST_F(ShippedAnswers, WrongAnswersMadeFromEveryAnswerAreNotUnderstood)
         const Phrase& phrase = phrases.at(p);
         const QStringList answers = phrase.acceptedAnswers();
         QSet<QString> right;
-        for (const QString& answer : answers) right.insert(Markup::parse(answer)->reading());
+        for (const QString& answer : answers)
+            right.insert(Markup::parse(answer)->reading());
         // The next phrase that says something else gives the foreign word and answer.
         std::optional<MarkupLine> other;
         for (qsizetype step = 1; step < phrases.size() && !other; ++step) {
@@ -208,8 +212,7 @@ TEST_F(ShippedAnswers, WrongAnswersMadeFromEveryAnswerAreNotUnderstood)
                     if (verdict(text, answers) != HeardResult::Kind::understood) continue;
                     const std::optional<HeardTake> take = heard(text);
                     ADD_FAILURE() << phrase.id.toStdString() << ": " << control.kind << " of " << answer.toStdString()
-                                  << " said as " << (take ? describe(*take) : text.toStdString())
-                                  << " is understood";
+                                  << " said as " << (take ? describe(*take) : text.toStdString()) << " is understood";
                 }
             }
         }

@@ -107,7 +107,8 @@ TEST_F(SoundPaletteTest, SoundFilesHoldTheSynthesisedSamples)
         const auto wav = readWav(*file);
         EXPECT_EQ(wav.sampleRate, 44100);
         ASSERT_EQ(wav.samples.size(), c.count);
-        for (size_t i = 0; i < c.first.size(); ++i) EXPECT_NEAR(wav.samples[i], c.first[i], 1);
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_NEAR(wav.samples[i], c.first[i], 1);
         const auto [low, high] = std::minmax_element(wav.samples.begin(), wav.samples.end());
         EXPECT_NEAR(*low, c.lowest, 1);
         EXPECT_NEAR(*high, c.highest, 1);

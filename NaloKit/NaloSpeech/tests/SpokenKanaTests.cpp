@@ -24,8 +24,10 @@ QString fromMarkup(const char* markup)
 TEST(SpokenKana, MarkupLinesAreSaidByTheirReadings)
 {
     const Case cases[] = {
-        {"ruby readings in place of kanji, particle は as わ", "{私|わたし} は {学生|がくせい} です。", "わたし わ がくせい です。"},
-        {"particles へ and を as they sound", "{東京|とうきょう} へ {本|ほん} を {持|も}って いきます", "とうきょう え ほん お もって いきます"},
+        {"ruby readings in place of kanji, particle は as わ", "{私|わたし} は {学生|がくせい} です。",
+         "わたし わ がくせい です。"},
+        {"particles へ and を as they sound", "{東京|とうきょう} へ {本|ほん} を {持|も}って いきます",
+         "とうきょう え ほん お もって いきます"},
         {"は inside a word stays", "はな です", "はな です"},
         {"greetings as they sound", "こんにちは、 {田中|たなか}さん！", "こんにちわ、 たなかさん！"},
         {"katakana folded to hiragana", "コーヒー を ください", "こーひー お ください"},

@@ -41,12 +41,13 @@ TEST_F(TakeStoreTest, NewFileNamesAreFreshUpperCaseUuidsInTheFolder)
     const QString first = store.newFileURL();
     const QString second = store.newFileURL();
     EXPECT_NE(first, second);
-    static const QRegularExpression name(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.wav$"));
+    static const QRegularExpression name(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.wav$"));
     for (const QString& path : {first, second}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(QFileInfo(path).absolutePath(), folder());
         EXPECT_TRUE(name.match(QFileInfo(path).fileName()).hasMatch());
-        EXPECT_FALSE(QFileInfo::exists(path));   // only named, not made
+        EXPECT_FALSE(QFileInfo::exists(path));  // only named, not made
     }
     EXPECT_TRUE(QFileInfo(folder()).isDir());
     EXPECT_EQ(modeOf(folder()), mode_t(0700));
@@ -111,8 +112,7 @@ TEST_F(TakeStoreTest, AFolderThatIsASymlinkIsNotUsed)
 
 TEST_F(TakeStoreTest, AFolderOfAnotherUserIsNotUsed)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs to hand the folder to another user";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to hand the folder to another user";
     const TakeStore store(folder());
     store.newFileURL();
     ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
@@ -137,7 +137,8 @@ TEST_F(TakeStoreTest, ClearEmptiesTheFolderButKeepsIt)
 
     store.clear();
     EXPECT_TRUE(QFileInfo(folder()).isDir());
-    EXPECT_TRUE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious.txt")));
 }
 
@@ -154,7 +155,8 @@ TEST(TakeStoreDefaultDirectory, PrefersTheRuntimeFolder)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/1000/"));
     EXPECT_EQ(TakeStore::defaultDirectory(environment), QStringLiteral("/run/user/1000/NaloTakes"));
 
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/NaloTakes");
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/NaloTakes");
     EXPECT_EQ(TakeStore::defaultDirectory(QProcessEnvironment()), QDir::cleanPath(cache));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("relative/run"));
     EXPECT_EQ(TakeStore::defaultDirectory(environment), QDir::cleanPath(cache));
@@ -173,7 +175,11 @@ TEST(InstallIDTest, MakesStoresAndKeepsALowerCaseUuid)
 
 TEST(InstallIDTest, KeepsAValidStoredValueAndReplacesAnythingElse)
 {
-    struct Case { const char* name; QJsonValue stored; bool kept; };
+    struct Case {
+        const char* name;
+        QJsonValue stored;
+        bool kept;
+    };
     const Case cases[] = {
         {"upper case", QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"), true},
         {"mixed case", QStringLiteral("0f8fad5b-D9CB-469f-a165-70867728950e"), true},

@@ -8,7 +8,10 @@
 
 namespace {
 
-std::vector<float> constant(size_t count, float value) { return std::vector<float>(count, value); }
+std::vector<float> constant(size_t count, float value)
+{
+    return std::vector<float>(count, value);
+}
 
 // count frames of 320 samples that are speech at −50 dB, separated by silent frames.
 std::vector<float> scatteredSpeechFrames(int count)
@@ -43,11 +46,21 @@ TEST(VoiceActivity, MeasuresFramesAboveThePowerThreshold)
         {"mean square equal to the threshold", constant(640, 1.0f), 16000, 0, 0},
         {"mean square just above the threshold", constant(640, 1.001f), 16000, 0, 40},
         // The short last frame is judged by its own mean square, and still counts 20 ms.
-        {"short loud last frame", [] { auto s = constant(320, 0); s.insert(s.end(), 10, 0.01f); return s; }(), 16000,
-         -50, 20},
+        {"short loud last frame",
+         [] {
+             auto s = constant(320, 0);
+             s.insert(s.end(), 10, 0.01f);
+             return s;
+         }(),
+         16000, -50, 20},
         {"short loud last frame diluted in a full frame",
-         [] { auto s = constant(320, 0); s.insert(s.end(), 10, 0.01f); s.insert(s.end(), 310, 0); return s; }(), 16000,
-         -50, 0},
+         [] {
+             auto s = constant(320, 0);
+             s.insert(s.end(), 10, 0.01f);
+             s.insert(s.end(), 310, 0);
+             return s;
+         }(),
+         16000, -50, 0},
         // Below 100 Hz a frame is under two samples and falls back to one sample.
         {"one-sample frames at a low rate", {0.1f, 0.0f, 0.1f}, 50, -50, 40},
         {"44.1 kHz frames of 882 samples", constant(882 * 3, 0.01f), 44100, -50, 60},

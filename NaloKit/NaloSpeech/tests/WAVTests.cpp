@@ -6,7 +6,10 @@
 
 namespace {
 
-quint32 u32At(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint32 u32At(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 QByteArray u32(quint32 v)
 {
@@ -33,7 +36,10 @@ QByteArray fmtBody(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
            + u16(bits);
 }
 
-QByteArray riff(const QByteArray& chunks) { return "RIFF" + u32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
+QByteArray riff(const QByteArray& chunks)
+{
+    return "RIFF" + u32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 const QByteArray samples123 = u16(1) + u16(quint16(-2)) + u16(3);
 
@@ -75,7 +81,7 @@ TEST(WAVDecode, ReadsTheEncoderOutputBack)
 struct DecodeCase {
     const char* name;
     QByteArray bytes;
-    std::optional<std::vector<qint16>> samples;   // absent: refused
+    std::optional<std::vector<qint16>> samples;  // absent: refused
 };
 
 class WAVDecodeCases : public ::testing::TestWithParam<DecodeCase> {};

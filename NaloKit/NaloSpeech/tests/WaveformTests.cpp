@@ -46,7 +46,8 @@ TEST_F(WaveformPeaks, BucketsAreSlicesScaledToTheLoudest)
 {
     // Four equal slices: silence, quiet, loud, quiet.
     std::vector<float> samples;
-    for (float level : {0.0f, 0.1f, 0.4f, 0.1f}) samples.insert(samples.end(), 1000, level);
+    for (float level : {0.0f, 0.1f, 0.4f, 0.1f})
+        samples.insert(samples.end(), 1000, level);
     const auto peaks = Waveform::peaks(write("steps.wav", samples), 4);
     ASSERT_TRUE(peaks);
     ASSERT_EQ(peaks->size(), 4u);
@@ -82,7 +83,8 @@ TEST_F(WaveformPeaks, ChannelsAreMixedBeforeMeasuring)
     // Opposite channels cancel; the second half has only a left channel.
     const auto left = sine(440, 16000, 3200, 0.5f);
     auto right = left;
-    for (size_t i = 0; i < right.size(); ++i) right[i] = i < 1600 ? -left[i] : 0.0f;
+    for (size_t i = 0; i < right.size(); ++i)
+        right[i] = i < 1600 ? -left[i] : 0.0f;
     const QString file = dir.filePath("stereo.wav");
     ASSERT_TRUE(writeFile(file, multiChannelWav({left, right}, 16000)));
     const auto peaks = Waveform::peaks(file, 2);

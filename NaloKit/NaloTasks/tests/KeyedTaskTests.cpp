@@ -19,7 +19,8 @@ struct HoldLog {
 Async<> holdUntilCancelled(Scheduler& clock, HoldLog* log, QString key)
 {
     log->events.push_back(QStringLiteral("take ") + key);
-    while (!Tasks::isCancelled()) co_await clock.sleep(24h);
+    while (!Tasks::isCancelled())
+        co_await clock.sleep(24h);
     log->events.push_back(QStringLiteral("give ") + key);
 }
 

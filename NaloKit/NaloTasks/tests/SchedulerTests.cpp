@@ -76,7 +76,7 @@ class ClockSchedulerTest : public ::testing::TestWithParam<Scheduler& (*)()> {};
 TEST_P(ClockSchedulerTest, RunsActionsOnTheEventLoopNeverBeforeTheirMoment)
 {
     Scheduler& scheduler = GetParam()();
-    TestScheduler pump;   // only for its event-loop helper
+    TestScheduler pump;  // only for its event-loop helper
     const Instant deadline = scheduler.now() + 3ms;
     std::optional<Instant> ranAt;
     bool posted = false;
@@ -92,7 +92,9 @@ TEST_P(ClockSchedulerTest, RunsActionsOnTheEventLoopNeverBeforeTheirMoment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClockSchedulerTest, ::testing::Values(&Scheduler::monotonic, &Scheduler::boottime),
-    [](const auto& info) { return info.index == 0 ? std::string("monotonic") : std::string("boottime"); });
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("monotonic") : std::string("boottime");
+                         });
 
 TEST(TestSchedulerPump, GivesUpWhenTheConditionNeverHolds)
 {

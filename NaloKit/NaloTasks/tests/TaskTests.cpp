@@ -40,7 +40,8 @@ Async<bool> playToEnd(Scheduler& clock, FakeSound* sound, Duration length)
 {
     sound->playing = true;
     const Instant end = clock.now() + length;
-    while (clock.now() < end && !Tasks::isCancelled()) co_await clock.sleep(30ms);
+    while (clock.now() < end && !Tasks::isCancelled())
+        co_await clock.sleep(30ms);
     if (Tasks::isCancelled()) {
         sound->playing = false;
         ++sound->stops;
@@ -86,12 +87,12 @@ TEST_F(TaskTest, CancelledSleepEndsEarlyWithoutErrorAndOnlyOnALaterTurn)
     const Task<> task = startTask(clock, sleepThenRecord(clock, 9s, &log));
     clock.advance(2s);
     task.cancel();
-    EXPECT_EQ(log, std::vector<std::string>{"start"});   // nothing ran inside cancel()
+    EXPECT_EQ(log, std::vector<std::string>{"start"});  // nothing ran inside cancel()
     clock.advance();
     EXPECT_TRUE(task.isFinished());
     EXPECT_EQ(log, (std::vector<std::string>{"start", "cancelled"}));
     EXPECT_EQ(clock.now(), at(2s));
-    EXPECT_EQ(clock.pendingCount(), 0u);   // the sleep's timer went with it
+    EXPECT_EQ(clock.pendingCount(), 0u);  // the sleep's timer went with it
 }
 
 TEST_F(TaskTest, CancelledBeforeStartOrBeforeASleepDoesNotWait)
@@ -173,7 +174,7 @@ TEST_F(TaskTest, CancelledContinuationWaitGoesOnUntilResumed)
     clock.advance(10s);
     EXPECT_FALSE(returned);
     spoken.resume();
-    spoken.resume();   // a second resume is ignored
+    spoken.resume();  // a second resume is ignored
     EXPECT_FALSE(returned);
     clock.advance();
     EXPECT_TRUE(returned);

@@ -41,7 +41,7 @@ TEST_F(SignalWaitTest, GivesTheNextEmissionInTheShapeOfItsSignal)
     emit emitter.pinged();
     clock.advance();
     emit emitter.said(QStringLiteral("はい"));
-    emit emitter.said(QStringLiteral("いいえ"));   // the wait took only the first
+    emit emitter.said(QStringLiteral("いいえ"));  // the wait took only the first
     clock.advance();
     emit emitter.moved(3, 4);
     clock.advance();
@@ -54,17 +54,19 @@ TEST_F(SignalWaitTest, GivesTheNextEmissionInTheShapeOfItsSignal)
 TEST_F(SignalWaitTest, EndsEmptyWhenCancelledOrWhenTheSenderIsGone)
 {
     std::optional<QString> said = QStringLiteral("unset");
-    const Task<> cancelled = startTask(clock, [&]() -> Async<> { said = co_await Tasks::signal(&emitter, &Emitter::said); });
+    const Task<> cancelled =
+        startTask(clock, [&]() -> Async<> { said = co_await Tasks::signal(&emitter, &Emitter::said); });
     clock.advance();
     cancelled.cancel();
     clock.advance();
     EXPECT_TRUE(cancelled.isFinished());
     EXPECT_EQ(said, std::nullopt);
-    emit emitter.said(QStringLiteral("late"));   // nothing is listening any more
+    emit emitter.said(QStringLiteral("late"));  // nothing is listening any more
 
     auto* doomed = new Emitter;
     bool pinged = true;
-    const Task<> orphaned = startTask(clock, [&]() -> Async<> { pinged = co_await Tasks::signal(doomed, &Emitter::pinged); });
+    const Task<> orphaned =
+        startTask(clock, [&]() -> Async<> { pinged = co_await Tasks::signal(doomed, &Emitter::pinged); });
     clock.advance();
     delete doomed;
     clock.advance();
@@ -113,7 +115,7 @@ TEST_F(SignalWaitTest, SignalThenDestructionOfTheSenderResumesTheTaskOnce)
     delete sender;
     clock.advance();
     EXPECT_EQ(said, QStringLiteral("はい"));
-    EXPECT_FALSE(task.isFinished());   // still waiting for `next`, not woken twice
+    EXPECT_FALSE(task.isFinished());  // still waiting for `next`, not woken twice
     next.resume();
     clock.advance();
     EXPECT_TRUE(task.isFinished());
@@ -135,9 +137,8 @@ TEST(WorkOffMainTest, ResultsComeBackOnTheMainThread)
             co_return value;
         }));
     }
-    ASSERT_TRUE(clock.pumpUntil([&] {
-        return std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.isFinished(); });
-    }));
+    ASSERT_TRUE(clock.pumpUntil(
+        [&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.isFinished(); }); }));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tasks[std::size_t(i)].result(), i * i);
@@ -163,12 +164,15 @@ TEST(WorkOffMainTest, LateResultFindsItsObjectGoneAndIsDropped)
     int delivered = 0;
     QThread* deliveredOn = nullptr;
     QObject kept;
-    Tasks::offMain(&kept, [] { return 1; }, [&](int) {
-        ++delivered;
-        deliveredOn = QThread::currentThread();
-    });
+    Tasks::offMain(
+        &kept, [] { return 1; },
+        [&](int) {
+            ++delivered;
+            deliveredOn = QThread::currentThread();
+        });
     auto* gone = new QObject;
-    Tasks::offMain(gone, [] { return 2; }, [&](int) { delivered += 100; });
+    Tasks::offMain(
+        gone, [] { return 2; }, [&](int) { delivered += 100; });
     delete gone;
 
     QThreadPool::globalInstance()->waitForDone();

@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
     if (arguments.isEmpty()) return usage(parser, QStringLiteral("nalo-tool: no subcommand given"));
     const QString command = arguments.takeFirst();
 
-    static const QStringList known{QStringLiteral("validate"),       QStringLiteral("compare-answers"),
+    static const QStringList known{QStringLiteral("validate"),        QStringLiteral("compare-answers"),
                                    QStringLiteral("describe-answer"), QStringLiteral("reading-check"),
                                    QStringLiteral("review-sheet"),    QStringLiteral("audio-manifest"),
                                    QStringLiteral("voice-manifest")};
@@ -128,7 +128,8 @@ int main(int argc, char* argv[])
         const QSet<QString> allowed = Joyo::load(*bundle) + Joyo::variants();
         const QList<CourseIssue> issues = CourseValidator::validate(*course, allowed);
         QString out;
-        for (const CourseIssue& issue : issues) out += issue.description() + u'\n';
+        for (const CourseIssue& issue : issues)
+            out += issue.description() + u'\n';
         writeOut(out.toUtf8());
         return issues.isEmpty() ? ok : failed;
     }
@@ -136,16 +137,18 @@ int main(int argc, char* argv[])
         QByteArray input;
         QFile file;
         if (arguments.isEmpty()) {
-            if (!file.open(stdin, QIODevice::ReadOnly)) return writeErr(QStringLiteral("stdin: ") + file.errorString()), error;
+            if (!file.open(stdin, QIODevice::ReadOnly))
+                return writeErr(QStringLiteral("stdin: ") + file.errorString()), error;
         } else {
             file.setFileName(arguments.first());
-            if (!file.open(QIODevice::ReadOnly)) return writeErr(arguments.first() + QStringLiteral(": ") + file.errorString()), error;
+            if (!file.open(QIODevice::ReadOnly))
+                return writeErr(arguments.first() + QStringLiteral(": ") + file.errorString()), error;
         }
         const auto data = readAll(file);
         if (!data) return writeErr(file.fileName() + QStringLiteral(": ") + file.errorString()), error;
         const bool analyzerOnly = parser.isSet(analyzerOnlyOption);
-        const auto output = AnswerCompare::run(QString::fromUtf8(*data), analyzerOnly ? Lexicon::empty() : course->lexicon(),
-                                               analyzerOnly);
+        const auto output = AnswerCompare::run(QString::fromUtf8(*data),
+                                               analyzerOnly ? Lexicon::empty() : course->lexicon(), analyzerOnly);
         if (!output) return writeErr(output.error().message), error;
         writeOut(output->toUtf8());
         return ok;

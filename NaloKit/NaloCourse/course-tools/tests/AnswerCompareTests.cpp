@@ -3,9 +3,10 @@
 
 namespace {
 
-const QString pairA = q(R"({"id":"a","expected":"はい。","heard":"はい","tokens":[{"surface":"はい","reading":"はい"}]})");
-const QString verdictA =
-    q(R"({"digitMatched":[],"expectedMorae":2,"id":"a","mismatchedWords":[],"mismatches":[],"result":"understood","similarity":1})");
+const QString pairA =
+    q(R"({"id":"a","expected":"はい。","heard":"はい","tokens":[{"surface":"はい","reading":"はい"}]})");
+const QString verdictA = q(
+    R"({"digitMatched":[],"expectedMorae":2,"id":"a","mismatchedWords":[],"mismatches":[],"result":"understood","similarity":1})");
 
 TEST(AnswerCompare, GivesNothingForBlankInput)
 {
@@ -18,7 +19,8 @@ TEST(AnswerCompare, WritesOneCompactLinePerPairWithSortedKeys)
     EXPECT_EQ(AnswerCompare::run(pairA, Lexicon::empty(), false).value(), verdictA + u'\n');
     EXPECT_EQ(AnswerCompare::run(pairA, Lexicon::empty(), true).value(),
               q(R"({"analyzerAgrees":true,"analyzerReading":"はい","digitMatched":[],"expectedMorae":2,"id":"a",)"
-                R"("mismatchedWords":[],"mismatches":[],"result":"understood","similarity":1})") + u'\n');
+                R"("mismatchedWords":[],"mismatches":[],"result":"understood","similarity":1})")
+                  + u'\n');
 }
 
 TEST(AnswerCompare, ReadsCarriageReturnLineFeedInputLineByLine)
@@ -31,8 +33,9 @@ TEST(AnswerCompare, ReadsCarriageReturnLineFeedInputLineByLine)
 
 TEST(AnswerCompare, FailsTheWholeRunAtABadLine)
 {
-    for (const char* bad : {R"({"id":"b","expected":"はい。"})", R"(["not an object"])", R"({"id":1,"expected":"a","heard":"b"})",
-                            R"({"id":"b","expected":"はい","heard":"はい","tokens":[{"reading":"はい"}]})", "{"}) {
+    for (const char* bad :
+         {R"({"id":"b","expected":"はい。"})", R"(["not an object"])", R"({"id":1,"expected":"a","heard":"b"})",
+          R"({"id":"b","expected":"はい","heard":"はい","tokens":[{"reading":"はい"}]})", "{"}) {
         const auto result = AnswerCompare::run(pairA + u'\n' + q(bad) + u'\n', Lexicon::empty(), false);
         ASSERT_FALSE(result.has_value()) << bad;
         EXPECT_FALSE(result.error().message.isEmpty());
@@ -49,20 +52,21 @@ TEST(AnswerCompare, ComparesAnEmptyTokenListAsNoTokensAndAbsentTokensWithTheAnal
 
 TEST(AnswerCompare, ReadsATokenWithoutReadingByItsSurfaceInAnalyzerOnlyMode)
 {
-    const auto v = AnswerCompare::compare(q("a"), q("ねこ です"), q("ねこです"),
-                                          {HeardToken{q("ねこ"), std::nullopt, false}, HeardToken{q("です"), q("です"), false}},
-                                          Lexicon::empty(), true);
+    const auto v = AnswerCompare::compare(
+        q("a"), q("ねこ です"), q("ねこです"),
+        {HeardToken{q("ねこ"), std::nullopt, false}, HeardToken{q("です"), q("です"), false}}, Lexicon::empty(), true);
     EXPECT_EQ(v.analyzerReading, q("ねこです"));
     EXPECT_EQ(v.analyzerAgrees, true);
-    const auto other = AnswerCompare::compare(q("a"), q("ねこ です"), q("いぬです"), {HeardToken{q("いぬ"), std::nullopt, false}},
-                                              Lexicon::empty(), true);
+    const auto other = AnswerCompare::compare(q("a"), q("ねこ です"), q("いぬです"),
+                                              {HeardToken{q("いぬ"), std::nullopt, false}}, Lexicon::empty(), true);
     EXPECT_EQ(other.analyzerAgrees, false);
 }
 
 TEST(AnswerCompare, NamesTheMismatchedWords)
 {
-    const auto v = AnswerCompare::compare(q("a"), q("ねこ が すき です"), q("ねこがすしです"),
-                                          {HeardToken{q("ねこがすしです"), q("ねこがすしです"), false}}, Lexicon::empty(), false);
+    const auto v =
+        AnswerCompare::compare(q("a"), q("ねこ が すき です"), q("ねこがすしです"),
+                               {HeardToken{q("ねこがすしです"), q("ねこがすしです"), false}}, Lexicon::empty(), false);
     EXPECT_EQ(v.result, q("close"));
     EXPECT_EQ(v.mismatches, QList<qint64>{2});
     EXPECT_EQ(v.mismatchedWords, QStringList{q("すき")});
@@ -91,11 +95,12 @@ TEST(AnswerCompare, ReadsBackTheVerdictItWrites)
 
 TEST(AnswerCompare, DescribesAComparisonOnOneLine)
 {
-    EXPECT_EQ(AnswerCompare::describe(q("あ い う え"), q("あいかえ"), {HeardToken{q("あいかえ"), q("あいかえ"), false}},
-                                      Lexicon::empty()),
+    EXPECT_EQ(AnswerCompare::describe(q("あ い う え"), q("あいかえ"),
+                                      {HeardToken{q("あいかえ"), q("あいかえ"), false}}, Lexicon::empty()),
               q("close mismatches=2 (う) similarity=0.750"));
-    EXPECT_EQ(AnswerCompare::describe(q("はい。"), q("はい"), {HeardToken{q("はい"), q("はい"), false}}, Lexicon::empty()),
-              q("understood similarity=1.000"));
+    EXPECT_EQ(
+        AnswerCompare::describe(q("はい。"), q("はい"), {HeardToken{q("はい"), q("はい"), false}}, Lexicon::empty()),
+        q("understood similarity=1.000"));
 }
 
 }

@@ -21,14 +21,16 @@ QStringList run(void (*check)(CourseValidator::Validation&, const QString&), con
     CourseValidator::Validation validation(course, allowed);
     check(validation, q(text));
     QStringList out;
-    for (const CourseIssue& issue : validation.issues) out.append(issue.description());
+    for (const CourseIssue& issue : validation.issues)
+        out.append(issue.description());
     return out;
 }
 
 QStringList expected(const std::vector<const char*>& issues)
 {
     QStringList out;
-    for (const char* issue : issues) out.append(q(issue));
+    for (const char* issue : issues)
+        out.append(q(issue));
     return out;
 }
 
@@ -42,21 +44,19 @@ TEST_P(MarkupCheck, FindsTheseIssues)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MarkupCheck,
-    ::testing::Values(
-        TextCase{"{鬱|うつ} です。", {"notJoyo(鬱) x"}},
-        // A refused text gives the parser's reason and nothing else, even with a stray kanji.
-        TextCase{"{鬱|うつ です。", {"badMarkup(unclosed ruby group) x"}},
-        TextCase{"{鬱|うつ} {鬱|うつ} {鬱|うつ}。", {"notJoyo(鬱) x"}},
-        // Each character of an allow-list entry counts on its own.
-        TextCase{"{薇|び} です。", {}},
-        TextCase{"{三|さん} です。", {}},
-        TextCase{"{3人|さんにん} です。", {}},
-        TextCase{"{3人|みにん} です。", {"numberReadingUnknown(3人|みにん) x"}},
-        TextCase{"{12|じゅうに} です。", {}},
-        TextCase{"{12|いちにい} です。", {"numberReadingUnknown(12|いちにい) x"}},
-        TextCase{"「」", {"badMarkup(punctuation-only word: 「」) x"}},
-        // か followed by a combining voiced mark: reads as が, but is not composed.
-        TextCase{"か\xE3\x82\x99 です。", {"notNFC x"}}));
+    ::testing::Values(TextCase{"{鬱|うつ} です。", {"notJoyo(鬱) x"}},
+                      // A refused text gives the parser's reason and nothing else, even with a stray kanji.
+                      TextCase{"{鬱|うつ です。", {"badMarkup(unclosed ruby group) x"}},
+                      TextCase{"{鬱|うつ} {鬱|うつ} {鬱|うつ}。", {"notJoyo(鬱) x"}},
+                      // Each character of an allow-list entry counts on its own.
+                      TextCase{"{薇|び} です。", {}}, TextCase{"{三|さん} です。", {}},
+                      TextCase{"{3人|さんにん} です。", {}},
+                      TextCase{"{3人|みにん} です。", {"numberReadingUnknown(3人|みにん) x"}},
+                      TextCase{"{12|じゅうに} です。", {}},
+                      TextCase{"{12|いちにい} です。", {"numberReadingUnknown(12|いちにい) x"}},
+                      TextCase{"「」", {"badMarkup(punctuation-only word: 「」) x"}},
+                      // か followed by a combining voiced mark: reads as が, but is not composed.
+                      TextCase{"か\xE3\x82\x99 です。", {"notNFC x"}}));
 
 class EnglishCheck : public ::testing::TestWithParam<TextCase> {};
 
@@ -68,8 +68,7 @@ TEST_P(EnglishCheck, FindsTheseIssues)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EnglishCheck,
-    ::testing::Values(TextCase{" \n ", {"emptyCopy x"}},
-                      TextCase{"Café, naïve, Straße, it’s well-known. #1 ©®™", {}},
+    ::testing::Values(TextCase{" \n ", {"emptyCopy x"}}, TextCase{"Café, naïve, Straße, it’s well-known. #1 ©®™", {}},
                       TextCase{"Tea *お{茶|ちゃ}* please", {}},
                       TextCase{"Tea *お{茶|ちゃ* please", {"badMarkup(unclosed ruby group) x"}},
                       TextCase{"Say ** twice", {"badMarkup(empty line) x"}},
@@ -95,17 +94,15 @@ TEST_P(PlainForm, IsRecognised)
     EXPECT_EQ(CourseValidator::isPlainForm(q(GetParam().text)), GetParam().plain) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PlainForm,
-    ::testing::Values(PlainCase{"だ よ", true}, PlainCase{"だよ", true}, PlainCase{"まだ", false},
-                      PlainCase{"{元気|げんき}だ", true}, PlainCase{"ただ", false},
-                      PlainCase{"{食|た}べない", true}, PlainCase{"ありません", false},
-                      PlainCase{"{食|た}べない です", false},
-                      PlainCase{"{行|い}く。 {来|き}ます", false},
-                      PlainCase{"そう だ ね。 {来|き}ます", true},
-                      PlainCase{"{元気|げんき}？ はい", false},
-                      PlainCase{"{行|い}こう かな", true},
-                      PlainCase{"{鬱|うつ です", false}));
+INSTANTIATE_TEST_SUITE_P(Texts, PlainForm,
+                         ::testing::Values(PlainCase{"だ よ", true}, PlainCase{"だよ", true}, PlainCase{"まだ", false},
+                                           PlainCase{"{元気|げんき}だ", true}, PlainCase{"ただ", false},
+                                           PlainCase{"{食|た}べない", true}, PlainCase{"ありません", false},
+                                           PlainCase{"{食|た}べない です", false},
+                                           PlainCase{"{行|い}く。 {来|き}ます", false},
+                                           PlainCase{"そう だ ね。 {来|き}ます", true},
+                                           PlainCase{"{元気|げんき}？ はい", false},
+                                           PlainCase{"{行|い}こう かな", true}, PlainCase{"{鬱|うつ です", false}));
 
 TEST(CourseTextChecks, TrimsMarksAndWhiteSpaceAtBothEnds)
 {

@@ -38,8 +38,8 @@ TEST(Manifests, AreTheSameBytesEveryRun)
 
 TEST(Manifests, GiveNoClipToASpeakerOutsideTheCast)
 {
-    const Course course = courseFrom(edited(smallCourseJson(), {"units", "0", "lessons", "0", "listen", "0", "speaker"},
-                                            jsonText("nobody")));
+    const Course course = courseFrom(
+        edited(smallCourseJson(), {"units", "0", "lessons", "0", "listen", "0", "speaker"}, jsonText("nobody")));
     const QByteArray manifest = AudioManifest::json(course);
     EXPECT_FALSE(manifest.contains("\"u1-l1-1\""));
     EXPECT_TRUE(manifest.contains("\"u1-l1-2\""));

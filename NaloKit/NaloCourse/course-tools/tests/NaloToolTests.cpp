@@ -39,14 +39,16 @@ TEST(NaloTool, ValidatesQuietlyAndListsIssuesWithExitOne)
     // The sheet course breaks rules; its kanji are not in its bundle's list (it has none).
     const ToolRun faulty = tool(course("sheet-course", {QStringLiteral("validate")}));
     EXPECT_EQ(faulty.exit, 1);
-    EXPECT_TRUE(faulty.out.startsWith("notJoyo(願) p-coffee\nbadMarkup(unclosed ruby group) p-coffee\n")) << faulty.out.toStdString();
+    EXPECT_TRUE(faulty.out.startsWith("notJoyo(願) p-coffee\nbadMarkup(unclosed ruby group) p-coffee\n"))
+        << faulty.out.toStdString();
     EXPECT_TRUE(faulty.out.endsWith("\n"));
     EXPECT_EQ(faulty.err, QByteArray());
 }
 
 TEST(NaloTool, ComparesAnswersFromAFileOrStdin)
 {
-    const QByteArray pair = R"({"id":"a","expected":"はい。","heard":"はい"})" "\n";
+    const QByteArray pair = R"({"id":"a","expected":"はい。","heard":"はい"})"
+                            "\n";
     const ToolRun fromStdin = tool(course("small-course", {QStringLiteral("compare-answers")}), pair);
     EXPECT_EQ(fromStdin.exit, 0);
     EXPECT_TRUE(fromStdin.out.startsWith(R"({"digitMatched":[],"expectedMorae":2,"id":"a")"));
@@ -57,7 +59,8 @@ TEST(NaloTool, ComparesAnswersFromAFileOrStdin)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(pair);
     f.close();
-    const ToolRun fromFile = tool(course("small-course", {QStringLiteral("compare-answers"), QStringLiteral("--analyzer-only"), file}));
+    const ToolRun fromFile =
+        tool(course("small-course", {QStringLiteral("compare-answers"), QStringLiteral("--analyzer-only"), file}));
     EXPECT_EQ(fromFile.exit, 0);
     EXPECT_TRUE(fromFile.out.contains(R"("analyzerAgrees":true)"));
 
@@ -66,7 +69,8 @@ TEST(NaloTool, ComparesAnswersFromAFileOrStdin)
     EXPECT_EQ(bad.out, QByteArray());
     EXPECT_FALSE(bad.err.isEmpty());
 
-    const ToolRun missing = tool(course("small-course", {QStringLiteral("compare-answers"), dir.filePath(QStringLiteral("none"))}));
+    const ToolRun missing =
+        tool(course("small-course", {QStringLiteral("compare-answers"), dir.filePath(QStringLiteral("none"))}));
     EXPECT_EQ(missing.exit, 2);
 }
 
@@ -79,18 +83,19 @@ TEST(NaloTool, DescribesOneAnswer)
 
 TEST(NaloTool, ChecksReadingsAgainstAResolutionFolder)
 {
-    const ToolRun passed = tool(course("small-course", {QStringLiteral("reading-check"), QStringLiteral("--resolutions"),
-                                                    dataPath("resolutions/empty")}));
+    const ToolRun passed =
+        tool(course("small-course",
+                    {QStringLiteral("reading-check"), QStringLiteral("--resolutions"), dataPath("resolutions/empty")}));
     EXPECT_EQ(passed.exit, 0);
     EXPECT_EQ(passed.out, QByteArray("reading-check: 10 texts, 0 disagreement(s) with the analyzer, all resolved\n"));
 
     const ToolRun stale = tool(course("small-course", {QStringLiteral("reading-check"), QStringLiteral("--resolutions"),
-                                                   dataPath("resolutions/filter")}));
+                                                       dataPath("resolutions/filter")}));
     EXPECT_EQ(stale.exit, 1);
     EXPECT_TRUE(stale.out.endsWith("1 stale resolution(s), remove them: kept\n"));
 
     const ToolRun clash = tool(course("small-course", {QStringLiteral("reading-check"), QStringLiteral("--resolutions"),
-                                                   dataPath("resolutions/clash")}));
+                                                       dataPath("resolutions/clash")}));
     EXPECT_EQ(clash.exit, 2);
     EXPECT_EQ(clash.out, QByteArray());
     EXPECT_TRUE(clash.err.startsWith("reading-check: \"")) << clash.err.toStdString();
@@ -117,7 +122,8 @@ TEST(NaloTool, RefusesAnUnloadableCourseAndBadUsageWithExitTwo)
     EXPECT_EQ(unloadable.err, QByteArray("missing\n"));
 
     for (const QStringList& arguments :
-         {QStringList{}, QStringList{QStringLiteral("frobnicate")}, QStringList{QStringLiteral("describe-answer"), q("a")},
+         {QStringList{}, QStringList{QStringLiteral("frobnicate")},
+          QStringList{QStringLiteral("describe-answer"), q("a")},
           QStringList{QStringLiteral("validate"), QStringLiteral("--analyzer-only")},
           QStringList{QStringLiteral("review-sheet"), QStringLiteral("--resolutions"), QStringLiteral("x")},
           QStringList{QStringLiteral("validate"), QStringLiteral("--bogus")}}) {

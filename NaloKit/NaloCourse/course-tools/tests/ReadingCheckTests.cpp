@@ -5,7 +5,10 @@ namespace {
 
 using ReadingCheck::Disagreement;
 
-QString folder(const char* name) { return dataPath("resolutions/") + q(name); }
+QString folder(const char* name)
+{
+    return dataPath("resolutions/") + q(name);
+}
 
 // The small course with two texts the analyzer reads otherwise (角 かく, 神保町 じんぼうまち),
 // one of them twice.
@@ -13,8 +16,10 @@ Course disagreeingCourse()
 {
     QJsonValue json = smallCourseJson();
     json = edited(json, {"units", "0", "lessons", "0", "listen", "0", "text"}, jsonText("{角|かど} です。"));
-    json = edited(json, {"units", "0", "lessons", "0", "listen", "1", "text"}, jsonText("{神保町|じんぼうちょう} です。"));
-    json = edited(json, {"units", "0", "lessons", "0", "yourTurn", "0", "partner", "text"}, jsonText("{角|かど} です。"));
+    json =
+        edited(json, {"units", "0", "lessons", "0", "listen", "1", "text"}, jsonText("{神保町|じんぼうちょう} です。"));
+    json =
+        edited(json, {"units", "0", "lessons", "0", "yourTurn", "0", "partner", "text"}, jsonText("{角|かど} です。"));
     return courseFrom(json);
 }
 
@@ -33,22 +38,26 @@ TEST(ReadingCheckResolutions, NamesBothFilesOfAClashInAscendingOrder)
     // b repeats the first file's value, so the clash is between b and c.
     const auto merged = ReadingCheck::loadResolutions(folder("clash"));
     ASSERT_FALSE(merged.has_value());
-    const ReadingCheck::ResolutionClash clash{q("角です。"), {q("reading-resolutions-b.json"), q("reading-resolutions-c.json")}};
+    const ReadingCheck::ResolutionClash clash{q("角です。"),
+                                              {q("reading-resolutions-b.json"), q("reading-resolutions-c.json")}};
     EXPECT_EQ(std::get<ReadingCheck::ResolutionClash>(merged.error()), clash);
-    EXPECT_EQ(ReadingCheck::message(merged.error()),
-              q("reading-check: \"角です。\" is resolved two ways, in reading-resolutions-b.json and reading-resolutions-c.json"));
+    EXPECT_EQ(
+        ReadingCheck::message(merged.error()),
+        q("reading-check: \"角です。\" is resolved two ways, in reading-resolutions-b.json and reading-resolutions-c.json"));
 }
 
 TEST(ReadingCheckResolutions, FailsOnAFileThatIsNotAnObjectAndOnAMissingFolder)
 {
     EXPECT_TRUE(std::holds_alternative<JsonError>(ReadingCheck::loadResolutions(folder("non-object")).error()));
-    EXPECT_TRUE(std::holds_alternative<ReadingCheck::FileError>(ReadingCheck::loadResolutions(folder("missing")).error()));
+    EXPECT_TRUE(
+        std::holds_alternative<ReadingCheck::FileError>(ReadingCheck::loadResolutions(folder("missing")).error()));
     EXPECT_EQ(ReadingCheck::loadResolutions(folder("empty")).value(), ReadingCheck::Resolutions());
 }
 
 TEST(ReadingCheckResolutions, ReadsOnlyFilesNamedExactly)
 {
-    EXPECT_EQ(ReadingCheck::loadResolutions(folder("filter")).value(), (ReadingCheck::Resolutions{{q("kept"), q("ours")}}));
+    EXPECT_EQ(ReadingCheck::loadResolutions(folder("filter")).value(),
+              (ReadingCheck::Resolutions{{q("kept"), q("ours")}}));
 }
 
 TEST(ReadingCheckResolutions, AcceptsOursOrAnAnalyzerReason)
@@ -62,19 +71,22 @@ TEST(ReadingCheckResolutions, AcceptsOursOrAnAnalyzerReason)
 TEST(ReadingCheck, ReportsEveryDisagreementOnceResolvedByItsWrittenForm)
 {
     const Course course = disagreeingCourse();
-    const auto report = ReadingCheck::check(course, {{q("角です。"), q("ours")}, {q("神保町です。"), q("analyzer: fine")}});
+    const auto report =
+        ReadingCheck::check(course, {{q("角です。"), q("ours")}, {q("神保町です。"), q("analyzer: fine")}});
     EXPECT_EQ(report.disagreements, (QList<Disagreement>{corner, jimbocho}));
     EXPECT_TRUE(report.unresolved.isEmpty());
     EXPECT_FALSE(report.failed());
     // The 角 line is checked once though it stands twice.
-    EXPECT_EQ(ReadingCheck::summary(report), q("reading-check: 11 texts, 2 disagreement(s) with the analyzer, all resolved"));
+    EXPECT_EQ(ReadingCheck::summary(report),
+              q("reading-check: 11 texts, 2 disagreement(s) with the analyzer, all resolved"));
 }
 
 TEST(ReadingCheck, ListsWhatIsUnresolvedAndWhatIsStale)
 {
     const Course course = disagreeingCourse();
     const auto report = ReadingCheck::check(
-        course, {{q("角です。"), q("analyzer:  ")}, {q("zz"), q("ours")}, {q("aa"), q("bad")}, {q("神保町です。"), q("ours")}});
+        course,
+        {{q("角です。"), q("analyzer:  ")}, {q("zz"), q("ours")}, {q("aa"), q("bad")}, {q("神保町です。"), q("ours")}});
     EXPECT_EQ(report.unresolved, QList<Disagreement>{corner});
     EXPECT_EQ(report.stale, (QStringList{q("aa"), q("zz")}));
     EXPECT_EQ(ReadingCheck::summary(report),
@@ -97,7 +109,8 @@ TEST(ReadingCheck, FailsOnStaleEntriesAlone)
 TEST(ReadingCheck, AgreesWithTheAnalyzerOnTheSmallCourse)
 {
     const auto report = ReadingCheck::check(courseFrom(smallCourseJson()), {});
-    EXPECT_EQ(ReadingCheck::summary(report), q("reading-check: 10 texts, 0 disagreement(s) with the analyzer, all resolved"));
+    EXPECT_EQ(ReadingCheck::summary(report),
+              q("reading-check: 10 texts, 0 disagreement(s) with the analyzer, all resolved"));
 }
 
 }

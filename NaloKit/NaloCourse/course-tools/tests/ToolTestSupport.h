@@ -14,9 +14,15 @@
 #include <optional>
 #include <ostream>
 
-inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-inline QString dataPath(const char* relative) { return QStringLiteral(NALO_TEST_DATA "/") + q(relative); }
+inline QString dataPath(const char* relative)
+{
+    return QStringLiteral(NALO_TEST_DATA "/") + q(relative);
+}
 
 inline QByteArray readFile(const QString& path)
 {
@@ -71,8 +77,17 @@ inline Course courseFrom(const QJsonValue& json)
     return course.value_or(Course());
 }
 
-inline QJsonValue jsonText(const char* utf8) { return QJsonValue(q(utf8)); }
+inline QJsonValue jsonText(const char* utf8)
+{
+    return QJsonValue(q(utf8));
+}
 
-inline QJsonValue jsonOf(const char* document) { return Json::parse(QByteArray(document)).value(); }
+inline QJsonValue jsonOf(const char* document)
+{
+    return Json::parse(QByteArray(document)).value();
+}
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
