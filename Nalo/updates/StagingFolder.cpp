@@ -1,5 +1,7 @@
 #include "StagingFolder.h"
 
+#include "OwnedFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -13,36 +15,9 @@
 #include <cerrno>
 #include <optional>
 
+using OwnedFolder::Fd;
+
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-// A real folder (not a link to one) owned by this user, or -1.
-int openOwnedFolder(int parentFd, const char* name)
-{
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // The staging folder and the "Amvi" folder above it are ours alone; the folders above
 // those are the user's own data folder, made as usual when missing.
@@ -59,7 +34,7 @@ int openStaging(const QString& folder, bool create)
     for (const QString& path : {amvi, clean}) {
         const QByteArray name = QFile::encodeName(QDir(path).dirName());
         if (create && ::mkdirat(parentFd, name.constData(), 0700) != 0 && errno != EEXIST) return -1;
-        const int fd = openOwnedFolder(parentFd, name.constData());
+        const int fd = OwnedFolder::open(parentFd, name.constData());
         if (fd < 0) return -1;
         struct stat st {};
         if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0700);

@@ -1,5 +1,7 @@
 #include "TakeStore.h"
 
+#include "OwnedFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,37 +15,9 @@
 #include <cerrno>
 #include <vector>
 
+using OwnedFolder::Fd;
+
 namespace {
-
-// A file descriptor closed when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-// Opens a folder only when it is a real folder (not a link to one) owned by us.
-int openOwnedFolder(int parentFd, const char* path)
-{
-    const int fd = ::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Creates the take folder if needed and opens it when it is safely ours.
 int openTakeFolder(const QString& directory, bool create)
@@ -53,7 +27,7 @@ int openTakeFolder(const QString& directory, bool create)
         QDir().mkpath(QFileInfo(QDir::cleanPath(directory)).absolutePath());
         ::mkdir(path.constData(), 0700);  // an existing folder is no error
     }
-    const int fd = openOwnedFolder(AT_FDCWD, path.constData());
+    const int fd = OwnedFolder::open(AT_FDCWD, path.constData());
     // A folder of ours left open to others (made before, or by hand) is closed up again:
     // takes are the learner's voice.
     struct stat st {};
