@@ -8,7 +8,7 @@
 // lacks. The cast's first f1 voice is its second member.
 inline QString testCourseFolder()
 {
-    return QStringLiteral(NALO_TEST_DATA "/course-bundle");
+    return QStringLiteral(NALO_TEST_COURSE);
 }
 
 inline const Course& testCourse()

@@ -11,6 +11,7 @@
 #include "SpeakingSession.h"
 #include "TakeStore.h"
 #include "Tasks.h"
+#include "TestCourse.h"
 #include "TestScheduler.h"
 
 #include "TestApplication.h"
@@ -29,17 +30,6 @@
 using namespace std::chrono_literals;
 using Beat = OnboardingFlow::Beat;
 
-inline const Course& onboardingCourse()
-{
-    static const Course course = [] {
-        auto loaded = CourseLoader::load(
-            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
-        if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
-        return loaded.value_or(Course{});
-    }();
-    return course;
-}
-
 // An app model on virtual time: the muted player keeps every line's timing without a
 // sound, the scripted recogniser hears the expected answer, the microphone is granted
 // and speech consent agreed unless a test says otherwise.
@@ -53,7 +43,7 @@ public:
     Date clock{700000000};
     LaunchOptions options = scripted();
     DataConsent::Answer speechConsent = DataConsent::Answer::agreed;
-    Course course = onboardingCourse();
+    Course course = testCourse();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<OnboardingFlow> flow;
     std::unique_ptr<KeyedTask<Beat>> runner;

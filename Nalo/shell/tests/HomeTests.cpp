@@ -138,10 +138,10 @@ TEST(UnitCard, BadgesAndAccessibilityLabels)
 
 TEST(UnitCard, RefusedMarkupStillShowsAsPlainWordsWithoutRomaji)
 {
-    const QVariantMap line = HomeContent::japaneseLine(shellTestCourse(), QStringLiteral("{壊れ"));
+    const QVariantMap line = HomeContent::japaneseLine(testCourse(), QStringLiteral("{壊れ"));
     EXPECT_FALSE(line.value(QStringLiteral("joinsParticles")).toBool());
     EXPECT_FALSE(line.value(QStringLiteral("words")).value<QList<MarkupWord>>().isEmpty());
-    const QVariantMap parsed = HomeContent::japaneseLine(shellTestCourse(), QStringLiteral("お{水|みず} を ください"));
+    const QVariantMap parsed = HomeContent::japaneseLine(testCourse(), QStringLiteral("お{水|みず} を ください"));
     EXPECT_TRUE(parsed.value(QStringLiteral("joinsParticles")).toBool());
     EXPECT_TRUE(parsed.value(QStringLiteral("romaji")).isValid());
 }
@@ -251,7 +251,7 @@ namespace {
 TEST_F(ShellTest, TheHerosLabelSitsTrailingOnlyForYakitori)
 {
     for (const auto& [place, trailing] : {std::pair{"yakitori", true}, std::pair{"cafe", false}}) {
-        Course course = shellTestCourse();
+        Course course = testCourse();
         QList<Unit> units = course.units();
         units[0].place = QString::fromUtf8(place);
         course.setUnits(units);

@@ -7,6 +7,7 @@
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
 #include "TakeStore.h"
+#include "TestCourse.h"
 #include "TestScheduler.h"
 
 #include <QDir>
@@ -15,18 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The small course of the model tests: four units (three, two, one and no lessons).
-inline const Course& shellTestCourse()
-{
-    static const Course course = [] {
-        auto loaded = CourseLoader::load(
-            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
-        if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
-        return loaded.value_or(Course{});
-    }();
-    return course;
-}
 
 // An app model on the small course, its files in a temporary folder, its user defaults
 // in memory, onboarded unless a test says otherwise.
@@ -49,7 +38,7 @@ protected:
     std::unique_ptr<AppModel> start(bool onboarded = true)
     {
         if (onboarded) defaults.setBool(QStringLiteral("nalo.onboarded"), true);
-        return startWith(shellTestCourse());
+        return startWith(testCourse());
     }
     std::unique_ptr<AppModel> startWith(const Course& course)
     {

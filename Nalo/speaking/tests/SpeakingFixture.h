@@ -9,6 +9,7 @@
 #include "SpeakingSession.h"
 #include "TakeStore.h"
 #include "Task.h"
+#include "TestCourse.h"
 #include "TestScheduler.h"
 #include "WAV.h"
 
@@ -26,17 +27,6 @@
 #include <memory>
 
 using namespace std::chrono_literals;
-
-inline const Course& speakingCourse()
-{
-    static const Course course = [] {
-        auto loaded = CourseLoader::load(
-            CourseBundle{QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../model/tests/data/course-bundle"))});
-        if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
-        return loaded.value_or(Course{});
-    }();
-    return course;
-}
 
 // An app model on virtual time with the scripted recogniser, the synthetic recorder
 // (1.4 s of speech), a granted microphone and speech consent agreed.
@@ -62,7 +52,7 @@ public:
     AppModel& start()
     {
         model = std::make_unique<AppModel>(
-            options, speakingCourse(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
+            options, testCourse(), defaults, ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}},
             TakeStore(dir.path() + QStringLiteral("/takes")), Calendar{}, [this] { return clock; },
             AppModel::Platform{scheduler, audio, output,
                                CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
