@@ -243,13 +243,15 @@ TEST_F(ShellWindow, Screenshots)
         window->resize(w, h);
         shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
     };
-    size(1180, 780);
-    size(900, 588);
-    window->resize(1180, 780);
-    app->open(Route::unit(0));
-    shoot(QStringLiteral("unit-page"));
-    app->open(Route::lesson(loaded->units()[0].lessons[2].id));
-    shoot(QStringLiteral("lesson-placeholder"));
+    for (const QSize s : {QSize(900, 588), QSize(1180, 780)}) {
+        size(s.width(), s.height());
+        const QString suffix = QStringLiteral("-%1x%2").arg(s.width()).arg(s.height());
+        app->open(Route::unit(0));
+        shoot(QStringLiteral("unit-page") + suffix);
+        app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+        shoot(QStringLiteral("lesson") + suffix);
+        app->setSpeakPath({});
+    }
     app->setTab(AppTab::speak);
     app->setSpeakPath({});
     for (const SettingsTab tab : SettingsTabs::allCases()) {
