@@ -170,3 +170,35 @@ TEST_F(DrawnViews, PicturesOfTheDrawings)
     }
     window->grabWindow().save(folder + QStringLiteral("/drawings.png"));
 }
+
+// The drawn cup where the stage stands it, on the café photograph's saucer, with and
+// without the cup (NALO_ONBOARDING_SHOTS).
+TEST_F(DrawnViews, PicturesOfTheCupOnTheCafePhotograph)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1180, 780}}) {
+        for (const bool cup : {false, true}) {
+            show(QStringLiteral(
+                     "Item { id: view; anchors.fill: parent\n"
+                     " readonly property real k: Math.min(height / 680, width / 1000)\n"
+                     " OnboardingScene { id: scene; size: Qt.size(view.width, view.height); photograph: true }\n"
+                     " Image { x: scene.photoRect.x; y: scene.photoRect.y; width: scene.photoRect.width;"
+                     "  height: scene.photoRect.height; source: ImageAssets.source(scene.photoName) }\n"
+                     " Item { width: 1000; height: 680; anchors.centerIn: parent; scale: view.k; visible: %1\n"
+                     "  Item { width: 200; height: 200; x: scene.cupSaucer.x - 100;"
+                     "   y: scene.cupSaucer.y - 100 - 78 * scene.cupScale; scale: scene.cupScale\n"
+                     "   PorcelainCup { y: 50; width: 200; height: 150 }\n"
+                     "   Steam { x: 60; y: -2; width: 80; height: 80; t: 1.5 } } } }")
+                     .arg(cup ? QStringLiteral("true") : QStringLiteral("false")),
+                 w, h);
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+            }
+            window->grabWindow().save(
+                QStringLiteral("%1/cafe-cup-%2x%3-%4.png").arg(folder).arg(w).arg(h).arg(cup ? "cup" : "photo"));
+            root.reset();
+        }
+    }
+}
