@@ -129,7 +129,8 @@ TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
 
 TEST_F(DrawnViews, SteamStartsUnseenAndRisesOverTheCup)
 {
-    show(QStringLiteral("Item { PorcelainCup { objectName: \"cup\"; x: 100; y: 200; width: 300; height: 225 }\n"
+    show(QStringLiteral("Item { id: stage; objectName: \"stage\"; ViewEnvironment.stageScale: scale\n"
+                        " PorcelainCup { objectName: \"cup\"; x: 100; y: 200; width: 300; height: 225 }\n"
                         " Steam { objectName: \"steam\"; x: 190; y: 17; width: 120; height: 120; t: 0 } }"));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(item(QStringLiteral("onboarding.wisp.%1").arg(i))->isVisible()) << i;
@@ -144,6 +145,12 @@ TEST_F(DrawnViews, SteamStartsUnseenAndRisesOverTheCup)
     QQuickItem* painting = item(QStringLiteral("onboarding.cup.painting"));
     ASSERT_NE(painting, nullptr);
     EXPECT_EQ(painting->size(), QSizeF(300, 225));
+    // Painted at the size it is shown at: the stage's scale times the caller's.
+    EXPECT_EQ(painting->property("textureSize").toSize(), QSize(300, 225));
+    set("cup", "detail", 1.2);
+    item(QStringLiteral("stage"))->setProperty("scale", 1.5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painting->property("textureSize").toSize(), QSize(540, 405));
 }
 
 // Pictures to look at: NALO_ONBOARDING_SHOTS names a folder for them.
@@ -188,8 +195,8 @@ TEST_F(DrawnViews, PicturesOfTheCupOnTheCafePhotograph)
                      " Item { width: 1000; height: 680; anchors.centerIn: parent; scale: view.k; visible: %1\n"
                      "  Item { width: 200; height: 200; x: scene.cupSaucer.x - 100;"
                      "   y: scene.cupSaucer.y - 100 - 78 * scene.cupScale; scale: scene.cupScale\n"
-                     "   PorcelainCup { y: 50; width: 200; height: 150 }\n"
-                     "   Steam { x: 60; y: -2; width: 80; height: 80; t: 1.5 } } } }")
+                     "   PorcelainCup { y: 50; width: 200; height: 150; detail: scene.cupScale }\n"
+                     "   Steam { x: 60; y: -2; width: 80; height: 80; t: 1.5; detail: scene.cupScale } } } }")
                      .arg(cup ? QStringLiteral("true") : QStringLiteral("false")),
                  w, h);
             for (int i = 0; i < 10; ++i) {
