@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -102,18 +104,27 @@ QColor inkColor(double d)
 QString tail(bool reduce, double t)
 {
     const double a = reduce ? 0 : 4 * std::sin(std::numbers::pi * clamp01((t - 5.8) / (7.4 - 5.8)));
-    QString d;
+    // Built every frame while the tail waves: the numbers are written straight into
+    // one buffer (correctly rounded, as printf's %.1f and %.2f would).
+    std::array<char, 29 * 20> text;
+    char* out = text.data();
+    char* const end = text.data() + text.size();
     double x = 175.1;
     for (;;) {
         const double next = x + 3;
         const double xe = std::min(next, 260.0);
         const double u = (xe - 175.1) / 84.9;
         const double y = 70.4 + a * std::sin(3 * std::numbers::pi * u) * std::sin(std::numbers::pi * u);
-        d += QStringLiteral(" L %1 %2").arg(xe, 0, 'f', 1).arg(y, 0, 'f', 2);
+        *out++ = ' ';
+        *out++ = 'L';
+        *out++ = ' ';
+        out = std::to_chars(out, end, xe, std::chars_format::fixed, 1).ptr;
+        *out++ = ' ';
+        out = std::to_chars(out, end, y, std::chars_format::fixed, 2).ptr;
         x = next;
         if (!(next < 260)) break;
     }
-    return d;
+    return QString::fromLatin1(text.data(), out - text.data());
 }
 
 Wisp wisp(int index, double t, bool reduce)

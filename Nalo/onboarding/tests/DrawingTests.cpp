@@ -68,6 +68,15 @@ TEST(Wordmark, TheTailEndsAtTheDotAndIsFlatUnderReduceMotion)
         }
     }
     EXPECT_NE(WordmarkArt::tail(false, 6.6).count(QStringLiteral(" 70.40")), 29);
+    // Every point as printf writes it: x with one decimal, y with two.
+    QString expected;
+    for (int k = 1; k <= 29; ++k) {
+        const double x = std::min(175.1 + 3 * k, 260.0);
+        const double u = (x - 175.1) / 84.9;
+        const double y = 70.4 + 4 * std::sin(M_PI * 0.5) * std::sin(3 * M_PI * u) * std::sin(M_PI * u);
+        expected += QString::asprintf(" L %.1f %.2f", x, y);
+    }
+    EXPECT_EQ(WordmarkArt::tail(false, 6.6), expected);
 }
 
 TEST(Wordmark, OurPenTableSkipsOnlyWhatIsRetraced)
