@@ -37,7 +37,7 @@ class OnboardingStageModel : public QObject {
 
     Q_PROPERTY(Placement wordmark READ wordmark NOTIFY changed)
     Q_PROPERTY(Placement tagline READ tagline NOTIFY changed)
-    Q_PROPERTY(Placement begin READ begin NOTIFY changed)
+    Q_PROPERTY(Placement beginButton READ beginButton NOTIFY changed)
     Q_PROPERTY(Placement promise READ promise NOTIFY changed)
     Q_PROPERTY(Placement partnerCard READ partnerCard NOTIFY changed)
     Q_PROPERTY(Placement soundOff READ soundOff NOTIFY changed)
@@ -143,7 +143,7 @@ public:
 
     Placement wordmark() const { return m_frame.wordmark; }
     Placement tagline() const { return m_frame.tagline; }
-    Placement begin() const { return m_frame.begin; }
+    Placement beginButton() const { return m_frame.begin; }
     Placement promise() const { return m_frame.promise; }
     Placement partnerCard() const { return m_frame.partnerCard; }
     Placement soundOff() const { return m_frame.soundOff; }
