@@ -10,7 +10,7 @@ Item {
     // A Placement of the stage model.
     property var at
 
-    visible: at.present && at.opacity > 0
+    visible: at.present
     enabled: at.hits
     x: at.x
     y: at.y
