@@ -42,6 +42,11 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("speaker"), 0xe04e},                       // volume_mute
         {QStringLiteral("speaker.wave.2"), 0xe050},                // volume_up
         {QStringLiteral("mic.slash.fill"), 0xe02b},                // mic_off
+        {QStringLiteral("chevron.down"), 0xe5cf},                  // expand_more
+        {QStringLiteral("chevron.right"), 0xe5cc},                 // chevron_right
+        {QStringLiteral("checkmark.circle.fill"), 0xe86c},         // check_circle
+        {QStringLiteral("circle"), 0xe836},                        // radio_button_unchecked
+        {QStringLiteral("tortoise"), 0xe068},                      // slow_motion_video
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));
