@@ -169,7 +169,7 @@ Item {
                                 JapaneseText {
                                     width: parent.width
                                     words: phrase.modelData.line.words
-                                    romaji: phrase.modelData.line.romaji || null
+                                    romaji: phrase.modelData.line.romaji
                                     joinsParticles: phrase.modelData.line.joinsParticles
                                     size: 17
                                     weight: 600

@@ -36,9 +36,9 @@ bool TalkHelpModel::hasPartnerLine() const
 
 QVariantMap TalkHelpModel::partnerLine() const
 {
-    if (!m_session || !m_app) return {};
+    if (!m_session || !m_app) return TalkLines::map(TalkLines::Shown{});
     const auto entry = m_session->lastPartnerEntry();
-    return entry ? TalkLines::map(m_app->course(), entry->japanese) : QVariantMap();
+    return entry ? TalkLines::map(m_app->course(), entry->japanese) : TalkLines::map(TalkLines::Shown{});
 }
 
 QString TalkHelpModel::meaning() const
@@ -58,7 +58,7 @@ QString TalkHelpModel::state() const
 
 QVariantMap TalkHelpModel::answerLine() const
 {
-    if (!m_session || !m_app || !m_session->helpLine()) return {};
+    if (!m_session || !m_app || !m_session->helpLine()) return TalkLines::map(TalkLines::Shown{});
     return TalkLines::map(m_app->course(), m_session->helpLine()->japanese);
 }
 

@@ -90,9 +90,9 @@ Rectangle {
                 JapaneseText {
                     visible: help.hasPartnerLine
                     width: parent.width
-                    words: help.partnerLine.words || []
-                    romaji: help.partnerLine.romaji || null
-                    joinsParticles: help.partnerLine.joinsParticles || false
+                    words: help.partnerLine.words
+                    romaji: help.partnerLine.romaji
+                    joinsParticles: help.partnerLine.joinsParticles
                     size: 19
                     weight: 600
                     color: Theme.ink
@@ -171,9 +171,9 @@ Rectangle {
                         }
                         JapaneseText {
                             width: parent.width - 28
-                            words: help.answerLine.words || []
-                            romaji: help.answerLine.romaji || null
-                            joinsParticles: help.answerLine.joinsParticles || false
+                            words: help.answerLine.words
+                            romaji: help.answerLine.romaji
+                            joinsParticles: help.answerLine.joinsParticles
                             size: 21
                             weight: 600
                             color: Theme.ink
