@@ -11,6 +11,10 @@ Item {
     required property AppModel app
     required property RootModel rootModel
     readonly property var shownStack: stacks.count > 0 ? stacks.itemAt(0) : null
+    // The screen on top of the shown stack: it may hide the way back and offer one
+    // trailing action (toolbarText, toolbarProbe, toolbarTriggered()).
+    readonly property var topScreen: shownStack ? shownStack.topItem : null
+    readonly property string toolbarText: topScreen && topScreen.toolbarText !== undefined ? topScreen.toolbarText : ""
     // The lesson the Lesson menu acts on: a lesson screen on top of the shown Speak stack.
     readonly property var menuLesson: shownStack && shownStack.section === "speak" && shownStack.topItem
                                       && shownStack.topItem.menuLesson !== undefined
@@ -44,6 +48,7 @@ Item {
                 BackButton {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.shownStack !== null && root.shownStack.routeDepth > 0
+                             && !(root.topScreen && root.topScreen.backHidden === true)
                     onClicked: root.shownStack.goBack()
                 }
                 Text {
@@ -56,6 +61,16 @@ Item {
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, switcher.x - 80)
                 }
+            }
+            PillButton {
+                objectName: root.toolbarText !== "" ? root.topScreen.toolbarProbe : "toolbar.action"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.toolbarText !== ""
+                small: true
+                text: root.toolbarText
+                onClicked: root.topScreen.toolbarTriggered()
             }
             SectionSwitcher {
                 id: switcher

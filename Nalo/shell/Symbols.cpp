@@ -45,6 +45,11 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("arrow.left.arrow.right"), 0xe8d4},        // swap_horiz
         {QStringLiteral("square.and.arrow.up"), 0xe80d},           // share
         {QStringLiteral("translate"), 0xe8e2},                     // translate
+        {QStringLiteral("chevron.down"), 0xe5cf},                  // expand_more
+        {QStringLiteral("chevron.right"), 0xe5cc},                 // chevron_right
+        {QStringLiteral("checkmark.circle.fill"), 0xe86c},         // check_circle
+        {QStringLiteral("circle"), 0xe836},                        // radio_button_unchecked
+        {QStringLiteral("tortoise"), 0xe068},                      // slow_motion_video
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));

@@ -1,11 +1,7 @@
 #include "SpeechOutcome.h"
 
 #include "AnswerCheck.h"
-
-#include <QLocale>
-#include <QTime>
-
-#include <cmath>
+#include "RestingEnd.h"
 
 SpeechOutcome SpeechOutcome::understood(QString heard, QString answer, HeardDetails details)
 {
@@ -52,18 +48,10 @@ std::optional<HeardResult> SpeechOutcome::heardResult() const
 std::optional<QString> SpeechOutcome::message(Date now, const Calendar& calendar) const
 {
     switch (kind) {
-    case Kind::resting: {
-        const auto today = calendar.local(now);
-        const auto last = calendar.local(until);
-        if (today && last && last->date == today->date) {
-            // Rounded up: the checks are back at that minute, not before it.
-            const double seconds = std::ceil(until.secondsSince1970() / 60.0) * 60.0;
-            const QTime time = Date::fromSecondsSince1970(seconds).toDateTime(calendar.timeZone).time();
-            return QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.")
-                .arg(QLocale().toString(time, QLocale::ShortFormat));
-        }
-        return QStringLiteral("Speaking checks are resting until tomorrow. Say it in your head, then reveal.");
-    }
+    case Kind::resting:
+        // Worded like every other rest: by the learner's day, which starts at 4:00.
+        return QStringLiteral("Speaking checks are resting ") + RestingEnd::words(now, until, calendar)
+               + QStringLiteral(". Say it in your head, then reveal.");
     case Kind::noSpeech:
         return QStringLiteral("I didn\u2019t hear anything. Hold the button while you speak.");
     case Kind::offline:

@@ -1,189 +1,181 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
-// The conversation: the partner's lines and the learner's, corrections under the
-// learner's, the state of the exchange, and the talk button at the foot.
+// The conversation: the header with the goals over the transcript (partner lines on the
+// leading side, the learner's with their corrections on the trailing side, dots while
+// something is pending) and the talk controls at the foot. A moment after each change
+// the transcript scrolls to the newest line, or to the top of its corrections when they
+// wouldn't fit.
 Item {
     id: talk
 
     required property AppModel app
     required property TalkSceneModel scene
     readonly property TalkSession session: scene.session
-    readonly property real bubbleWidth: Math.min(560, Math.max(200, list.width * 0.72))
+    readonly property real bubbleWidth: TalkScreens.bubbleWidth(width)
+    readonly property int rowCount: lines.rows.length
+    readonly property bool answering: lines.answering
+    property real correctionY: 0
 
     objectName: "talk.conversation"
 
-    SpeakingControlsModel {
-        id: controls
+    TalkTranscriptModel {
+        id: lines
         app: talk.app
-        session: talk.session.speaking
-        textScale: talk.ViewEnvironment.textScale
+        session: talk.session
+        onScrollTo: target => talk.scrollTo(target)
     }
 
-    Text {
-        id: goals
-        objectName: "talk.goals"
-        anchors.horizontalCenter: parent.horizontalCenter
-        topPadding: 10
-        text: {
-            const all = talk.session.goals
-            let met = 0
-            for (const goal of all) if (goal.met) ++met
-            return met + " of " + all.length + " goals"
-        }
-        font: TextStyles.font(TextStyles.Footnote, 600, talk.ViewEnvironment.textScale)
-        color: Theme.softInk
-        textFormat: Text.PlainText
+    function scrollTo(target) {
+        scroll.cancelFlick()
+        const top = -scroll.topMargin
+        const bottom = Math.max(top, content.height - scroll.height)
+        const to = target === "bottom" ? bottom : Math.min(Math.max(top, talk.correctionY - scroll.topMargin), bottom)
+        glide.to = to
+        glide.restart()
     }
+    function measure() { lines.setHeights(scroll.height, header.height, content.height) }
 
-    ListView {
-        id: list
-        objectName: "talk.lines"
-        anchors.top: goals.bottom
-        anchors.topMargin: 8
-        anchors.bottom: foot.top
-        width: Math.min(parent.width, 720)
-        anchors.horizontalCenter: parent.horizontalCenter
+    onRowCountChanged: lines.scrollSoon()
+    onAnsweringChanged: lines.scrollSoon()
+    Component.onCompleted: lines.scrollSoon()
+
+    Flickable {
+        id: scroll
+        objectName: "talk.scroll"
+        anchors.top: parent.top
+        anchors.bottom: controls.top
+        width: parent.width
+        topMargin: header.height
+        contentWidth: width
+        contentHeight: content.height
         clip: true
-        spacing: 12
-        model: talk.session.entries
-        ScrollBar.vertical: ScrollBar {}
-        onCountChanged: Qt.callLater(positionViewAtEnd)
+        boundsBehavior: content.height > height - topMargin ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        onHeightChanged: talk.measure()
+        onTopMarginChanged: talk.measure()
 
-        delegate: Item {
-            id: line
-            required property var modelData
-            readonly property bool learner: modelData.role === "learner"
-            width: list.width
-            height: bubble.height
+        layer.enabled: Qt.platform.pluginName !== "offscreen"
+        layer.effect: OpacityMask { maskSource: mask }
 
-            Rectangle {
-                id: bubble
-                objectName: "talk.line." + line.modelData.id
-                x: line.learner ? line.width - width - 16 : 16
-                width: Math.min(talk.bubbleWidth, body.implicitWidth + 28)
-                height: body.implicitHeight + 20
-                radius: 16
-                color: line.learner ? Theme.accent : "white"
+        NumberAnimation on contentY { id: glide; running: false; duration: 250; easing.type: Easing.InOutQuad }
 
-                Column {
-                    id: body
-                    x: 14
-                    y: 10
-                    width: talk.bubbleWidth - 28
-                    spacing: 4
-                    JapaneseText {
-                        visible: !line.learner
+        Column {
+            id: content
+            objectName: "talk.content"
+            width: Math.min(scroll.width, 640)
+            x: (scroll.width - width) / 2
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 12
+            bottomPadding: 12
+            spacing: 16
+            onHeightChanged: talk.measure()
+
+            Repeater {
+                model: lines.rows
+                delegate: Item {
+                    id: slot
+                    required property var modelData
+                    width: content.width - 36
+                    height: bubble.item ? bubble.item.implicitHeight : 0
+                    Loader {
+                        id: bubble
                         width: parent.width
-                        readonly property var japanese: line.learner ? ({}) : talk.scene.japaneseLine(line.modelData.japanese)
-                        words: japanese.words || []
-                        joinsParticles: japanese.joinsParticles || false
-                        romaji: japanese.romaji || null
-                        size: 18
-                        weight: 400
-                        color: Theme.ink
+                        sourceComponent: slot.modelData.role === "partner" ? partnerRow : learnerRow
                     }
-                    Text {
-                        visible: line.learner
-                        width: parent.width
-                        text: line.modelData.japanese
-                        font.pixelSize: 18
-                        color: "white"
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                    }
-                    Text {
-                        visible: !line.learner && talk.session.translated.indexOf(line.modelData.id) >= 0
-                        width: parent.width
-                        text: line.modelData.english || ""
-                        font: TextStyles.font(TextStyles.Subheadline, -1, talk.ViewEnvironment.textScale)
-                        color: Theme.softInk
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                    }
-                    Row {
-                        visible: !line.learner
-                        spacing: 8
-                        PillButton {
-                            small: true
-                            text: "Again"
-                            onClicked: talk.session.replay(line.modelData.id)
-                        }
-                        PillButton {
-                            small: true
-                            text: "Meaning"
-                            onClicked: talk.session.toggleTranslated(line.modelData.id)
+                    Component {
+                        id: partnerRow
+                        PartnerBubble {
+                            entry: slot.modelData
+                            transcript: lines
+                            bubbleWidth: talk.bubbleWidth
                         }
                     }
-                    Repeater {
-                        model: line.learner ? line.modelData.corrections : []
-                        delegate: Text {
-                            required property var modelData
-                            width: body.width
-                            text: modelData.said + " \u2192 " + modelData.better + (modelData.why ? "  " + modelData.why : "")
-                            font: TextStyles.font(TextStyles.Footnote, -1, talk.ViewEnvironment.textScale)
-                            color: "white"
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
+                    Component {
+                        id: learnerRow
+                        LearnerBubble {
+                            entry: slot.modelData
+                            transcript: lines
+                            bubbleWidth: talk.bubbleWidth
+                            onCorrectionTop: y => {
+                                const top = slot.y + y
+                                if (slot.modelData.id === lines.correctionEntryID) talk.correctionY = top
+                                lines.reportCorrectionTop(slot.modelData.id, top)
+                            }
                         }
                     }
                 }
             }
+            DotsBubble {
+                objectName: "talk.hearing"
+                visible: lines.hearing
+                width: content.width - 36
+                trailing: true
+                label: "Hearing you"
+            }
+            DotsBubble {
+                objectName: "talk.typing"
+                visible: lines.answering
+                width: content.width - 36
+                trailing: false
+                label: lines.typingLabel
+            }
+            Item {
+                objectName: "bottom"
+                width: 1
+                height: 1
+            }
         }
     }
 
-    Column {
-        id: foot
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
-        width: Math.min(parent.width, 560)
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 10
+    Item {
+        id: mask
+        anchors.fill: scroll
+        visible: false
+        layer.enabled: true
+        Rectangle {
+            width: parent.width
+            height: parent.height - 22
+            color: "black"
+        }
+        BottomFadeBand {
+            y: parent.height - 22
+            width: parent.width
+            height: 22
+        }
+    }
 
-        Text {
-            objectName: "talk.state"
+    Rectangle {
+        id: header
+        objectName: "talk.header"
+        width: parent.width
+        height: heading.implicitHeight
+        color: Qt.rgba(1, 1, 1, 0.72)
+        onHeightChanged: talk.measure()
+        TalkHeader {
+            id: heading
+            width: Math.min(parent.width, 640)
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: text !== ""
-            text: talk.session.problem !== "" ? talk.session.problemMessage
-                : talk.session.answering ? "\u2026 " + talk.session.partnerName + " is answering"
-                : talk.session.pendingLine !== "" ? talk.session.pendingLine
-                : ""
-            font: TextStyles.font(TextStyles.Callout, -1, talk.ViewEnvironment.textScale)
-            color: talk.session.problem !== "" ? Theme.ink : Theme.softInk
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            width: Math.min(implicitWidth, parent.width)
-            horizontalAlignment: Text.AlignHCenter
+            app: talk.app
+            session: talk.session
+            expandedAtFirst: false
         }
-        PillButton {
-            objectName: "talk.retry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: talk.session.canRetry
-            small: true
-            text: "Try again"
-            onClicked: talk.session.retry()
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 0.5
+            color: Theme.edge
         }
-        TalkButton {
-            objectName: "talk.button"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !talk.session.done
-            phase: controls.buttonPhase
-            level: controls.level
-            diameter: 56
-            label: controls.label
-            tapToTalk: controls.tapToTalk
-            spaceHint: controls.spaceHint
-            dimmed: talk.session.answering || !talk.session.canSpeak
-            onPress: controls.press()
-            onRelease: controls.release()
-        }
-        PrimaryButton {
-            objectName: "talk.seeHow"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: talk.session.done
-            text: "See how it went"
-            onClicked: talk.session.finish(false)
-        }
+    }
+
+    TalkControls {
+        id: controls
+        anchors.bottom: parent.bottom
+        width: parent.width
+        app: talk.app
+        session: talk.session
     }
 }

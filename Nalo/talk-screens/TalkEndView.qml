@@ -1,20 +1,19 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
-// The summary once the scene has ended: the goals met, the corrections the partner gave,
-// the phrases kept for Review, and "Done" back to the list.
+// The summary once the scene has ended: the goals met, the lines said well, the
+// corrections the partner gave, the phrases kept for Review, and "Done" back to the list.
 Item {
     id: end
 
     required property AppModel app
     required property TalkSceneModel scene
     readonly property TalkSession session: scene.session
+    readonly property real textScale: ViewEnvironment.textScale
 
     objectName: "talk.end"
-
-    Keys.onReturnPressed: end.scene.done()
-    Keys.onEnterPressed: end.scene.done()
 
     Flickable {
         id: scroll
@@ -24,8 +23,10 @@ Item {
         contentWidth: width
         contentHeight: column.height
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        layer.enabled: Qt.platform.pluginName !== "offscreen"
+        layer.effect: OpacityMask { maskSource: mask }
 
         Column {
             id: column
@@ -34,74 +35,181 @@ Item {
             leftPadding: 20
             rightPadding: 20
             topPadding: 18
-            bottomPadding: 30
+            bottomPadding: 16
             spacing: 20
+            readonly property real inner: width - 40
 
-            Column {
-                spacing: 2
-                Text {
-                    objectName: "talk.end.title"
-                    text: "How it went"
-                    font: TextStyles.font(TextStyles.Title2, 600, end.ViewEnvironment.textScale)
-                    color: Theme.ink
-                    textFormat: Text.PlainText
+            Row {
+                spacing: 12
+                AvatarTile {
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 44
+                    initial: end.scene.partnerInitial
+                    portrait: end.scene.partnerPortrait
                 }
-                Text {
-                    objectName: "talk.end.goals"
-                    text: end.scene.goalsLine
-                    font: TextStyles.font(TextStyles.Subheadline, 500, end.ViewEnvironment.textScale)
-                    color: Theme.graphite
-                    textFormat: Text.PlainText
-                }
-            }
-            Text {
-                visible: end.scene.stillToDo !== ""
-                width: column.width - 40
-                text: "Still to do: " + end.scene.stillToDo
-                font: TextStyles.font(TextStyles.Footnote, -1, end.ViewEnvironment.textScale)
-                color: Theme.graphite
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-            }
-            Rectangle {
-                objectName: "talk.end.keep"
-                width: column.width - 40
-                height: keep.implicitHeight
-                radius: 20
-                color: Qt.rgba(1, 1, 1, 0.9)
                 Column {
-                    id: keep
-                    width: parent.width
-                    padding: 16
-                    spacing: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
                     Text {
-                        text: "Three phrases to keep"
-                        font: TextStyles.font(TextStyles.Subheadline, 600, end.ViewEnvironment.textScale)
-                        color: Theme.softInk
+                        objectName: "talk.end.title"
+                        text: "How it went"
+                        font: TextStyles.font(TextStyles.Title2, 600, end.textScale)
+                        color: Theme.ink
                         textFormat: Text.PlainText
                     }
-                    Repeater {
-                        model: end.session.kept
-                        delegate: Text {
-                            required property var modelData
-                            objectName: "talk.kept." + modelData.id
-                            width: keep.width - 32
-                            text: modelData.translation
-                            font: TextStyles.font(TextStyles.Callout, -1, end.ViewEnvironment.textScale)
-                            color: Theme.ink
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                        }
-                    }
                     Text {
-                        text: "They\u2019re in Review now."
-                        font: TextStyles.font(TextStyles.Footnote, -1, end.ViewEnvironment.textScale)
+                        objectName: "talk.end.goals"
+                        text: end.scene.goalsLine
+                        font: TextStyles.font(TextStyles.Subheadline, 500, end.textScale)
                         color: Theme.graphite
                         textFormat: Text.PlainText
                     }
                 }
             }
+            Text {
+                objectName: "talk.end.stillToDo"
+                visible: end.scene.stillToDo !== ""
+                width: column.inner
+                text: "Still to do: " + end.scene.stillToDo
+                font: TextStyles.font(TextStyles.Footnote, -1, end.textScale)
+                color: Theme.graphite
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+            SummaryCard {
+                objectName: "talk.end.wentWell"
+                width: column.inner
+                title: "Lines you said well"
+                Text {
+                    visible: end.scene.saidWell.length === 0
+                    width: parent.width
+                    text: "You started the conversation. Every scene can be played again."
+                    font: TextStyles.font(TextStyles.Callout, -1, end.textScale)
+                    color: Theme.graphite
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                }
+                Repeater {
+                    model: end.scene.saidWell
+                    delegate: Column {
+                        id: said
+                        required property var modelData
+                        required property int index
+                        width: parent.width
+                        spacing: 2
+                        Rectangle { visible: said.index > 0; width: parent.width; height: 1; color: Theme.rule }
+                        Text {
+                            text: "You said"
+                            font: TextStyles.font(TextStyles.Caption, 600, end.textScale)
+                            color: Theme.softInk
+                            textFormat: Text.PlainText
+                        }
+                        JapaneseText {
+                            width: parent.width
+                            words: said.modelData.line.words
+                            romaji: said.modelData.line.romaji
+                            joinsParticles: said.modelData.line.joinsParticles
+                            size: 17
+                            weight: 600
+                            color: Theme.ink
+                            probe: "talk.end.said." + said.modelData.id
+                        }
+                    }
+                }
+            }
+            SummaryCard {
+                objectName: "talk.end.corrections"
+                width: column.inner
+                title: "Corrections"
+                Text {
+                    visible: end.scene.corrections.length === 0
+                    text: "No corrections this time."
+                    font: TextStyles.font(TextStyles.Callout, -1, end.textScale)
+                    color: Theme.graphite
+                    textFormat: Text.PlainText
+                }
+                Repeater {
+                    model: end.scene.corrections
+                    delegate: Column {
+                        id: fix
+                        required property var modelData
+                        required property int index
+                        width: parent.width
+                        spacing: 10
+                        Rectangle { visible: fix.index > 0; width: parent.width; height: 1; color: Theme.rule }
+                        CorrectionCard { width: parent.width; correction: fix.modelData }
+                    }
+                }
+            }
+            SummaryCard {
+                objectName: "talk.end.keep"
+                width: column.inner
+                title: "Three phrases to keep"
+                Repeater {
+                    model: end.scene.kept
+                    delegate: Column {
+                        id: phrase
+                        required property var modelData
+                        required property int index
+                        width: parent.width
+                        spacing: 10
+                        Rectangle { visible: phrase.index > 0; width: parent.width; height: 1; color: Theme.rule }
+                        AbstractButton {
+                            objectName: "talk.kept." + phrase.modelData.id
+                            width: parent.width
+                            height: lines.implicitHeight
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: phrase.modelData.translation
+                            onClicked: end.scene.playKept(phrase.modelData.id)
+                            contentItem: Item {}
+                            Column {
+                                id: lines
+                                width: parent.width - 36
+                                spacing: 2
+                                JapaneseText {
+                                    width: parent.width
+                                    words: phrase.modelData.line.words
+                                    romaji: phrase.modelData.line.romaji
+                                    joinsParticles: phrase.modelData.line.joinsParticles
+                                    size: 17
+                                    weight: 600
+                                    color: Theme.ink
+                                }
+                                CourseText {
+                                    width: parent.width
+                                    copy: phrase.modelData.translation
+                                    font: TextStyles.font(TextStyles.Footnote, -1, end.textScale)
+                                    color: Theme.graphite
+                                }
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Symbols.glyph("speaker.wave.2")
+                                font.family: Symbols.family
+                                font.pixelSize: 16
+                                color: end.scene.playingID === phrase.modelData.id ? Theme.accent : Theme.softInk
+                            }
+                        }
+                    }
+                }
+                Text {
+                    topPadding: 2
+                    text: "They\u2019re in Review now."
+                    font: TextStyles.font(TextStyles.Footnote, -1, end.textScale)
+                    color: Theme.graphite
+                    textFormat: Text.PlainText
+                }
+            }
         }
+    }
+    Item {
+        id: mask
+        anchors.fill: scroll
+        visible: false
+        layer.enabled: true
+        Rectangle { width: parent.width; height: parent.height - 22; color: "black" }
+        BottomFadeBand { y: parent.height - 22; width: parent.width; height: 22 }
     }
     Item {
         id: bar

@@ -66,21 +66,28 @@ Item {
                 phrase: prep.scene.prepPhrase
                 onPlay: slow => prep.session.startPlayPrepPhrase(slow)
             }
-            Item {
+            // Only while a phrase is being said: after "Skip" the session's speaking
+            // session is gone before this view is.
+            Loader {
+                id: feedback
                 width: column.width - 36
-                height: feedback.visible ? feedback.implicitHeight + 20 : 0
-                SpeakingFeedbackView {
-                    id: feedback
-                    objectName: "talk.prep.result"
-                    x: 8
-                    y: 20
-                    width: parent.width - 16
-                    visible: prep.session.prepSpeaking !== null && prep.session.prepSpeaking.phaseName === "result"
-                    app: prep.app
-                    session: prep.session.prepSpeaking
-                    heardLabel: true
-                    heardSize: 21
-                    onInHead: prep.session.advancePrep()
+                active: prep.session.stage === "prep" && prep.session.prepSpeaking !== null
+                sourceComponent: Item {
+                    width: feedback.width
+                    height: verdict.visible ? verdict.implicitHeight + 20 : 0
+                    SpeakingFeedbackView {
+                        id: verdict
+                        objectName: "talk.prep.result"
+                        x: 8
+                        y: 20
+                        width: parent.width - 16
+                        visible: prep.session.prepSpeaking !== null && prep.session.prepSpeaking.phaseName === "result"
+                        app: prep.app
+                        session: prep.session.prepSpeaking
+                        heardLabel: true
+                        heardSize: 21
+                        onInHead: prep.session.advancePrep()
+                    }
                 }
             }
         }

@@ -2,14 +2,22 @@ import QtQuick
 import Nalo
 
 // One Talk scene, pushed on the Talk stack: the place behind, the stage of the session in
-// front (preparation, conversation, summary, or why Talk can't run), "Skip" or "End" at
-// the top, and Space for talking while the screen has the keyboard.
+// front (preparation, conversation, summary, or why Talk can't run), help in a column at
+// the trailing edge while asked for, and Space for talking while the screen has the
+// keyboard. The shell's header shows the title, "Skip" or "End", and no way back once
+// the scene has ended.
 FocusScope {
     id: host
 
     property AppModel app
     property string sceneID
     readonly property string title: model.title
+    readonly property string toolbarText: model.action === "skip" ? "Skip" : model.action === "end" ? "End" : ""
+    readonly property string toolbarProbe: model.action === "" ? "" : "talk." + model.action
+    readonly property bool backHidden: model.content === "end"
+    readonly property bool helpShown: model.session !== null && model.session.helpShown && model.content !== "end"
+
+    function toolbarTriggered() { model.action === "skip" ? model.skip() : model.end() }
 
     objectName: "talkScene"
     focus: true
@@ -27,6 +35,15 @@ FocusScope {
         sheetOrMenuOpen: host.app ? host.app.sheetOrMenuOpen : false
     }
 
+    // Return finishes a done conversation and leaves the summary; the help field keeps
+    // its own Return.
+    Keys.onReturnPressed: model.returnPressed()
+    Keys.onEnterPressed: model.returnPressed()
+    Keys.onEscapePressed: event => {
+        event.accepted = host.helpShown
+        if (host.helpShown) model.session.helpShown = false
+    }
+
     PlaceBackdrop {
         anchors.fill: parent
         visible: model.session !== null
@@ -35,9 +52,10 @@ FocusScope {
 
     Loader {
         id: stage
-        anchors.fill: parent
-        anchors.topMargin: 44
-        focus: true
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: help.visible ? help.left : parent.right
         active: model.session !== null
         sourceComponent: model.content === "end" ? endView
             : model.content === "blocked" ? blockedView
@@ -45,15 +63,19 @@ FocusScope {
             : prepView
     }
 
-    PillButton {
-        objectName: model.action === "skip" ? "talk.skip" : "talk.end"
-        visible: model.action !== ""
-        anchors.top: parent.top
+    Loader {
+        id: help
         anchors.right: parent.right
-        anchors.margins: 10
-        small: true
-        text: model.action === "skip" ? "Skip" : "End"
-        onClicked: model.action === "skip" ? model.skip() : model.end()
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        // The column's ideal width, inside its 300 to 420.
+        width: Math.max(300, Math.min(420, 340))
+        visible: active
+        active: host.helpShown
+        sourceComponent: TalkHelpSheet {
+            app: host.app
+            session: model.session
+        }
     }
 
     Component {
@@ -66,11 +88,11 @@ FocusScope {
     }
     Component {
         id: endView
-        TalkEndView { app: host.app; scene: model; focus: true }
+        TalkEndView { app: host.app; scene: model }
     }
     Component {
         id: blockedView
-        TalkBlockedPanel { scene: model }
+        TalkBlockedPanel { app: host.app; scene: model }
     }
 
     Component.onCompleted: model.appeared()

@@ -5,7 +5,13 @@
 #include "JapaneseText.h"
 #include "Place.h"
 #include "SpaceToTalk.h"
+#include "AvatarTile.h"
+#include "CorrectionMatching.h"
+#include "Player.h"
 #include "TalkDemo.h"
+#include "TalkLines.h"
+#include "TalkListContent.h"
+#include "TextKeys.h"
 #include "TalkSceneContent.h"
 #include "TalkSession.h"
 #include "Tasks.h"
@@ -45,6 +51,7 @@ void TalkSceneModel::setApp(AppModel* app)
                             &AppModel::checksDownChanged, &AppModel::noMicrophoneChanged,
                             &AppModel::restingUntilChanged, &AppModel::restingEnded})
             connect(m_app, signal, this, &TalkSceneModel::changed);
+        connect(&m_app->player(), &Player::playingIDChanged, this, &TalkSceneModel::playingChanged);
         connect(m_app, &AppModel::showMicSheetChanged, this, [this] {
             // The microphone sheet takes the keyboard: a take held with Space is thrown away.
             if (!m_app || !m_app->showMicSheet() || !m_session) return;
@@ -72,7 +79,7 @@ void TalkSceneModel::make()
     if (m_session) {
         m_autoPlay = std::make_unique<KeyedTask<qint64>>(m_app->scheduler());
         for (auto signal : {&TalkSession::stageChanged, &TalkSession::entriesChanged, &TalkSession::prepChanged,
-                            &TalkSession::metChanged})
+                            &TalkSession::metChanged, &TalkSession::keptChanged, &TalkSession::doneChanged})
             connect(m_session.get(), signal, this, &TalkSceneModel::changed);
         connect(m_session.get(), &TalkSession::prepChanged, this, &TalkSceneModel::follow);
         connect(m_session.get(), &TalkSession::stageChanged, this, &TalkSceneModel::follow);
@@ -213,4 +220,100 @@ void TalkSceneModel::disappeared()
 {
     if (m_autoPlay) m_autoPlay->leave();
     if (m_session) m_session->leave();
+}
+
+QString TalkSceneModel::blockAction() const
+{
+    if (!m_app) return {};
+    const auto block = m_app->talkBlock();
+    return block && TalkListContent::settingsTab(block) ? QStringLiteral("Open Settings") : QString();
+}
+
+void TalkSceneModel::blockActionPressed()
+{
+    if (!m_app) return;
+    // No system privacy pane here: the microphone block opens the app's microphone tab.
+    if (const auto tab = TalkListContent::settingsTab(m_app->talkBlock())) m_app->openSettings(*tab);
+}
+
+void TalkSceneModel::returnPressed()
+{
+    if (!m_session) return;
+    if (content() == QLatin1String("end"))
+        done();
+    else if (content() == QLatin1String("scene") && m_session->done())
+        m_session->finish(false);
+}
+
+QVariantList TalkSceneModel::saidWell() const
+{
+    QVariantList out;
+    if (!m_session || !m_app || m_session->stage() != TalkSession::Stage::end) return out;
+    for (const TalkSession::Entry& entry : m_session->linesSaidWell())
+        out.append(QVariantMap{{QStringLiteral("id"), entry.id},
+                               {QStringLiteral("line"), TalkLines::heard(m_app->course(), entry.heard, entry.japanese)}});
+    return out;
+}
+
+QVariantList TalkSceneModel::corrections() const
+{
+    QVariantList out;
+    if (!m_session || !m_app || m_session->stage() != TalkSession::Stage::end) return out;
+    const Course& course = m_app->course();
+    for (const TalkCorrection& correction : m_session->allCorrections()) {
+        const auto words = CorrectionMatching::saidWords(correction, m_session->entries());
+        QVariantMap said = words ? TalkLines::map(TalkLines::Shown{*words, std::nullopt, true})
+                                 : TalkLines::map(TalkLines::Shown{JapaneseText::plainWords(correction.said),
+                                                                   std::nullopt, false});
+        said.insert(QStringLiteral("found"), words.has_value());
+        const TalkLines::Shown better = TalkLines::shown(course, correction.better);
+        QVariantMap row;
+        row.insert(QStringLiteral("said"), said);
+        row.insert(QStringLiteral("better"), TalkLines::map(better));
+        row.insert(QStringLiteral("marks"), better.parsed ? TalkLines::marks(m_marks.marks(correction.said,
+                                                                                             correction.better))
+                                                          : QVariantList());
+        row.insert(QStringLiteral("why"), TalkLines::curly(correction.why));
+        out.append(row);
+    }
+    return out;
+}
+
+QVariantList TalkSceneModel::kept() const
+{
+    QVariantList out;
+    if (!m_session || !m_app) return out;
+    for (const Phrase& phrase : m_session->kept())
+        out.append(QVariantMap{{QStringLiteral("id"), phrase.id},
+                               {QStringLiteral("line"), HomeContent::japaneseLine(m_app->course(), phrase.text)},
+                               {QStringLiteral("translation"), phrase.translation}});
+    return out;
+}
+
+QString TalkSceneModel::playingID() const
+{
+    return m_app ? m_app->player().playingID().value_or(QString()) : QString();
+}
+
+QString TalkSceneModel::partnerInitial() const
+{
+    if (!m_session || !m_app) return {};
+    const auto speaker = m_app->course().speaker(m_session->scene().castID);
+    return speaker ? avatarInitial(speaker->name).value_or(QString()) : QString();
+}
+
+QString TalkSceneModel::partnerPortrait() const
+{
+    return m_session ? AvatarTile::portraitName(m_session->scene().castID).value_or(QString()) : QString();
+}
+
+void TalkSceneModel::playKept(const QString& phraseID)
+{
+    if (!m_session || !m_app) return;
+    for (const Phrase& phrase : m_session->kept())
+        if (phrase.id == phraseID) {
+            (void)startTask(m_app->scheduler(), m_app->player().playLine(phrase.id, phrase.text, AudioSpeed::natural,
+                                                                         m_app->course(), true));
+            return;
+        }
 }

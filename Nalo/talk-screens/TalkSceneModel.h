@@ -1,5 +1,6 @@
 #pragma once
 #include "AppModel.h"
+#include "CorrectionMatching.h"
 #include "KeyedTask.h"
 
 #include <QObject>
@@ -38,6 +39,17 @@ class TalkSceneModel : public QObject {
     // The summary's goal line and the labels of the goals still open, joined by ", ".
     Q_PROPERTY(QString goalsLine READ goalsLine NOTIFY changed)
     Q_PROPERTY(QString stillToDo READ stillToDo NOTIFY changed)
+    // The blocked panel's button: "Open Settings" or empty for none.
+    Q_PROPERTY(QString blockAction READ blockAction NOTIFY changed)
+    // The summary's cards. Lines said well: maps of id and line; corrections: maps of
+    // said (line), better (line), marks and why; kept phrases: maps of id, line and
+    // translation. Each line in the Japanese text view's form.
+    Q_PROPERTY(QVariantList saidWell READ saidWell NOTIFY changed)
+    Q_PROPERTY(QVariantList corrections READ corrections NOTIFY changed)
+    Q_PROPERTY(QVariantList kept READ kept NOTIFY changed)
+    Q_PROPERTY(QString playingID READ playingID NOTIFY playingChanged)
+    Q_PROPERTY(QString partnerInitial READ partnerInitial NOTIFY sessionChanged)
+    Q_PROPERTY(QString partnerPortrait READ partnerPortrait NOTIFY sessionChanged)
 public:
     explicit TalkSceneModel(QObject* parent = nullptr);
     ~TalkSceneModel() override;
@@ -58,6 +70,13 @@ public:
     QString goalsLine() const;
     QString stillToDo() const;
     QString prepNextTitle() const;
+    QString blockAction() const;
+    QVariantList saidWell() const;
+    QVariantList corrections() const;
+    QVariantList kept() const;
+    QString playingID() const;
+    QString partnerInitial() const;
+    QString partnerPortrait() const;
 
     // A partner line of course markup, as the Japanese text view shows it.
     Q_INVOKABLE QVariantMap japaneseLine(const QString& text) const;
@@ -66,6 +85,11 @@ public:
     Q_INVOKABLE void end();
     // The summary's "Done": back to the list.
     Q_INVOKABLE void done();
+    // Return: "See how it went" once the conversation is done, "Done" on the summary.
+    Q_INVOKABLE void returnPressed();
+    Q_INVOKABLE void blockActionPressed();
+    // A kept phrase heard again, as the learner's own playback.
+    Q_INVOKABLE void playKept(const QString& phraseID);
     // The screen came on screen / went away.
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void disappeared();
@@ -73,6 +97,7 @@ public:
 signals:
     void sessionChanged();
     void changed();
+    void playingChanged();
 
 private:
     void make();
@@ -83,4 +108,6 @@ private:
     std::unique_ptr<TalkSession> m_session;
     bool m_appliedDemo = false;
     std::unique_ptr<KeyedTask<qint64>> m_autoPlay;
+    // Marks are worked out once per correction, not on every pass of the summary.
+    mutable CorrectionMatching::MarksCache m_marks;
 };

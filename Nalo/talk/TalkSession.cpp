@@ -254,8 +254,9 @@ void TalkSession::startPrepSpeaking()
 void TalkSession::cancelPrepSpeaking()
 {
     if (!m_prepSpeaking) return;
-    m_prepSpeaking->cancel();
-    m_prepSpeaking.reset();
+    const std::unique_ptr<SpeakingSession> old = std::move(m_prepSpeaking);
+    old->cancel();
+    // Views let go of it while it still exists; it goes when this returns.
     emit prepChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Unicode {
@@ -228,6 +229,30 @@ QString nfc(QStringView text)
 {
     UErrorCode status = U_ZERO_ERROR;
     return normalize(icu::Normalizer2::getNFCInstance(status), text);
+}
+
+QString foldCaseAndWidth(QStringView text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* compatible = icu::Normalizer2::getNFKCInstance(status);
+    const Scalars all = scalars(text);
+    // Most Japanese text has nothing to fold: give it back as it is.
+    const bool plain = std::all_of(all.begin(), all.end(), [](char32_t s) {
+        const auto kind = u_getIntPropertyValue(UChar32(s), UCHAR_DECOMPOSITION_TYPE);
+        return kind != U_DT_WIDE && kind != U_DT_NARROW && !u_hasBinaryProperty(UChar32(s), UCHAR_CHANGES_WHEN_CASEFOLDED);
+    });
+    if (plain) return nfc(text);
+    icu::UnicodeString out;
+    for (char32_t s : all) {
+        const auto kind = u_getIntPropertyValue(UChar32(s), UCHAR_DECOMPOSITION_TYPE);
+        icu::UnicodeString mapped;
+        if ((kind == U_DT_WIDE || kind == U_DT_NARROW) && compatible && compatible->getDecomposition(UChar32(s), mapped))
+            out.append(mapped);
+        else
+            out.append(UChar32(s));
+    }
+    out.foldCase(U_FOLD_CASE_DEFAULT);
+    return nfc(fromIcu(out));
 }
 
 }

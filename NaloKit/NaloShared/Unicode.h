@@ -79,4 +79,8 @@ int digitValue(char32_t scalar);
 QString nfkc(QStringView text);
 QString nfc(QStringView text);
 
+// Case- and width-insensitive form, with no locale: full case folding and the wide and
+// narrow compatibility mappings only (① stays ①), composed (half-width ｶﾞ gives ガ).
+QString foldCaseAndWidth(QStringView text);
+
 }

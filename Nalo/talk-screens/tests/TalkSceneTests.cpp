@@ -123,9 +123,9 @@ TEST_F(Talk, TheSceneHostLoadsEachStage)
     auto* host = qobject_cast<QQuickItem*>(made.get());
     EXPECT_EQ(host->property("title").toString(), QStringLiteral("At the café"));
     EXPECT_NE(findItem(host, QStringLiteral("talk.prep.count")), nullptr);
-    auto* skip = findItem(host, QStringLiteral("talk.skip"));
-    ASSERT_NE(skip, nullptr);
-    QMetaObject::invokeMethod(skip, "clicked");
+    EXPECT_EQ(host->property("toolbarText").toString(), QStringLiteral("Skip"));
+    EXPECT_EQ(host->property("toolbarProbe").toString(), QStringLiteral("talk.skip"));
+    QMetaObject::invokeMethod(host, "toolbarTriggered");
     QCoreApplication::processEvents();
     EXPECT_NE(findItem(host, QStringLiteral("talk.conversation")), nullptr);
 }

@@ -1,0 +1,154 @@
+#include "../../talk/tests/TalkFixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// A Talk scene screen in a window of its own, in a demo state, with the keyboard.
+class TalkView : public Talk {
+public:
+    QQuickItem* show(const char* demo, int width = 1180, int height = 780)
+    {
+        options.screen = QStringLiteral("talk");
+        options.demo = QString::fromLatin1(demo);
+        app().setTalkScenes({scene()});
+        app().setTalkPath({Route::talk(QStringLiteral("cafe"))});
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Nalo\nTalkSceneHost { sceneID: \"cafe\" }",
+                          QUrl(QStringLiteral("qrc:/TalkViewTest.qml")));
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        made.reset(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
+        auto* host = qobject_cast<QQuickItem*>(made.get());
+        host->setParentItem(window.contentItem());
+        host->setSize(QSizeF(width, height));
+        window.resize(width, height);
+        window.show();
+        window.requestActivate();
+        host->forceActiveFocus();
+        pass();
+        return host;
+    }
+    void pass()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            scheduler.advance();
+        }
+    }
+    QQuickItem* find(const QString& name) const { return find(window.contentItem(), name); }
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name && from->isVisible()) return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name)) return found;
+        return nullptr;
+    }
+    TalkSession* session() { return qobject_cast<TalkSession*>(app().activeTalk.data()); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> made;
+};
+
+TEST_F(TalkView, TheConversationShowsItsParts)
+{
+    show("talk-mid");
+    for (const char* name : {"talk.conversation", "talk.header", "talk.scroll", "talk.name", "talk.goalCount",
+                             "talk.controls", "talk", "talk.help", "talk.help.label", "bottom"})
+        EXPECT_NE(find(QString::fromLatin1(name)), nullptr) << name;
+    ASSERT_NE(session(), nullptr);
+    // Every learner line with corrections shows them under it.
+    for (const auto& entry : session()->entries())
+        if (!entry.corrections.isEmpty())
+            EXPECT_NE(find(QStringLiteral("talk.why.%1").arg(entry.id)), nullptr) << entry.id;
+}
+
+TEST_F(TalkView, TheFailedLineCarriesTryAgain)
+{
+    show("talk-failed");
+    EXPECT_NE(find(QStringLiteral("talk.retry")), nullptr);
+    EXPECT_EQ(find(find(QStringLiteral("talk.controls")), QStringLiteral("talk.problem")), nullptr);  // the bubble tells it
+}
+
+TEST_F(TalkView, ReturnFinishesAndLeavesTheSummary)
+{
+    show("talk-mid");
+    session()->setDone(true);
+    pass();
+    EXPECT_NE(find(QStringLiteral("talk.seeHow")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("talk")), nullptr);  // no talk button once done
+    QTest::keyClick(&window, Qt::Key_Return);
+    pass();
+    EXPECT_EQ(session()->stage(), TalkSession::Stage::end);
+    // The kept phrases are worked out away from the main thread: let them in.
+    ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
+    pass();
+    EXPECT_NE(find(QStringLiteral("talk.end.title")), nullptr);
+    EXPECT_NE(find(QStringLiteral("talk.end.keep")), nullptr);
+    QTest::keyClick(&window, Qt::Key_Return);
+    pass();
+    EXPECT_TRUE(app().talkPath().isEmpty());
+}
+
+TEST_F(TalkView, HelpOpensBesideAndEscapeClosesIt)
+{
+    show("talk-mid");
+    const qreal wide = find(QStringLiteral("talk.conversation"))->width();
+    session()->setHelpShown(true);
+    pass();
+    QQuickItem* sheet = find(QStringLiteral("talk.help.sheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->width(), 340);
+    EXPECT_EQ(find(QStringLiteral("talk.conversation"))->width(), wide - 340);  // beside, not over
+    // Return in the field asks; it doesn't finish anything.
+    QQuickItem* field = find(QStringLiteral("talk.help.field"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    for (char c : std::string("water"))
+        QTest::keyClick(&window, c);
+    QTest::keyClick(&window, Qt::Key_Return);
+    pass();
+    EXPECT_EQ(session()->stage(), TalkSession::Stage::scene);
+    EXPECT_EQ(requests().size(), 0u);  // a help request, not a turn
+    QTest::keyClick(&window, Qt::Key_Escape);
+    pass();
+    EXPECT_FALSE(session()->helpShown());
+    EXPECT_EQ(find(QStringLiteral("talk.help.sheet")), nullptr);
+}
+
+TEST_F(TalkView, TheBlockedPanelStandsInAndRefusesSpace)
+{
+    show("talk-mid");
+    app().setNoMicrophone(true);
+    pass();
+    EXPECT_NE(find(QStringLiteral("talk.blocked")), nullptr);
+    EXPECT_NE(find(QStringLiteral("talk.goals")), nullptr);  // the header opens its goals here
+    EXPECT_EQ(find(QStringLiteral("talk.notice.action")), nullptr);  // nothing to change in the settings
+    EXPECT_FALSE(session()->spaceAccepts());
+    QTest::keyPress(&window, Qt::Key_Space);
+    pass();
+    EXPECT_EQ(session()->speaking()->phase().kind, SpeakingSession::PhaseKind::idle);
+    QTest::keyRelease(&window, Qt::Key_Space);
+}
+
+TEST_F(TalkView, AgainIsAccentColouredWhileItsLinePlays)
+{
+    show("talk-mid");
+    const auto partner = session()->lastPartnerEntry();
+    ASSERT_TRUE(partner);
+    QQuickItem* label = find(QStringLiteral("talk.again.label.%1").arg(partner->id));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("color").value<QColor>(), QColor(0x1D, 0x1D, 0x1F));
+    session()->replay(partner->id);
+    settle([&] { return app().player().playingID().has_value(); });
+    pass();
+    ASSERT_EQ(app().player().playingID(), session()->voiceKey(*partner));
+    EXPECT_EQ(label->property("color").value<QColor>(), QColor(0x1C, 0x4E, 0xD8));
+}
+
+}
