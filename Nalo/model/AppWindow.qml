@@ -8,7 +8,7 @@ Window {
     required property AppModel app
 
     objectName: "main"
-    title: "Amvi"
+    title: rootView.title
     minimumWidth: 900
     minimumHeight: 588
     width: 1180
@@ -20,6 +20,7 @@ Window {
 
     // The content of the window: every screen reads the app model from here.
     RootView {
+        id: rootView
         anchors.fill: parent
         app: window.app
         hostWindow: window

@@ -12,6 +12,9 @@ Item {
 
     property AppModel app
     property Window hostWindow
+    // The window's title: the shown screen's own ("Welcome to Amvi" on the onboarding),
+    // else the program's name.
+    readonly property string title: content.item && content.item.title !== undefined ? content.item.title : "Amvi"
 
     objectName: "root"
     ViewEnvironment.showRomaji: app ? app.showRomaji : true

@@ -43,7 +43,7 @@ QStringList filesIn(const QString& folder)
     return files;
 }
 
-TEST(AppWindow, OpensTitledAmviWithItsSizeLimitsAndTheAppModel)
+TEST(AppWindow, OpensOnTheOnboardingWithItsTitleSizeLimitsAndTheAppModel)
 {
     QTemporaryDir dir;
     TestScheduler scheduler;
@@ -55,7 +55,8 @@ TEST(AppWindow, OpensTitledAmviWithItsSizeLimitsAndTheAppModel)
     QQmlApplicationEngine engine;
     QQuickWindow* window = NaloApp::showWindow(engine, app.model());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->title(), QStringLiteral("Amvi"));
+    // A learner not yet onboarded starts on the onboarding, which titles the window.
+    EXPECT_EQ(window->title(), QStringLiteral("Welcome to Amvi"));
     EXPECT_EQ(window->objectName(), QStringLiteral("main"));
     EXPECT_EQ(window->minimumSize(), QSize(900, 588));
     EXPECT_EQ(window->size(), QSize(1180, 780));

@@ -115,9 +115,11 @@ TEST_F(ShellWindow, TheOnboardingUntilTheLearnerIsOnboarded)
     ASSERT_NE(show(*app), nullptr);
     EXPECT_TRUE(shows("onboarding"));
     EXPECT_EQ(item("sections"), nullptr);
+    EXPECT_EQ(window->title(), QStringLiteral("Welcome to Amvi"));
     app->finishOnboarding(true, false);
     settle();
     EXPECT_TRUE(shows("speakHome"));
+    EXPECT_EQ(window->title(), QStringLiteral("Amvi"));
 }
 
 TEST_F(ShellWindow, UnitPageLessonAndBack)

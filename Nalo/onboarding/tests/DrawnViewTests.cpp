@@ -1,0 +1,172 @@
+#include "OnboardingArt.h"
+#include "TileRowLayout.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+// The onboarding's drawn pieces in a window of their own.
+class DrawnViews : public ::testing::Test {
+public:
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+
+    void show(const QString& body, int width = 1000, int height = 600)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Nalo\n"
+                                         "Window { width: %1; height: %2; visible: true; color: \"#F2F4F7\"\n%3\n}\n")
+                              .arg(width)
+                              .arg(height)
+                              .arg(body)
+                              .toUtf8(),
+                          QUrl());
+        root.reset(component.create());
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(root.get());
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+    void set(const char* name, const char* property, const QVariant& value)
+    {
+        item(QString::fromLatin1(name))->setProperty(property, value);
+        QCoreApplication::processEvents();
+    }
+};
+
+}
+
+TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
+{
+    show(QStringLiteral("WordTileRow { objectName: \"row\"; text: \"コーヒー を お{願|ねが}いします\"; off: [2];"
+                        " flashes: [0.4] }"));
+    QQuickItem* row = item(QStringLiteral("row"));
+    ASSERT_NE(row, nullptr);
+    const auto* layout = row->property("layout").value<TileRowLayout*>();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(row->property("count").toInt(), 3);
+    EXPECT_EQ(row->width(), 1000);
+    EXPECT_EQ(row->height(), layout->height());
+    for (int k = 0; k < 3; ++k) {
+        QQuickItem* tile = item(QStringLiteral("ob.tile.%1").arg(k));
+        ASSERT_NE(tile, nullptr) << k;
+        EXPECT_EQ(tile->x(), layout->xs()[k]);
+        EXPECT_EQ(tile->width(), layout->widths()[k]);
+        QQuickItem* outline = findItem(tile, QStringLiteral("onboarding.tile.outline"));
+        QQuickItem* text = findItem(tile, QStringLiteral("onboarding.tile.text"));
+        ASSERT_TRUE(outline && text);
+        // Tile 0 flashes at 0.4, tile 1 not at all, tile 2 was heard differently.
+        EXPECT_DOUBLE_EQ(outline->opacity(), (QList<double>{0.4, 0, 1})[k]) << k;
+        EXPECT_EQ(outline->isVisible(), k != 1);
+        EXPECT_EQ(text->property("color").value<QColor>().name(), k == 2 ? "#1c4ed8" : "#1d1d1f") << k;
+        // The word fits its tile.
+        EXPECT_LE(text->width() * text->scale(), tile->width()) << k;
+    }
+    EXPECT_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.text"))
+                  ->property("text")
+                  .toString(),
+              QStringLiteral("お願いします"));
+
+    // Heard differently wins over the flash, whatever it is.
+    row->setProperty("flashes", QVariantList{0.0, 0.0, 0.2});
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
+                     1);
+    // Fewer tile words than laid-out words show fewer tiles.
+    row->setProperty("words", QStringList{QStringLiteral("コーヒー")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row->property("count").toInt(), 1);
+    EXPECT_EQ(item(QStringLiteral("ob.tile.1")), nullptr);
+}
+
+TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
+{
+    show(QStringLiteral("Column {\n"
+                        " LineWave { objectName: \"line\"; width: 300; heights: OnboardingArt.lineWaveHeights(40, 3);"
+                        "  t: 1; seconds: 2; rowHeight: 36 }\n"
+                        " LiveWave { objectName: \"live\"; level: 0.5; t: 0.3 }\n"
+                        " CheckingDots { objectName: \"dots\"; t: 0.2 } }"));
+    const QList<double> heights = OnboardingArt::lineWaveHeights(40, 3);
+    double right = 0;
+    for (int i = 0; i < 40; ++i) {
+        QQuickItem* bar = item(QStringLiteral("onboarding.wave.%1").arg(i));
+        ASSERT_NE(bar, nullptr) << i;
+        EXPECT_NEAR(bar->height(), heights[i] * 2, 1e-9);
+        EXPECT_EQ(bar->property("color").value<QColor>(), OnboardingArt::lineWaveColor(i, 40, 1, 2)) << i;
+        right = bar->x() + bar->width();
+    }
+    EXPECT_NEAR(right, 300, 1e-6);
+    set("line", "t", -0.5);
+    EXPECT_EQ(item(QStringLiteral("onboarding.wave.0"))->property("color").value<QColor>().name(), "#dce0e7");
+
+    for (int i = 0; i < 26; ++i)
+        EXPECT_DOUBLE_EQ(item(QStringLiteral("onboarding.live.%1").arg(i))->height(),
+                         OnboardingArt::liveWaveHeight(i, 26, 0.5, 0.3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(item(QStringLiteral("onboarding.dot.%1").arg(i))->opacity(),
+                         OnboardingArt::checkingDotOpacity(i, 0.2));
+}
+
+TEST_F(DrawnViews, SteamStartsUnseenAndRisesOverTheCup)
+{
+    show(QStringLiteral("Item { PorcelainCup { objectName: \"cup\"; x: 100; y: 200; width: 300; height: 225 }\n"
+                        " Steam { objectName: \"steam\"; x: 190; y: 17; width: 120; height: 120; t: 0 } }"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(item(QStringLiteral("onboarding.wisp.%1").arg(i))->isVisible()) << i;
+    set("steam", "t", 1.0);
+    QQuickItem* wisp = item(QStringLiteral("onboarding.wisp.0"));
+    EXPECT_TRUE(wisp->isVisible());
+    EXPECT_NEAR(wisp->y(), -OnboardingArt::wispRise(0, 1.0, false) * 1.5, 1e-9);
+    EXPECT_NEAR(wisp->property("trimEnd").toDouble(), 0.42, 1e-9);
+    set("steam", "reduce", true);
+    EXPECT_EQ(wisp->y(), 0);
+    EXPECT_EQ(wisp->property("trimEnd").toDouble(), 1);
+    QQuickItem* painting = item(QStringLiteral("onboarding.cup.painting"));
+    ASSERT_NE(painting, nullptr);
+    EXPECT_EQ(painting->size(), QSizeF(300, 225));
+}
+
+// Pictures to look at: NALO_ONBOARDING_SHOTS names a folder for them.
+TEST_F(DrawnViews, PicturesOfTheDrawings)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    show(QStringLiteral(
+             "Item { anchors.fill: parent\n"
+             " WordTileRow { y: 30; text: \"コーヒー を お{願|ねが}いします\"; off: [1]; flashes: [0, 0, 0.55] }\n"
+             " WordTileRow { y: 130; text: \"すみません、ホット コーヒー を ひとつ お{願|ねが}いします\";"
+             "  rowScale: 0.7 }\n"
+             " Wordmark { x: 40; y: 210; width: 420; height: 180; t: 10 }\n"
+             " PorcelainCup { x: 600; y: 300; width: 200; height: 150 }\n"
+             " Steam { x: 660; y: 178; width: 80; height: 80; t: 1.4 }\n"
+             " LineWave { x: 60; y: 430; width: 400; heights: OnboardingArt.lineWaveHeights(40, 3);"
+             "  t: 1.2; seconds: 2; rowHeight: 18 }\n"
+             " LiveWave { x: 60; y: 470; width: 260; height: 44; level: 0.7; t: 0.4 }\n"
+             " CheckingDots { x: 400; y: 488; t: 0.1 } }"),
+         1000, 560);
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(30);
+    }
+    window->grabWindow().save(folder + QStringLiteral("/drawings.png"));
+}
