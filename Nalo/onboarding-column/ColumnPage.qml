@@ -4,7 +4,7 @@ import Nalo
 // The column's page: the scene of the current beat, laid out at the width it is given
 // and as tall as its content. The frame shows one and measures hidden copies of it.
 Item {
-    id: page
+    id: scenePage
 
     property AppModel app
     property OnboardingFlow flow
@@ -21,9 +21,9 @@ Item {
         id: scene
         x: 20
         y: 8
-        width: page.width - 40
+        width: scenePage.width - 40
         sourceComponent: [titleBlock, promise, hearHer, micBlock, yourOrder, sheAsks, yourAnswer, coffee,
-                          hearYourself, howItContinues][page.beat]
+                          hearYourself, howItContinues][scenePage.beat]
     }
 
     Component {
@@ -35,8 +35,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
                 height: 900 / 7
-                t: page.model.since("appear")
-                reduce: page.reduce
+                t: scenePage.model.since("appear")
+                reduce: scenePage.reduce
             }
             ColumnText {
                 width: parent.width
@@ -45,7 +45,7 @@ Item {
                 color: "#6E6E73"
                 horizontalAlignment: Text.AlignHCenter
                 probe: "ob.tagline"
-                opacity: page.model.fadeIn("appear", 5.8, 0.6, page.now)
+                opacity: scenePage.model.fadeIn("appear", 5.8, 0.6, scenePage.now)
             }
         }
     }
@@ -58,13 +58,13 @@ Item {
                 width: parent.width
                 style: TextStyles.LargeTitle
                 text: "In a minute, you\u2019ll order a coffee in Japanese."
-                opacity: page.model.fadeIn("promise", 0, 0.5, page.now)
+                opacity: scenePage.model.fadeIn("promise", 0, 0.5, scenePage.now)
             }
             ColumnPartnerCard {
                 width: parent.width
-                page: page
+                page: scenePage
                 line: 0
-                opacity: page.model.fadeIn("promise", 1.1, 0.45, page.now)
+                opacity: scenePage.model.fadeIn("promise", 1.1, 0.45, scenePage.now)
             }
         }
     }
@@ -75,11 +75,11 @@ Item {
             spacing: 20
             ColumnPartnerCard {
                 width: parent.width
-                page: page
+                page: scenePage
                 line: 0
             }
             Row {
-                visible: page.flow.soundOff
+                visible: scenePage.flow.soundOff
                 width: parent.width
                 spacing: 6
                 Text {
@@ -90,7 +90,7 @@ Item {
                 }
                 ColumnText {
                     width: parent.width - 21
-                    text: page.model.soundOffText
+                    text: scenePage.model.soundOffText
                     base: 15
                     color: "#4D4D52"
                     probe: "ob.soundOff"
@@ -102,7 +102,7 @@ Item {
     Component {
         id: micBlock
         ColumnMicBlock {
-            page: page
+            page: scenePage
         }
     }
 
@@ -112,11 +112,11 @@ Item {
             spacing: 20
             ColumnYourCard {
                 width: parent.width
-                page: page
+                page: scenePage
             }
             ColumnTalkArea {
                 width: parent.width
-                page: page
+                page: scenePage
             }
         }
     }
@@ -127,11 +127,11 @@ Item {
             spacing: 20
             ColumnPartnerCard {
                 width: parent.width
-                page: page
+                page: scenePage
                 line: 1
             }
             Column {
-                visible: page.flow.tilesOf(4).length > 0
+                visible: scenePage.flow.tilesOf(4).length > 0
                 width: parent.width
                 spacing: 8
                 ColumnText {
@@ -143,10 +143,10 @@ Item {
                 }
                 ColumnTileRow {
                     width: parent.width
-                    tiles: page.flow.tilesOf(4)
-                    text: page.model.orderText
+                    tiles: scenePage.flow.tilesOf(4)
+                    text: scenePage.model.orderText
                     off: []
-                    reduce: page.reduce
+                    reduce: scenePage.reduce
                     probed: true
                 }
             }
@@ -159,18 +159,18 @@ Item {
             spacing: 20
             ColumnPartnerCard {
                 width: parent.width
-                page: page
+                page: scenePage
                 line: 1
                 quiet: true
                 greyed: true
             }
             ColumnYourCard {
                 width: parent.width
-                page: page
+                page: scenePage
             }
             ColumnTalkArea {
                 width: parent.width
-                page: page
+                page: scenePage
             }
         }
     }
@@ -181,20 +181,20 @@ Item {
             spacing: 20
             ColumnPartnerCard {
                 width: parent.width
-                page: page
+                page: scenePage
                 line: 2
             }
             ColumnCup {
                 anchors.horizontalCenter: parent.horizontalCenter
-                page: page
-                opacity: page.model.fadeIn("coffee", 0.4, 0.6, page.now)
+                page: scenePage
+                opacity: scenePage.model.fadeIn("coffee", 0.4, 0.6, scenePage.now)
             }
             ColumnHeading {
                 width: parent.width
                 style: TextStyles.Title2
                 horizontalAlignment: Text.AlignHCenter
                 text: "You just ordered a coffee in Japanese."
-                opacity: page.model.fadeIn("coffee", 1.6, 0.5, page.now)
+                opacity: scenePage.model.fadeIn("coffee", 1.6, 0.5, scenePage.now)
                 ProbeMark { name: "ob.ordered" }
             }
         }
@@ -203,35 +203,35 @@ Item {
     Component {
         id: hearYourself
         Column {
-            readonly property bool takes: page.flow.yourTakes.length > 0
+            readonly property bool takes: scenePage.flow.yourTakes.length > 0
             spacing: 20
             ColumnHeading {
                 width: parent.width
                 style: TextStyles.Title
-                text: page.model.hearYourselfHeading
+                text: scenePage.model.hearYourselfHeading
             }
             ColumnText {
                 visible: !parent.takes
                 width: parent.width
-                text: page.flow.hearYourselfMicText
+                text: scenePage.flow.hearYourselfMicText
                 base: 15
                 color: "#4D4D52"
                 probe: "ob.hearNextTo"
             }
             ColumnHearRow {
                 width: parent.width
-                page: page
+                page: scenePage
                 row: 0
             }
             ColumnHearRow {
                 width: parent.width
-                page: page
+                page: scenePage
                 row: 1
             }
             ColumnTakesBlock {
                 visible: parent.takes
                 width: parent.width
-                page: page
+                page: scenePage
             }
         }
     }
@@ -260,7 +260,7 @@ Item {
                         symbol: modelData[0]
                         title: modelData[1]
                         subtitle: modelData[2]
-                        opacity: page.model.fadeIn("close", 0.3 + 0.2 * index, 0.4, page.now)
+                        opacity: scenePage.model.fadeIn("close", 0.3 + 0.2 * index, 0.4, scenePage.now)
                     }
                 }
             }

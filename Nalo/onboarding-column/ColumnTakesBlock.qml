@@ -23,7 +23,7 @@ Column {
             objectName: "ob.keep"
             symbol: block.kept ? "checkmark" : ""
             symbolSize: 11
-            title: block.kept ? "Kept" : "Keep"
+            title: block.page.model.keepLabel
             hint: block.page.model.keepHint
             probe: "ob.keep"
             onClicked: block.page.actions.keep()

@@ -14,7 +14,7 @@ Item {
     readonly property var tiles: flow.tiles
     readonly property string phraseText: model.phrase.text !== undefined ? model.phrase.text : ""
 
-    implicitHeight: Math.max(reservation.implicitHeight, instruction.visible ? instruction.implicitHeight : 0,
+    implicitHeight: Math.max(reservation.implicitHeight, area.model.instructionShown ? instruction.implicitHeight : 0,
                              talk.implicitHeight)
     height: implicitHeight
 
@@ -46,6 +46,7 @@ Item {
 
     Column {
         id: instruction
+        objectName: "ob.instructionLayer"
         visible: area.model.instructionShown
         width: parent.width
         spacing: 6

@@ -30,8 +30,9 @@ WordFlow {
             required property int index
             readonly property bool heardOff: row.off.indexOf(index) >= 0
             word: row.tiles[index]
-            width: layout.widths[index]
-            height: layout.tileHeight
+            // The flow gives each tile its implicit size.
+            implicitWidth: layout.widths[index]
+            implicitHeight: layout.tileHeight
             fontSize: layout.fontSize
             flash: 0
             off: heardOff

@@ -10,11 +10,13 @@ Card {
     readonly property var phrase: page.model.phrase
     readonly property bool ready: page.flow.tilesReady
 
-    visible: phrase.id !== undefined
+    readonly property bool hasPhrase: phrase.id !== undefined
+
+    visible: hasPhrase
     radius: 28
     fill: Qt.rgba(1, 1, 1, 0.94)
     lift: 1
-    height: visible ? content.implicitHeight + 36 : 0
+    height: hasPhrase ? content.implicitHeight + 36 : 0
     ProbeMark { name: "ob.yourCard" }
 
     Column {

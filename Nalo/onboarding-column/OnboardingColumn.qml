@@ -81,11 +81,13 @@ Item {
             }
 
             // One copy of the page per candidate size, each at its own size, laid out but
-            // never seen, heard or probed.
+            // never seen, touched, heard or probed. Transparent rather than invisible: the
+            // word flows lay out only what is visible.
             Item {
                 objectName: "ob.measure"
                 width: pageArea.width
-                visible: false
+                opacity: 0
+                enabled: false
                 Accessible.ignored: true
                 ViewEnvironment.layoutProbe: null
                 Repeater {
@@ -93,7 +95,7 @@ Item {
                     ColumnPage {
                         required property int modelData
                         width: pageArea.width
-                        ViewEnvironment.textScale: ColumnFit.textScaleOf(modelData)
+                        ViewEnvironment.textScale: fit.textScaleOf(modelData)
                         app: column.app
                         flow: column.flow
                         actions: column.actions

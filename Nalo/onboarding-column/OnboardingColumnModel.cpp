@@ -3,13 +3,13 @@
 #include "AppModel.h"
 #include "HomeContent.h"
 #include "OnboardingMarks.h"
-#include "OnboardingScreen.h"
 #include "Player.h"
+#include "StageCurves.h"
+#include "StageGeometry.h"
 
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <cmath>
 
 double OnboardingColumnModel::fadeIn(std::optional<double> elapsed, double delay, double duration, bool reduce)
 {
@@ -17,8 +17,7 @@ double OnboardingColumnModel::fadeIn(std::optional<double> elapsed, double delay
     const double x = *elapsed - delay;
     if (x < 0) return 0;
     if (reduce) return std::min(x / 0.3, 1.0);
-    const double p = duration > 0 ? std::min(x / duration, 1.0) : 1.0;
-    return 1 - std::pow(1 - p, 3);
+    return StageCurves::easeOut(duration > 0 ? std::min(x / duration, 1.0) : 1.0);
 }
 
 QString OnboardingColumnModel::controlsFor(Beat beat, bool saidInHead, bool noMicrophone)
@@ -52,9 +51,7 @@ bool OnboardingColumnModel::instructionShownFor(Beat beat, bool tilesReady, std:
 double OnboardingColumnModel::understoodOpacityFor(std::optional<double> sinceTiles, qint64 tiles, bool reduce)
 {
     // The same moment the screen's result presentation waits for: the last tile has landed.
-    const qint64 m = std::max<qint64>(tiles, 1);
-    const double delay = OnboardingScreen::settle(reduce) + OnboardingScreen::lastTile(m, reduce);
-    return fadeIn(sinceTiles, delay, 0.35, reduce);
+    return fadeIn(sinceTiles, StageGeometry::settle(tiles, reduce), 0.35, reduce);
 }
 
 OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind phase, bool holdBlocked,
@@ -65,41 +62,13 @@ OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind p
     flags.blocked = holdBlocked;
     flags.dimmed = (holdBlocked || tilesReady) && phase != PhaseKind::checking;
     flags.disabled = tilesReady || holdBlocked;
-    flags.label = flags.listening ? QStringLiteral("Listening")
-                  : tilesReady    ? QString()
-                  : holdBlocked   ? QStringLiteral("Listen first")
-                                  : QStringLiteral("Hold to talk");
+    flags.label = StageTexts::holdLabel(flags.listening, tilesReady, holdBlocked);
     return flags;
 }
 
 bool OnboardingColumnModel::pressSendsFor(bool drawnListening, PhaseKind phase)
 {
     return !drawnListening && (phase == PhaseKind::idle || phase == PhaseKind::result);
-}
-
-QString OnboardingColumnModel::instructionTitleFor(bool noMicrophone, bool saidInHead)
-{
-    if (noMicrophone) return QStringLiteral("No microphone was found. Say it in your head.");
-    if (saidInHead) return QStringLiteral("Say it in your head, then reveal.");
-    return QStringLiteral("Hold, and order a hot coffee.");
-}
-
-QString OnboardingColumnModel::instructionLineFor(bool noMicrophone, bool saidInHead)
-{
-    return saidInHead || noMicrophone ? QStringLiteral("Listen to the line first.")
-                                      : QStringLiteral("Listen, then hold and say it.");
-}
-
-QString OnboardingColumnModel::hintTextFor(const std::optional<QString>& note, const std::optional<QString>& hint,
-                                           const std::optional<SpeechOutcome::Kind>& outcome, const QString& partner)
-{
-    if (note) return *note;
-    if (hint) return *hint;
-    if (outcome == SpeechOutcome::Kind::close)
-        return QStringLiteral("Almost. Listen to ") + partner + QStringLiteral(", then try again.");
-    if (outcome == SpeechOutcome::Kind::notQuite)
-        return QStringLiteral("Not quite. Listen to ") + partner + QStringLiteral(", then try again.");
-    return {};
 }
 
 void OnboardingColumnModel::setFlow(OnboardingFlow* flow)
@@ -221,12 +190,13 @@ double OnboardingColumnModel::instructionOpacity() const
 
 QString OnboardingColumnModel::instructionTitle() const
 {
-    return instructionTitleFor(noMicrophone(), m_flow && m_flow->saidInHead());
+    // The narrow design's texts: the column has no desktop wording.
+    return StageTexts::instruction(noMicrophone(), m_flow && m_flow->saidInHead(), false);
 }
 
 QString OnboardingColumnModel::instructionLine() const
 {
-    return instructionLineFor(noMicrophone(), m_flow && m_flow->saidInHead());
+    return StageTexts::instructionSub(noMicrophone(), m_flow && m_flow->saidInHead(), false);
 }
 
 bool OnboardingColumnModel::understoodShown() const
@@ -247,12 +217,12 @@ QString OnboardingColumnModel::hintText() const
     if (!m_flow) return {};
     std::optional<SpeechOutcome::Kind> kind;
     if (m_flow->outcome()) kind = m_flow->outcome()->kind;
-    return hintTextFor(m_flow->note(), m_flow->hint(), kind, m_flow->partnerName());
+    return StageTexts::hint(m_flow->noteText(), m_flow->hintText(), kind, m_flow->partnerName());
 }
 
 QString OnboardingColumnModel::reservationHint() const
 {
-    return hintTextFor(std::nullopt, std::nullopt, SpeechOutcome::Kind::close, m_flow ? m_flow->partnerName() : QString());
+    return StageTexts::hint({}, {}, SpeechOutcome::Kind::close, m_flow ? m_flow->partnerName() : QString());
 }
 
 OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlags() const
@@ -286,31 +256,32 @@ QString OnboardingColumnModel::playingID() const
 
 QString OnboardingColumnModel::soundOffText() const
 {
-    return QStringLiteral("Turn your sound up to hear ") + (m_flow ? m_flow->partnerName() : QString())
-           + QStringLiteral(".");
+    return StageTexts::soundOff(m_flow ? m_flow->partnerName() : QString());
 }
 
 QString OnboardingColumnModel::hearYourselfHeading() const
 {
-    return m_flow && !m_flow->yourTakes().isEmpty() ? QStringLiteral("You, speaking Japanese.")
-                                                    : QStringLiteral("Your first Japanese.");
+    return StageTexts::hearTitle(m_flow && !m_flow->yourTakes().isEmpty());
 }
 
 QString OnboardingColumnModel::takesNote() const
 {
-    return m_flow && m_flow->kept() ? QStringLiteral("Kept in Review, as Your first words.")
-                                    : QStringLiteral("Your takes are deleted when you finish.");
+    return StageTexts::takes(m_flow && m_flow->kept());
+}
+
+QString OnboardingColumnModel::keepLabel() const
+{
+    return StageTexts::keepLabel(m_flow && m_flow->kept());
 }
 
 QString OnboardingColumnModel::keepHint() const
 {
-    return m_flow && m_flow->kept() ? QStringLiteral("Removes them from Review")
-                                    : QStringLiteral("Keeps your two takes in Review");
+    return StageTexts::keepHint(m_flow && m_flow->kept());
 }
 
 QString OnboardingColumnModel::shareHint() const
 {
-    return QStringLiteral("Shares your two takes, each followed by ") + (m_flow ? m_flow->partnerName() : QString());
+    return StageTexts::shareHint(m_flow ? m_flow->partnerName() : QString());
 }
 
 bool OnboardingColumnModel::inHead() const

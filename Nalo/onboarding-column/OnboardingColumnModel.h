@@ -57,6 +57,7 @@ class OnboardingColumnModel : public QObject {
     Q_PROPERTY(QString soundOffText READ soundOffText NOTIFY changed)
     Q_PROPERTY(QString hearYourselfHeading READ hearYourselfHeading NOTIFY changed)
     Q_PROPERTY(QString takesNote READ takesNote NOTIFY changed)
+    Q_PROPERTY(QString keepLabel READ keepLabel NOTIFY changed)
     Q_PROPERTY(QString keepHint READ keepHint NOTIFY changed)
     Q_PROPERTY(QString shareHint READ shareHint NOTIFY changed)
     // Saying it in the head: on that path, or no microphone was found.
@@ -89,11 +90,6 @@ public:
     static HoldFlags holdFlagsFor(PhaseKind phase, bool holdBlocked, bool tilesReady);
     // A press goes out only when the control was not drawn listening and the session can start a take.
     static bool pressSendsFor(bool drawnListening, PhaseKind phase);
-    static QString instructionTitleFor(bool noMicrophone, bool saidInHead);
-    static QString instructionLineFor(bool noMicrophone, bool saidInHead);
-    // The first of the note, the hint and the sentence for a close or missed take.
-    static QString hintTextFor(const std::optional<QString>& note, const std::optional<QString>& hint,
-                               const std::optional<SpeechOutcome::Kind>& outcome, const QString& partner);
 
     OnboardingFlow* flow() const { return m_flow; }
     void setFlow(OnboardingFlow* flow);
@@ -135,6 +131,7 @@ public:
     QString soundOffText() const;
     QString hearYourselfHeading() const;
     QString takesNote() const;
+    QString keepLabel() const;
     QString keepHint() const;
     QString shareHint() const;
     bool inHead() const;

@@ -117,16 +117,6 @@ TEST(TalkArea, TheInstructionLeavesForGoodSoonAfterTheFirstPress)
     EXPECT_FALSE(Model::instructionShownFor(Beat::yourAnswer, false, std::nullopt));
 }
 
-TEST(TalkArea, InstructionTextsNameTheWayToAnswer)
-{
-    EXPECT_EQ(Model::instructionTitleFor(false, false), QStringLiteral("Hold, and order a hot coffee."));
-    EXPECT_EQ(Model::instructionLineFor(false, false), QStringLiteral("Listen, then hold and say it."));
-    EXPECT_EQ(Model::instructionTitleFor(false, true), QStringLiteral("Say it in your head, then reveal."));
-    EXPECT_EQ(Model::instructionTitleFor(true, false), QStringLiteral("No microphone was found. Say it in your head."));
-    EXPECT_EQ(Model::instructionLineFor(true, false), QStringLiteral("Listen to the line first."));
-    EXPECT_EQ(Model::instructionLineFor(false, true), QStringLiteral("Listen to the line first."));
-}
-
 struct UnderstoodCase {
     const char* name;
     std::optional<double> sinceTiles;
@@ -154,21 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UnderstoodCase{"ReducedFourTilesHalfway", 0.69, 4, true, 0.5},
                       UnderstoodCase{"ReducedFourTilesWhole", 0.84, 4, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TalkArea, HintPrefersTheNoteThenTheHintThenTheOutcome)
-{
-    using Kind = SpeechOutcome::Kind;
-    const QString name = QStringLiteral("Aoi");
-    EXPECT_EQ(Model::hintTextFor(QStringLiteral("note"), QStringLiteral("hint"), Kind::close, name),
-              QStringLiteral("note"));
-    EXPECT_EQ(Model::hintTextFor(std::nullopt, QStringLiteral("hint"), Kind::close, name), QStringLiteral("hint"));
-    EXPECT_EQ(Model::hintTextFor(std::nullopt, std::nullopt, Kind::close, name),
-              QStringLiteral("Almost. Listen to Aoi, then try again."));
-    EXPECT_EQ(Model::hintTextFor(std::nullopt, std::nullopt, Kind::notQuite, name),
-              QStringLiteral("Not quite. Listen to Aoi, then try again."));
-    EXPECT_TRUE(Model::hintTextFor(std::nullopt, std::nullopt, Kind::understood, name).isEmpty());
-    EXPECT_TRUE(Model::hintTextFor(std::nullopt, std::nullopt, std::nullopt, name).isEmpty());
-}
 
 // MARK: - Over a running flow
 
@@ -205,6 +180,9 @@ TEST_F(ColumnOverFlow, TheInstructionShowsOnceTheLineIsHeardAndGoesAfterTheFirst
     frame();
     EXPECT_TRUE(model.instructionShown());
     EXPECT_EQ(model.instructionOpacity(), 0);
+    // The narrow wording: no Space key.
+    EXPECT_EQ(model.instructionTitle(), QStringLiteral("Hold, and order a hot coffee."));
+    EXPECT_EQ(model.instructionLine(), QStringLiteral("Listen, then hold and say it."));
     EXPECT_EQ(model.holdLabel(), QStringLiteral("Listen first"));
 
     screen->appear();
