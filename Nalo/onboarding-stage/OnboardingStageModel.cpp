@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "AudioSpeed.h"
+#include "HomeContent.h"
+#include "JapaneseText.h"
+#include "Markup.h"
 #include "Player.h"
 #include "Recorder.h"
 
@@ -160,7 +163,21 @@ void OnboardingStageModel::takePhrases()
     s.hasOrderPhrase = s.hasAnswerPhrase = false;
     s.orderRow = s.orderSmall = s.answerRow = s.answerSmall = {};
     s.partnerName.clear();
+    m_yourLines = {QVariantMap(), QVariantMap()};
     if (!m_flow) return;
+    for (int index = 0; index < 2; ++index) {
+        const auto phrase = m_flow->phrase(index == 0 ? Beat::yourOrder : Beat::yourAnswer);
+        if (!phrase) continue;
+        const auto parsed = Markup::parse(phrase->text);
+        const qint64 words = std::max<qint64>(
+            1, parsed ? parsed->words.size() : JapaneseText::plainWords(phrase->text).size());
+        QVariantList heights;
+        for (const double h : LineWaveHeights::heights(16, words)) heights.append(h);
+        m_yourLines[index] = QVariantMap{{QStringLiteral("id"), phrase->id},
+                                         {QStringLiteral("japanese"), HomeContent::japaneseLine(m_flow->app().course(), phrase->text)},
+                                         {QStringLiteral("translation"), phrase->translation},
+                                         {QStringLiteral("waveHeights"), heights}};
+    }
     const auto style = rowStyle(s.mac);
     if (const auto order = m_flow->phrase(Beat::yourOrder)) {
         s.hasOrderPhrase = true;

@@ -65,6 +65,8 @@ class OnboardingStageModel : public QObject {
     Q_PROPERTY(Placement chip2 READ chip2 NOTIFY changed)
     Q_PROPERTY(Placement chip3 READ chip3 NOTIFY changed)
     Q_PROPERTY(Placement skip READ skip NOTIFY changed)
+    // The learner's two lines: {id, japanese, translation, waveHeights}; empty maps without a phrase.
+    Q_PROPERTY(QVariantList yourLines READ yourLines NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList orderTiles READ orderTiles NOTIFY changed)
     Q_PROPERTY(QVariantList answerTiles READ answerTiles NOTIFY changed)
     Q_PROPERTY(QStringList orderWords READ orderWords NOTIFY changed)
@@ -171,6 +173,7 @@ public:
     Placement chip2() const { return m_frame.chips[2]; }
     Placement chip3() const { return m_frame.chips[3]; }
     Placement skip() const { return m_frame.skip; }
+    QVariantList yourLines() const { return m_yourLines; }
     QVariantList orderTiles() const;
     QVariantList answerTiles() const;
     QStringList orderWords() const { return m_orderWords; }
@@ -252,6 +255,7 @@ private:
     double m_cupScale = 1;
     StageSnapshot m_snapshot;
     StageFrame m_frame;
+    QVariantList m_yourLines;
     QStringList m_orderWords;
     QStringList m_answerWords;
     std::array<double, 2> m_durations{0, 0};

@@ -42,6 +42,9 @@ QString Symbols::glyph(const QString& name)
         {QStringLiteral("speaker"), 0xe04e},                       // volume_mute
         {QStringLiteral("speaker.wave.2"), 0xe050},                // volume_up
         {QStringLiteral("mic.slash.fill"), 0xe02b},                // mic_off
+        {QStringLiteral("arrow.left.arrow.right"), 0xe8d4},        // swap_horiz
+        {QStringLiteral("square.and.arrow.up"), 0xe80d},           // share
+        {QStringLiteral("translate"), 0xe8e2},                     // translate
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.constEnd() ? QString() : QString(QChar(*it));

@@ -69,9 +69,16 @@ TEST_F(View, TitleStageAndBeginOnTheFirstBeat)
     EXPECT_EQ(app().activeOnboarding.data(), viewFlow());
     QQuickItem* begin = item("onboarding.begin");
     ASSERT_NE(begin, nullptr);
+    // "Begin" rises once the name has written itself, and takes clicks from 6 s on.
+    const auto frameAt = [&](Duration later) {
+        scheduler.advance(later);
+        item("view")->setProperty("now", viewFlow()->clockSeconds());
+    };
+    frameAt(std::chrono::milliseconds(7000));
     EXPECT_TRUE(begin->isVisible());
     QMetaObject::invokeMethod(begin, "clicked");
     EXPECT_EQ(viewFlow()->beat(), Beat::promise);
+    frameAt(std::chrono::seconds(1));
     EXPECT_FALSE(begin->isVisible());
 }
 
@@ -128,7 +135,7 @@ TEST_F(View, CafeComesInWithThePromise)
         ASSERT_NE(cafe, nullptr);
         // The frame's moment as the display tick would set it.
         const auto frame = [&] { item("view")->setProperty("now", viewFlow()->clockSeconds()); };
-        scheduler.advance(std::chrono::seconds(1));
+        scheduler.advance(std::chrono::seconds(7));
         frame();
         EXPECT_EQ(cafe->opacity(), 0);
         QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
