@@ -1,0 +1,26 @@
+import QtQuick
+import Nalo
+
+// The column's primary button: the program's black button, 34 tall, with a label at
+// the design size that wraps.
+PrimaryButton {
+    id: button
+
+    property string probe: "ob.primary"
+
+    buttonHeight: 34
+    shadow: true
+    fitted: false
+    Accessible.name: text
+
+    contentItem: ColumnText {
+        text: button.text
+        base: 17
+        weight: 600
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    ProbeMark { name: button.probe }
+}

@@ -1,0 +1,63 @@
+#include "ColumnTileRowLayout.h"
+
+#include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ColumnTileScale, FollowsTheTextSizeRoundedAndCapped)
+{
+    EXPECT_DOUBLE_EQ(ColumnTileRowLayout::scaleFor(1), 1);
+    EXPECT_DOUBLE_EQ(ColumnTileRowLayout::scaleFor(1.234), 1.23);
+    EXPECT_DOUBLE_EQ(ColumnTileRowLayout::scaleFor(1.235001), 1.24);
+    EXPECT_DOUBLE_EQ(ColumnTileRowLayout::scaleFor(1.6), 1.6);
+    EXPECT_DOUBLE_EQ(ColumnTileRowLayout::scaleFor(3.12), 1.6);
+}
+
+TEST(ColumnTiles, ShowAsManyTilesAsBothListsHaveAtTheScaledSizes)
+{
+    OnboardingTileRow row;
+    row.widths = {60, 80, 40, 100};
+    row.height = 48;
+    row.fontSize = 22;
+    const auto plain = ColumnTileRowLayout::tilesFor(row, 4, 1);
+    EXPECT_EQ(plain.count, 4);
+    EXPECT_EQ(plain.widths, (QList<double>{60, 80, 40, 100}));
+    EXPECT_EQ(plain.height, 48);
+    EXPECT_EQ(plain.fontSize, 22);
+
+    // The talk area's reservation: twenty empty tiles give one per word.
+    EXPECT_EQ(ColumnTileRowLayout::tilesFor(row, 20, 1).count, 4);
+    EXPECT_EQ(ColumnTileRowLayout::tilesFor(row, 2, 1).count, 2);
+    EXPECT_EQ(ColumnTileRowLayout::tilesFor(row, 0, 1).count, 0);
+    EXPECT_EQ(ColumnTileRowLayout::tilesFor({}, 20, 1).count, 0);
+
+    const auto grown = ColumnTileRowLayout::tilesFor(row, 4, 2.0);
+    EXPECT_DOUBLE_EQ(grown.scale, 1.6);
+    EXPECT_DOUBLE_EQ(grown.widths.at(1), 128);
+    EXPECT_DOUBLE_EQ(grown.height, 76.8);
+    EXPECT_DOUBLE_EQ(grown.fontSize, 35.2);
+}
+
+TEST(ColumnTiles, TheRowIsLaidOutFromThePhraseInTheNarrowStyle)
+{
+    ensureTestApplication();
+    const QString text = QStringLiteral("{温|あたた}かい コーヒー を ください");
+    ColumnTileRowLayout layout;
+    layout.setText(text);
+    layout.setTiles(QStringList(20, QString()));
+    const OnboardingTileRow row = OnboardingTileRow::layout(text, ColumnTileRowLayout::style(), 1);
+    ASSERT_FALSE(row.widths.isEmpty());
+    EXPECT_EQ(layout.count(), row.widths.size());
+    EXPECT_EQ(layout.widths(), row.widths);
+    EXPECT_EQ(layout.tileHeight(), row.height);
+    EXPECT_EQ(layout.fontSize(), row.fontSize);
+
+    layout.setTextScale(1.24);
+    EXPECT_DOUBLE_EQ(layout.tileHeight(), row.height * 1.24);
+    layout.setText({});
+    EXPECT_EQ(layout.count(), 0);
+}
+
+}
