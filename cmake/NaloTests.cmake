@@ -10,8 +10,10 @@
 # variables, a value the library finds once per process) or fork. Each pattern gets an
 # entry of its own, and the program's main entry leaves them out. An entry that selects
 # no case fails, so a renamed case cannot drop out of the run unnoticed.
+#
+# LAUNCHER is a command line that runs the program (a virtual display around it).
 function(nalo_add_test_program target)
-  cmake_parse_arguments(ARG "" "" "OWN_PROCESS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "OWN_PROCESS;LAUNCHER" ${ARGN})
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=UTC;GTEST_BRIEF=1")
   set(entries ${target})
   set(filters "")
@@ -19,10 +21,14 @@ function(nalo_add_test_program target)
     list(JOIN ARG_OWN_PROCESS ":" own)
     set(filters "--gtest_filter=-${own}")
   endif()
-  add_test(NAME ${target} COMMAND ${target} ${filters})
+  set(program ${target})
+  if(ARG_LAUNCHER)
+    set(program ${ARG_LAUNCHER} $<TARGET_FILE:${target}>)
+  endif()
+  add_test(NAME ${target} COMMAND ${program} ${filters})
   foreach(pattern ${ARG_OWN_PROCESS})
     set(entry "${target}:${pattern}")
-    add_test(NAME ${entry} COMMAND ${target} --gtest_filter=${pattern})
+    add_test(NAME ${entry} COMMAND ${program} --gtest_filter=${pattern})
     list(APPEND entries ${entry})
   endforeach()
   set_tests_properties(${entries} PROPERTIES

@@ -17,12 +17,14 @@ LoopbackRelay::LoopbackRelay()
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 application, [] {}, Qt::QueuedConnection);
-        if (request.path.starts_with("/stall/")) {
+        const std::optional<Reply> scripted = m_script ? m_script(m_requests.back()) : std::nullopt;
+        const Reply& reply = scripted ? *scripted : m_reply;
+        if (request.path.starts_with("/stall/") || reply.stall) {
             m_released.wait(lock, [this] { return m_release; });
             return;
         }
-        response.status = m_reply.status;
-        for (const auto& [name, value] : m_reply.headers)
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
         if (request.path.starts_with("/trickle/")) {
             response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
@@ -34,13 +36,13 @@ LoopbackRelay::LoopbackRelay()
             });
             return;
         }
-        switch (m_reply.kind) {
+        switch (reply.kind) {
         case Body::whole:
-            response.set_content(m_reply.body, "application/json");
+            response.set_content(reply.body, "application/json");
             break;
         case Body::chunked:
             response.set_chunked_content_provider(
-                "application/json", [body = m_reply.body](size_t offset, httplib::DataSink& sink) {
+                "application/json", [body = reply.body](size_t offset, httplib::DataSink& sink) {
                     if (offset >= body.size()) {
                         sink.done();
                         return true;
@@ -49,7 +51,7 @@ LoopbackRelay::LoopbackRelay()
                 });
             break;
         case Body::promised:
-            response.set_content_provider(m_reply.declared, "application/json",
+            response.set_content_provider(reply.declared, "application/json",
                                           [this](size_t offset, size_t, httplib::DataSink& sink) {
                                               if (offset == 0) return sink.write("{", 1);
                                               std::unique_lock held(m_mutex);
@@ -88,6 +90,12 @@ void LoopbackRelay::reply(Reply reply)
 {
     std::lock_guard lock(m_mutex);
     m_reply = std::move(reply);
+}
+
+void LoopbackRelay::script(Script script)
+{
+    std::lock_guard lock(m_mutex);
+    m_script = std::move(script);
 }
 
 std::vector<LoopbackRelay::Request> LoopbackRelay::requests() const

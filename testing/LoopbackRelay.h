@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +27,16 @@ public:
         httplib::Headers headers;
         Body kind = Body::whole;
         size_t declared = 0;
+        bool stall = false;  // no answer until the relay ends
     };
     struct Request {
         std::string method, path, body;
         httplib::Headers headers;
         size_t queryCount = 0;
     };
+    // Picks the reply to a request in place of the one scripted reply, when it gives one.
+    // Runs on the relay's threads.
+    using Script = std::function<std::optional<Reply>(const Request&)>;
 
     LoopbackRelay();
     explicit LoopbackRelay(Reply reply) : LoopbackRelay() { this->reply(std::move(reply)); }
@@ -40,6 +46,7 @@ public:
 
     QUrl base(const char* path = "/amvi/api") const;
     void reply(Reply reply);
+    void script(Script script);
     std::vector<Request> requests() const;
 
 private:
@@ -50,6 +57,7 @@ private:
     std::condition_variable m_released;
     bool m_release = false;
     Reply m_reply;
+    Script m_script;
     std::vector<Request> m_requests;
 };
 

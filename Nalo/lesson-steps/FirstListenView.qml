@@ -105,6 +105,7 @@ Item {
             onClicked: view.model.playExchange(true)
         }
         Item {
+            objectName: "listen.play"
             width: 52
             height: 52
             anchors.verticalCenter: parent.verticalCenter

@@ -1,0 +1,160 @@
+#include "WalkWorld.h"
+
+#include "LessonModel.h"
+#include "OnboardingFlow.h"
+#include "SpeakingSession.h"
+
+#include <QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(NaloPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A learner's first day, one step after another on the same user folders: each step
+// starts from where the one before left the program.
+class FirstDay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world = new WalkWorld; }
+    static void TearDownTestSuite()
+    {
+        delete world;
+        world = nullptr;
+    }
+
+    static QString names() { return world->visibleNames(); }
+    template <typename T>
+    static T* property(const char* item, const char* name)
+    {
+        QQuickItem* found = world->item(QString::fromLatin1(item));
+        return found ? qvariant_cast<T*>(found->property(name)) : nullptr;
+    }
+    static LessonModel* lesson() { return property<LessonModel>("lessonScreen", "lesson"); }
+    // What the lesson's views read from it.
+    static int at(const char* name)
+    {
+        LessonModel* model = lesson();
+        return model ? model->property(name).toInt() : -1;
+    }
+    static QString speaking(const char* name)
+    {
+        LessonModel* model = lesson();
+        QObject* session = model ? model->property("speaking").value<QObject*>() : nullptr;
+        return session ? session->property(name).toString() : QString();
+    }
+    static QString phase() { return speaking("phaseName"); }
+    static QString outcome() { return speaking("outcomeName"); }
+
+    // Says the current lesson item out loud (the relay hears `heard`) and waits for the
+    // verdict on screen.
+    static void say(const char* heard, const char* expected = "understood")
+    {
+        world->relay->say({heard});
+        world->speak();
+        ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }))
+            << "no verdict for " << heard << "; phase " << phase().toStdString();
+        EXPECT_EQ(outcome().toStdString(), expected) << heard;
+    }
+
+    // Goes on from a lesson item the learner has answered: the Next button, or the
+    // lesson's own move on once its beat has passed.
+    static void next()
+    {
+        LessonModel* model = lesson();
+        ASSERT_NE(model, nullptr);
+        const auto where = std::tuple(at("step"), at("listenPhase"), at("currentIndex"));
+        if (world->shows(QStringLiteral("primary"))) world->click(QStringLiteral("primary"));
+        ASSERT_TRUE(world->waitFor([&] {
+            LessonModel* now = lesson();
+            return !now || now->isFinished() || std::tuple(at("step"), at("listenPhase"), at("currentIndex")) != where;
+        })) << "stuck at step " << std::get<0>(where) << " item " << std::get<2>(where) << "; showing " << names().toStdString();
+    }
+
+    static inline WalkWorld* world = nullptr;
+};
+
+TEST_F(FirstDay, Step1TheOnboarding)
+{
+    world->start();
+    ASSERT_NE(world->window(), nullptr);
+    EXPECT_TRUE(world->shows(QStringLiteral("onboarding"))) << names().toStdString();
+    world->shoot(QStringLiteral("01-welcome"));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("onboarding.begin")));
+    world->shoot(QStringLiteral("01-promise"));
+    OnboardingFlow* flow = property<OnboardingFlow>("onboarding", "flow");
+    ASSERT_NE(flow, nullptr);
+    std::cerr << "beat " << flow->beatIndex() << " names " << names().toStdString() << "\n";
+    if (!world->model().onboarded()) {
+        world->model().agreeToSpeechChecks();
+        world->model().finishOnboarding(false, true);
+        world->settle();
+    }
+}
+
+TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
+{
+    ASSERT_TRUE(world->model().onboarded());
+    // "Start Unit 1" opens its first lesson; from the home it is two clicks away.
+    if (world->shows(QStringLiteral("speakHome"))) {
+        world->shoot(QStringLiteral("02-speak-home"));
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.unit.0")));
+        ASSERT_TRUE(world->shows(QStringLiteral("unitPage"))) << names().toStdString();
+        world->shoot(QStringLiteral("02-unit-1"));
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l1")));
+    }
+    ASSERT_TRUE(world->shows(QStringLiteral("lessonScreen"))) << names().toStdString();
+    LessonModel* model = lesson();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->lessonID(), QStringLiteral("u1-l1"));
+    world->shoot(QStringLiteral("02-first-listen"));
+
+    // First listen: the whole exchange, then the question.
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("listen.play")));
+    ASSERT_TRUE(world->waitFor([&] { return at("listenPhase") != 0; }, 60s))
+        << "the first listen never ended; showing " << names().toStdString();
+    world->shoot(QStringLiteral("02-question"));
+    // A wrong chip: the question takes one answer, and then shows the right one.
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("answer.1")));
+    EXPECT_EQ(at("questionAnswer"), 1);
+    ASSERT_NE(world->item(QStringLiteral("answer.0")), nullptr);
+    EXPECT_EQ(world->item(QStringLiteral("answer.0"))->property("state_").toString(), QStringLiteral("right"));
+    EXPECT_FALSE(world->item(QStringLiteral("answer.0"))->isEnabled());
+    world->shoot(QStringLiteral("02-question-answered"));
+    ASSERT_NO_FATAL_FAILURE(next());
+    world->shoot(QStringLiteral("02-conversation"));
+    ASSERT_NO_FATAL_FAILURE(next());
+
+    // Say it: Space, and understood, item by item.
+    ASSERT_EQ(at("step"), 1) << names().toStdString();
+    world->shoot(QStringLiteral("02-say-it"));
+    for (const char* heard : {"おはようございます", "今日は寒いですね", "そうですね"}) {
+        ASSERT_NO_FATAL_FAILURE(say(heard));
+        if (at("currentIndex") == 0) world->shoot(QStringLiteral("02-say-it-understood"));
+        ASSERT_NO_FATAL_FAILURE(next());
+    }
+
+    // Make it yours.
+    ASSERT_EQ(at("step"), 2) << names().toStdString();
+    world->shoot(QStringLiteral("02-make-it-yours"));
+    for (const char* heard : {"今日は暑いですね", "いいお天気ですね"}) {
+        ASSERT_NO_FATAL_FAILURE(say(heard));
+        ASSERT_NO_FATAL_FAILURE(next());
+    }
+
+    // Your turn: one branch of each exchange.
+    ASSERT_EQ(at("step"), 3) << names().toStdString();
+    world->shoot(QStringLiteral("02-your-turn"));
+    for (const char* heard : {"おはようございます", "そうですね"}) {
+        ASSERT_NO_FATAL_FAILURE(say(heard));
+        ASSERT_NO_FATAL_FAILURE(next());
+    }
+    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); }))
+        << names().toStdString();
+    world->shoot(QStringLiteral("02-lesson-done"));
+    EXPECT_TRUE(world->model().progress().completedLessons.contains(QStringLiteral("u1-l1")));
+}
+
+}
