@@ -7,7 +7,7 @@ import random
 from kit import H, P, W, circle, ellipse, group, line, path, poly, rect, text
 
 # ---------------------------------------------------------------------------------
-# café: a counter with a blue-and-white cup on its saucer
+# café: a counter with a saucer waiting for its cup (the card shows the cup on it)
 
 
 # The café picture's measured frame: 1229 x 768, the saucer's centre (where the cup
@@ -17,9 +17,11 @@ CAFE_SAUCER = (758.8, 615.0, 184.5)
 CAFE_WALL = 0.39
 
 
-def _cafe_cup():
-    """The cup on the saucer, in the picture's own units: the onboarding's porcelain cup
-    drawing at the photographed saucer's size, so the drawn one covers it exactly."""
+def _cafe_cup(with_cup):
+    """The saucer, and with_cup the cup on it, in the picture's own units: the onboarding's
+    porcelain cup drawing at the photographed saucer's size, so the drawn one covers it
+    exactly. The wide picture is the onboarding's backdrop, where the drawn cup only
+    arrives with the order: there the saucer waits empty."""
     cx, cy, width = CAFE_SAUCER
     k = width / 176
     tx, ty = cx - 100 * k, cy - 128 * k
@@ -47,6 +49,8 @@ def _cafe_cup():
         f'<path d="M100 84.5 C 100.6 91, 99.6 97.5, 100 104" fill="none" stroke="{blue}" stroke-opacity="0.92" stroke-width="1.1" stroke-linecap="round"/>',
         f'<path d="M100 86 c-9 -10 -20 -8 -22 2 M100 86 c9 -10 20 -8 22 2" fill="none" stroke="{blue}" stroke-opacity="0.85" stroke-width="1" stroke-linecap="round"/>',
     ]
+    if not with_cup:
+        parts = parts[:5]  # shadow, saucer, its ring and the well the cup's foot sits in
     # The group's transform and the "saucer" ellipse place the saucer: tests read them.
     return f'<g id="cup" transform="translate({tx:.4f} {ty:.4f}) scale({k:.6f})">' + "".join(parts) + "</g>"
 
@@ -135,8 +139,8 @@ def cafe(s):
     s.finish(warm=0.18, vignette=0.22, light=(0.62, 0.3))
     # the saucer and the wall line in the picture's own units (the frame's scale is k)
     wall = CAFE_WALL * CAFE_FRAME[1]
-    outer = (_cafe_cup() +
-             f'<line id="wall-line" x1="0" y1="{wall:g}" x2="{CAFE_FRAME[0]}" y2="{wall:g}" stroke="#7A5234" stroke-width="1.2" stroke-opacity="0.55"/>\n')
+    wall_line = f'<line id="wall-line" x1="0" y1="{wall:g}" x2="{CAFE_FRAME[0]}" y2="{wall:g}" stroke="#7A5234" stroke-width="1.2" stroke-opacity="0.55"/>\n'
+    outer = {"wide": _cafe_cup(False) + wall_line, "cover": _cafe_cup(True) + wall_line}
     return CAFE_FRAME[0], CAFE_FRAME[1], outer, (2 * CAFE_FRAME[0], 2 * CAFE_FRAME[1])
 
 
