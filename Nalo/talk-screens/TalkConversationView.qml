@@ -153,7 +153,7 @@ Item {
         objectName: "talk.header"
         width: parent.width
         height: heading.implicitHeight
-        color: Qt.rgba(1, 1, 1, 0.72)
+        color: Qt.rgba(1, 1, 1, 0.92)
         onHeightChanged: talk.measure()
         TalkHeader {
             id: heading

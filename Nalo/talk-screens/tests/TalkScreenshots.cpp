@@ -109,7 +109,8 @@ protected:
     {
         if (folder.isEmpty()) return;
         pass(10);
-        QTest::qWait(60);
+        scheduler.advance(std::chrono::milliseconds(200));  // the transcript's scroll
+        QTest::qWait(350);
         window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
     }
     TalkSession* session() { return model ? qobject_cast<TalkSession*>(app().activeTalk.data()) : nullptr; }
