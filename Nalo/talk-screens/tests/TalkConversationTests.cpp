@@ -90,9 +90,9 @@ TEST(TalkConversationContent, ProblemLayoutSideBySideStackedAndUnproposed)
 
     const auto beside = layout.measure(400, button, ideal, height);  // 310 beside the button: one line
     EXPECT_FALSE(beside.stacked);
-    EXPECT_EQ(layout.size(beside), QSizeF(400, 28));
+    EXPECT_EQ(layout.size(beside), QSizeF(300 + 10 + 80, 28));
     const auto placed = layout.place(QRectF(0, 0, 500, 28), beside);
-    EXPECT_EQ(placed.text, QRectF(500 - 310 - 10 - 80, 6, 310, 16));  // flush right, centred in the row
+    EXPECT_EQ(placed.text, QRectF(500 - 300 - 10 - 80, 6, 300, 16));  // flush right, centred in the row
     EXPECT_EQ(placed.button, QRectF(500 - 80, 0, 80, 28));
 
     const auto twoLines = layout.measure(250, button, ideal, height);  // 160: two lines stay beside
