@@ -205,8 +205,8 @@ TEST_F(TalkWindow, Screenshots)
         sayWithSpace();
         settle([&] { return session()->prepSpeaking()->phaseName() == QLatin1String("result"); });
         shoot(QStringLiteral("prep-verdict") + suffix);
-        for (const char* demo : {"talk-mid", "talk-waiting", "talk-help", "talk-failed", "talk-offline",
-                                 "talk-resting", "talk-off"}) {
+        for (const char* demo :
+             {"talk-mid", "talk-waiting", "talk-help", "talk-failed", "talk-offline", "talk-resting", "talk-off"}) {
             TalkDemo::apply(QString::fromLatin1(demo), *session());
             shoot(QString::fromLatin1(demo) + suffix);
             session()->setHelpShown(false);
