@@ -132,6 +132,7 @@ TEST_F(TalkWindow, TheCafeFromItsCardToTheSummaryAndBack)
     ASSERT_NE(session(), nullptr);
     EXPECT_TRUE(shows("talk.prep"));
     EXPECT_TRUE(shows("talk.skip"));
+    EXPECT_TRUE(shows("toolbar.back"));
     // The phrase is heard a moment after it shows.
     scheduler.advance(std::chrono::milliseconds(400));
     pass();
@@ -171,7 +172,7 @@ TEST_F(TalkWindow, TheCafeFromItsCardToTheSummaryAndBack)
     ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
     pass();
     EXPECT_TRUE(shows("talk.end.title"));
-    EXPECT_FALSE(shows("backButton"));
+    EXPECT_FALSE(shows("toolbar.back"));  // the summary is left through its own "Done"
     shoot(QStringLiteral("walk-5-summary"));
     click(QStringLiteral("talk.end.doneButton"));
     EXPECT_TRUE(shows("talkList"));
