@@ -13,7 +13,8 @@ namespace {
 // Kana in a fixed, varied order; `words` of four characters each, space-separated.
 QString kanaLine(int characters, int seed)
 {
-    static const QString kana = QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
+    static const QString kana =
+        QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
     QString out;
     for (int i = 0; i < characters; ++i) {
         if (i > 0 && i % 4 == 0) out += u' ';

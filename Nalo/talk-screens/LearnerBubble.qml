@@ -9,7 +9,7 @@ Item {
     required property var entry
     required property TalkTranscriptModel transcript
     property real bubbleWidth: 520
-    // The first correction's top in the transcript's content, as it moves.
+    // The first correction's top within the bubble, as it moves.
     signal correctionTop(real y)
 
     implicitHeight: stack.implicitHeight
@@ -57,12 +57,8 @@ Item {
                 correction: modelData
                 entryID: row.entry.id
                 ProbeMark { name: "talk.correction." + row.entry.id }
-                onYChanged: if (index === 0) row.correctionTop(row.y + y)
-                Component.onCompleted: if (index === 0) row.correctionTop(row.y + y)
-                Connections {
-                    target: row
-                    function onYChanged() { if (fix.index === 0) row.correctionTop(row.y + fix.y) }
-                }
+                onYChanged: if (index === 0) row.correctionTop(y)
+                Component.onCompleted: if (index === 0) row.correctionTop(y)
             }
         }
         ProblemRow {

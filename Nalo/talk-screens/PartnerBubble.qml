@@ -19,7 +19,7 @@ Item {
 
     Rectangle {
         id: bubble
-        width: Math.min(row.bubbleWidth, Math.max(line.implicitWidth, actions.implicitWidth) + 32)
+        width: Math.min(row.bubbleWidth, Math.max(line.implicitWidth, (meaning.visible ? symbol.implicitWidth + 6 + meaningLabel.implicitWidth + 16 : 0) + again.implicitWidth) + 32)
         height: stack.implicitHeight + 24
         radius: 20
         color: Qt.rgba(1, 1, 1, 0.82)
@@ -41,21 +41,23 @@ Item {
                 color: Theme.ink
                 probe: "talk.partner." + row.entry.id
             }
-            Flow {
+            // Meaning and "Again" share a row, "Again" at its trailing end; at the
+            // largest text sizes they stack at the leading edge.
+            Item {
                 id: actions
                 width: parent.width
-                spacing: row.vertical ? 8 : 10
-                flow: Flow.LeftToRight
-                readonly property real implicitWidth: (meaning.visible ? meaningLabel.implicitWidth + 30 : 0) + again.implicitWidth + 16
+                height: row.vertical ? meaning.height + (meaning.visible ? 8 : 0) + again.height
+                                     : Math.max(meaning.visible ? meaning.height : 0, again.height)
 
                 AbstractButton {
                     id: meaning
                     objectName: "talk.meaning." + row.entry.id
                     visible: row.entry.english !== ""
                     focusPolicy: Qt.NoFocus
-                    width: row.vertical || row.meaningShown ? actions.width : Math.min(implicitWidth, actions.width - again.width - 16)
-                    implicitWidth: meaningLabel.implicitWidth + 24
-                    implicitHeight: meaningLabel.implicitHeight
+                    anchors.verticalCenter: row.vertical ? undefined : parent.verticalCenter
+                    width: row.vertical ? actions.width : Math.min(symbol.implicitWidth + 6 + meaningLabel.implicitWidth,
+                                                                   actions.width - again.width - 16)
+                    height: meaningLabel.height
                     onClicked: row.transcript.toggleMeaning(row.entry.id)
                     Accessible.name: meaningLabel.text
                     contentItem: Item {}
@@ -68,7 +70,7 @@ Item {
                     }
                     Text {
                         id: meaningLabel
-                        x: symbol.width + 6
+                        x: symbol.implicitWidth + 6
                         width: meaning.width - x
                         text: row.meaningShown ? row.entry.english : "Meaning"
                         font: TextStyles.font(TextStyles.Subheadline, -1, row.textScale)
@@ -77,16 +79,13 @@ Item {
                         wrapMode: Text.Wrap
                     }
                 }
-                Item {
-                    // Puts "Again" at the trailing end when it shares the row.
-                    visible: !row.vertical && !row.meaningShown
-                    width: Math.max(6, actions.width - (meaning.visible ? meaning.width + 10 : 0) - again.width - 10)
-                    height: 1
-                }
                 MiniButton {
                     id: again
                     objectName: "talk.again." + row.entry.id
-                    text: Symbols.glyph("speaker.wave.2.fill") + " Again"
+                    anchors.right: row.vertical ? undefined : parent.right
+                    anchors.verticalCenter: row.vertical ? undefined : parent.verticalCenter
+                    y: row.vertical ? meaning.height + (meaning.visible ? 8 : 0) : 0
+                    text: "Again"
                     Accessible.name: "Again"
                     contentItem: Row {
                         spacing: 4

@@ -56,7 +56,8 @@ ProblemLayout::Measure ProblemLayout::measure(std::optional<qreal> width, QSizeF
     const qreal w = width.value_or(textIdeal.width() + spacing + button.width());
     m.width = w;
     const qreal beside = std::max(w - button.width() - spacing, qreal(0));
-    m.text = QSizeF(beside, textHeight(beside));
+    // Text takes no more room than it needs, up to what it is offered.
+    m.text = QSizeF(std::min(textIdeal.width(), beside), textHeight(beside));
     // Three lines or more beside the button: stack.
     m.stacked = textIdeal.height() > 0 && m.text.height() > 2.5 * textIdeal.height();
     if (m.stacked) m.text = QSizeF(w, textHeight(w));

@@ -83,9 +83,9 @@ struct ControlsInput {
     bool answering = false;
     SpeakingSession::PhaseKind phase = SpeakingSession::PhaseKind::idle;
     bool tapToTalk = false;
-    bool clipPlaying = false;  // a clip is playing...
+    bool clipPlaying = false;       // a clip is playing...
     bool startedByLearner = false;  // ...that the learner started
-    bool extraBlock = false;  // the speaking session's own block
+    bool extraBlock = false;        // the speaking session's own block
     bool canSpeak = true;
     QString partnerName;
     QString restingUntil = QStringLiteral("until tomorrow");  // the rest's end, in words

@@ -54,13 +54,25 @@ Item {
         clip: true
         boundsBehavior: content.height > height - topMargin ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Anchored at the bottom: while the end shows, it keeps showing when the
+        // area or the content changes size.
+        readonly property real endY: Math.max(-topMargin, contentHeight - height)
+        property bool atEnd: true
+        onContentYChanged: if (!glide.running) atEnd = contentY >= endY - 1
+        onEndYChanged: if (atEnd && !glide.running) contentY = endY
         onHeightChanged: talk.measure()
         onTopMarginChanged: talk.measure()
 
         layer.enabled: Qt.platform.pluginName !== "offscreen"
         layer.effect: OpacityMask { maskSource: mask }
 
-        NumberAnimation on contentY { id: glide; running: false; duration: 250; easing.type: Easing.InOutQuad }
+        NumberAnimation on contentY {
+            id: glide
+            running: false
+            duration: 250
+            easing.type: Easing.InOutQuad
+            onRunningChanged: if (!running) scroll.atEnd = scroll.contentY >= scroll.endY - 1
+        }
 
         Column {
             id: content
@@ -81,6 +93,16 @@ Item {
                     required property var modelData
                     width: content.width - 36
                     height: bubble.item ? bubble.item.implicitHeight : 0
+                    // The first correction's top in the content, reported whenever the
+                    // row or the correction moves.
+                    property real correctionInRow: -1
+                    function reportCorrection() {
+                        if (correctionInRow < 0) return
+                        const top = y + correctionInRow
+                        if (modelData.id === lines.correctionEntryID) talk.correctionY = top
+                        lines.reportCorrectionTop(modelData.id, top)
+                    }
+                    onYChanged: reportCorrection()
                     Loader {
                         id: bubble
                         width: parent.width
@@ -101,9 +123,8 @@ Item {
                             transcript: lines
                             bubbleWidth: talk.bubbleWidth
                             onCorrectionTop: y => {
-                                const top = slot.y + y
-                                if (slot.modelData.id === lines.correctionEntryID) talk.correctionY = top
-                                lines.reportCorrectionTop(slot.modelData.id, top)
+                                slot.correctionInRow = y
+                                slot.reportCorrection()
                             }
                         }
                     }
@@ -153,7 +174,7 @@ Item {
         objectName: "talk.header"
         width: parent.width
         height: heading.implicitHeight
-        color: Qt.rgba(1, 1, 1, 0.72)
+        color: Qt.rgba(1, 1, 1, 0.92)
         onHeightChanged: talk.measure()
         TalkHeader {
             id: heading

@@ -52,8 +52,10 @@ Column {
                 id: who
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 0
-                width: Math.min(implicitWidth, row.width - 32 - 18 - count.width - chevron.width - 6 - 50)
+                width: Math.min(Math.max(name.implicitWidth, role.visible ? role.implicitWidth : 0),
+                                row.width - 32 - 18 - count.implicitWidth - chevron.implicitWidth - 5 * row.spacing - 6)
                 Text {
+                    id: name
                     objectName: "talk.name"
                     width: parent.width
                     text: head.partnerName
@@ -63,6 +65,7 @@ Column {
                     elide: Text.ElideRight
                 }
                 Text {
+                    id: role
                     visible: head.role !== ""
                     width: parent.width
                     text: head.role
@@ -73,7 +76,7 @@ Column {
                 }
             }
             Item {
-                width: Math.max(6, row.width - 32 - who.width - 18 - count.width - chevron.width - 5 * row.spacing)
+                width: Math.max(6, row.width - 32 - who.width - 18 - count.implicitWidth - chevron.implicitWidth - 5 * row.spacing)
                 height: 1
             }
             GoalRing {

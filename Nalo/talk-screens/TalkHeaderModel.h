@@ -1,7 +1,7 @@
 #pragma once
 #include "AppModel.h"
-#include "Task.h"
 #include "TalkSession.h"
+#include "Task.h"
 
 #include <QObject>
 #include <QPointer>

@@ -96,6 +96,7 @@ Item {
         id: controls
         objectName: "talk.prep.controls"
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, 560)
         app: prep.app

@@ -1,20 +1,20 @@
 #include "TalkSceneModel.h"
 
 #include "AppModel.h"
+#include "AvatarTile.h"
+#include "CorrectionMatching.h"
 #include "HomeContent.h"
 #include "JapaneseText.h"
 #include "Place.h"
-#include "SpaceToTalk.h"
-#include "AvatarTile.h"
-#include "CorrectionMatching.h"
 #include "Player.h"
+#include "SpaceToTalk.h"
 #include "TalkDemo.h"
 #include "TalkLines.h"
 #include "TalkListContent.h"
-#include "TextKeys.h"
 #include "TalkSceneContent.h"
 #include "TalkSession.h"
 #include "Tasks.h"
+#include "TextKeys.h"
 
 #include <chrono>
 
@@ -167,11 +167,6 @@ QString TalkSceneModel::prepNextTitle() const
     return m_session ? TalkSceneContent::prepNextTitle(m_session->prepIndex(), m_session->phrases().size()) : QString();
 }
 
-QVariantMap TalkSceneModel::japaneseLine(const QString& text) const
-{
-    return m_app ? HomeContent::japaneseLine(m_app->course(), text) : QVariantMap();
-}
-
 QString TalkSceneModel::goalsLine() const
 {
     if (!m_session) return {};
@@ -250,8 +245,9 @@ QVariantList TalkSceneModel::saidWell() const
     QVariantList out;
     if (!m_session || !m_app || m_session->stage() != TalkSession::Stage::end) return out;
     for (const TalkSession::Entry& entry : m_session->linesSaidWell())
-        out.append(QVariantMap{{QStringLiteral("id"), entry.id},
-                               {QStringLiteral("line"), TalkLines::heard(m_app->course(), entry.heard, entry.japanese)}});
+        out.append(
+            QVariantMap{{QStringLiteral("id"), entry.id},
+                        {QStringLiteral("line"), TalkLines::heard(m_app->course(), entry.heard, entry.japanese)}});
     return out;
 }
 
@@ -262,17 +258,17 @@ QVariantList TalkSceneModel::corrections() const
     const Course& course = m_app->course();
     for (const TalkCorrection& correction : m_session->allCorrections()) {
         const auto words = CorrectionMatching::saidWords(correction, m_session->entries());
-        QVariantMap said = words ? TalkLines::map(TalkLines::Shown{*words, std::nullopt, true})
-                                 : TalkLines::map(TalkLines::Shown{JapaneseText::plainWords(correction.said),
-                                                                   std::nullopt, false});
+        QVariantMap said =
+            words ? TalkLines::map(TalkLines::Shown{*words, std::nullopt, true})
+                  : TalkLines::map(TalkLines::Shown{JapaneseText::plainWords(correction.said), std::nullopt, false});
         said.insert(QStringLiteral("found"), words.has_value());
         const TalkLines::Shown better = TalkLines::shown(course, correction.better);
         QVariantMap row;
         row.insert(QStringLiteral("said"), said);
         row.insert(QStringLiteral("better"), TalkLines::map(better));
-        row.insert(QStringLiteral("marks"), better.parsed ? TalkLines::marks(m_marks.marks(correction.said,
-                                                                                             correction.better))
-                                                          : QVariantList());
+        row.insert(QStringLiteral("marks"), better.parsed
+                                                ? TalkLines::marks(m_marks.marks(correction.said, correction.better))
+                                                : QVariantList());
         row.insert(QStringLiteral("why"), TalkLines::curly(correction.why));
         out.append(row);
     }

@@ -78,8 +78,6 @@ public:
     QString partnerInitial() const;
     QString partnerPortrait() const;
 
-    // A partner line of course markup, as the Japanese text view shows it.
-    Q_INVOKABLE QVariantMap japaneseLine(const QString& text) const;
     // "Skip" goes on to the conversation only while still preparing.
     Q_INVOKABLE void skip();
     Q_INVOKABLE void end();

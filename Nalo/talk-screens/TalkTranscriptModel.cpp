@@ -33,7 +33,8 @@ void TalkTranscriptModel::setSession(TalkSession* session)
     m_connections.clear();
     m_session = session;
     if (m_session) {
-        for (auto signal : {&TalkSession::entriesChanged, &TalkSession::problemChanged, &TalkSession::pendingLineChanged})
+        for (auto signal :
+             {&TalkSession::entriesChanged, &TalkSession::problemChanged, &TalkSession::pendingLineChanged})
             m_connections.append(connect(m_session, signal, this, &TalkTranscriptModel::rebuild));
         for (auto signal : {&TalkSession::answeringChanged, &TalkSession::translatedChanged})
             m_connections.append(connect(m_session, signal, this, &TalkTranscriptModel::stateChanged));
@@ -79,7 +80,8 @@ void TalkTranscriptModel::rebuild()
                                            : QVariantList());
                 shown.insert(QStringLiteral("why"), why);
                 shown.insert(QStringLiteral("label"),
-                             QString(QStringLiteral("Better: ") + TalkLines::plainText(better.words) + QStringLiteral(". ") + why));
+                             QString(QStringLiteral("Better: ") + TalkLines::plainText(better.words)
+                                     + QStringLiteral(". ") + why));
                 shown.insert(QStringLiteral("scrollID"), Content::correctionScrollID(entry.id, offset, keeps));
                 corrections.append(shown);
             }

@@ -1,9 +1,9 @@
 #pragma once
 #include "AppModel.h"
 #include "CorrectionMatching.h"
-#include "Task.h"
 #include "TalkConversationContent.h"
 #include "TalkSession.h"
+#include "Task.h"
 
 #include <QObject>
 #include <QPointer>

@@ -239,14 +239,16 @@ QString foldCaseAndWidth(QStringView text)
     // Most Japanese text has nothing to fold: give it back as it is.
     const bool plain = std::all_of(all.begin(), all.end(), [](char32_t s) {
         const auto kind = u_getIntPropertyValue(UChar32(s), UCHAR_DECOMPOSITION_TYPE);
-        return kind != U_DT_WIDE && kind != U_DT_NARROW && !u_hasBinaryProperty(UChar32(s), UCHAR_CHANGES_WHEN_CASEFOLDED);
+        return kind != U_DT_WIDE && kind != U_DT_NARROW
+               && !u_hasBinaryProperty(UChar32(s), UCHAR_CHANGES_WHEN_CASEFOLDED);
     });
     if (plain) return nfc(text);
     icu::UnicodeString out;
     for (char32_t s : all) {
         const auto kind = u_getIntPropertyValue(UChar32(s), UCHAR_DECOMPOSITION_TYPE);
         icu::UnicodeString mapped;
-        if ((kind == U_DT_WIDE || kind == U_DT_NARROW) && compatible && compatible->getDecomposition(UChar32(s), mapped))
+        if ((kind == U_DT_WIDE || kind == U_DT_NARROW) && compatible
+            && compatible->getDecomposition(UChar32(s), mapped))
             out.append(mapped);
         else
             out.append(UChar32(s));

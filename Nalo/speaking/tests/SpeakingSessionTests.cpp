@@ -519,9 +519,8 @@ TEST(SpeechOutcomeValues, TheRestingSentenceNamesTheTimeOnlyForARestEndingToday)
     EXPECT_EQ(said(3600 + 5 * 60),
               QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
     // The learner's day runs to 4:00: a rest ending at midnight ends today.
-    EXPECT_EQ(said(11 * 3600),
-              QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.")
-                  .arg(QLocale().toString(QTime(0, 0), QLocale::ShortFormat)));
+    EXPECT_EQ(said(11 * 3600), QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.")
+                                   .arg(QLocale().toString(QTime(0, 0), QLocale::ShortFormat)));
     EXPECT_EQ(said(15 * 3600), tomorrow);
     EXPECT_EQ(said(24 * 3600), tomorrow);
 }

@@ -20,20 +20,20 @@ TEST(CorrectionMarks, WordsOutsideTheCommonRun)
         const char* better;
         QSet<qint64> marked;
     } cases[] = {
-        {"コーヒー を ください。", "コーヒー を ください", {}},         // the same, spaces and stops aside
-        {"", "コーヒー を ください", {}},                                // nothing comparable said
+        {"コーヒー を ください。", "コーヒー を ください", {}},  // the same, spaces and stops aside
+        {"", "コーヒー を ください", {}},                        // nothing comparable said
         {"。、", "コーヒー を ください", {}},
-        {"abc ください", "ＡＢＣ ください", {}},                          // width and case fold
+        {"abc ください", "ＡＢＣ ください", {}},  // width and case fold
         {"ABC", "abc", {}},
-        {"ｶﾞ", "ガ", {}},                                                // half-width kana compose
-        {"コーヒ", "コーヒー", {0}},                                       // ー counts like a letter
-        {"♪コーヒー", "コーヒー →", {}},                                  // other symbols don't
-        {"みず を ください", "{水|みず} を ください", {0}},                 // kana don't match a kanji
-        {"{水|みず} を", "{水|みず} を ください", {2}},                    // said markup read as written
-        {"き か", "か き", {1}},                                          // a tie drops the said character
-        {"1", "①", {0}},                                                 // ① is not folded to 1
+        {"ｶﾞ", "ガ", {}},                                    // half-width kana compose
+        {"コーヒ", "コーヒー", {0}},                         // ー counts like a letter
+        {"♪コーヒー", "コーヒー →", {}},                     // other symbols don't
+        {"みず を ください", "{水|みず} を ください", {0}},  // kana don't match a kanji
+        {"{水|みず} を", "{水|みず} を ください", {2}},      // said markup read as written
+        {"き か", "か き", {1}},                             // a tie drops the said character
+        {"1", "①", {0}},                                     // ① is not folded to 1
         {"コーヒー ください", "コーヒー を ください", {1}},
-        {"コーヒー", "。 コーヒー", {}},                                    // a word of punctuation only
+        {"コーヒー", "。 コーヒー", {}},  // a word of punctuation only
     };
     for (const auto& c : cases)
         EXPECT_EQ(marks(c.said, c.better), c.marked) << c.said << " / " << c.better;

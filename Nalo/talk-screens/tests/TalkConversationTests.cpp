@@ -14,7 +14,8 @@ using Phase = SpeakingSession::PhaseKind;
 
 Entry learner(qint64 id, QList<TalkCorrection> corrections = {}, bool answered = true)
 {
-    return Entry{id, Entry::Role::learner, QStringLiteral("コーヒー"), std::nullopt, {}, std::move(corrections), answered};
+    return Entry{id,      Entry::Role::learner, QStringLiteral("コーヒー"), std::nullopt, {}, std::move(corrections),
+                 answered};
 }
 
 Entry partner(qint64 id)
@@ -47,12 +48,12 @@ TEST(TalkConversationContent, TheNewestLearnerLineDecidesWhatIsPinned)
         qreal scroll, header, content;
         bool pins;
     } cases[] = {
-        {Top{3, 100}, 3, 0, 0, 0, false},          // heights not known yet
-        {Top{3, 100}, 3, 500, 60, 600, true},      // 500 from the correction down, 418.5 to show it in
-        {Top{3, 100}, 3, 500, 60, 518, false},     // 418 fits
-        {Top{3, 100}, 3, 500, 60, 518.6, true},    // just over, past the half point of slack
-        {Top{1, 100}, 3, 500, 60, 900, false},     // an older line's report
-        {std::nullopt, 3, 500, 60, 900, false},    // nothing reported
+        {Top{3, 100}, 3, 0, 0, 0, false},        // heights not known yet
+        {Top{3, 100}, 3, 500, 60, 600, true},    // 500 from the correction down, 418.5 to show it in
+        {Top{3, 100}, 3, 500, 60, 518, false},   // 418 fits
+        {Top{3, 100}, 3, 500, 60, 518.6, true},  // just over, past the half point of slack
+        {Top{1, 100}, 3, 500, 60, 900, false},   // an older line's report
+        {std::nullopt, 3, 500, 60, 900, false},  // nothing reported
         {Top{3, 100}, std::nullopt, 500, 60, 900, false},
     };
     for (const auto& c : cases)
@@ -90,9 +91,9 @@ TEST(TalkConversationContent, ProblemLayoutSideBySideStackedAndUnproposed)
 
     const auto beside = layout.measure(400, button, ideal, height);  // 310 beside the button: one line
     EXPECT_FALSE(beside.stacked);
-    EXPECT_EQ(layout.size(beside), QSizeF(400, 28));
+    EXPECT_EQ(layout.size(beside), QSizeF(300 + 10 + 80, 28));
     const auto placed = layout.place(QRectF(0, 0, 500, 28), beside);
-    EXPECT_EQ(placed.text, QRectF(500 - 310 - 10 - 80, 6, 310, 16));  // flush right, centred in the row
+    EXPECT_EQ(placed.text, QRectF(500 - 300 - 10 - 80, 6, 300, 16));  // flush right, centred in the row
     EXPECT_EQ(placed.button, QRectF(500 - 80, 0, 80, 28));
 
     const auto twoLines = layout.measure(250, button, ideal, height);  // 160: two lines stay beside
@@ -146,25 +147,84 @@ TEST(TalkConversationContent, ControlsTable)
     };
     const Case cases[] = {
         {"idle", input([](auto&) {}), {false, "idle", hold, {}, {}, "to talk", false}},
-        {"tap to talk", input([](auto& in) { in.tapToTalk = true; }), {false, "idle", "Click to talk", {}, {}, {}, false}},
-        {"listening", input([](auto& in) { in.phase = Phase::listening; }), {false, "listening", "Listening", {}, {}, {}, false}},
-        {"checking", input([](auto& in) { in.phase = Phase::checking; }), {false, "checking", "Hearing you", {}, {}, {}, false}},
-        {"answering", input([](auto& in) { in.answering = true; in.extraBlock = true; in.canSpeak = false; }),
+        {"tap to talk",
+         input([](auto& in) { in.tapToTalk = true; }),
+         {false, "idle", "Click to talk", {}, {}, {}, false}},
+        {"listening",
+         input([](auto& in) { in.phase = Phase::listening; }),
+         {false, "listening", "Listening", {}, {}, {}, false}},
+        {"checking",
+         input([](auto& in) { in.phase = Phase::checking; }),
+         {false, "checking", "Hearing you", {}, {}, {}, false}},
+        {"answering",
+         input([](auto& in) {
+             in.answering = true;
+             in.extraBlock = true;
+             in.canSpeak = false;
+         }),
          {false, "disabled", "Yui is answering", {}, {}, {}, true}},
-        {"answering, still holding", input([](auto& in) { in.answering = true; in.extraBlock = true; in.phase = Phase::listening; }),
+        {"answering, still holding",
+         input([](auto& in) {
+             in.answering = true;
+             in.extraBlock = true;
+             in.phase = Phase::listening;
+         }),
          {false, "listening", "Yui is answering", {}, {}, {}, true}},
-        {"partner's clip", input([](auto& in) { in.clipPlaying = true; in.canSpeak = false; }), {false, "disabled", hold, {}, {}, {}, false}},
-        {"learner's replay", input([](auto& in) { in.clipPlaying = true; in.startedByLearner = true; }), {false, "idle", hold, {}, {}, "to talk", false}},
-        {"offline, line pending", input([](auto& in) { in.problem = Kind::offline; in.linePending = true; }), {false, "idle", hold, {}, {}, "to talk", false}},
-        {"offline", input([](auto& in) { in.problem = Kind::offline; }), {true, "idle", hold, {}, {}, "to talk", false}},
-        {"failed, line pending", input([](auto& in) { in.problem = Kind::failed; in.linePending = true; }), {false, "idle", hold, {}, {}, "to talk", false}},
-        {"no speech", input([](auto& in) { in.problem = Kind::noSpeech; in.linePending = true; }), {true, "idle", hold, {}, {}, "to talk", false}},
-        {"speech resting", input([](auto& in) { in.problem = Kind::speechResting; in.canSpeak = false; }),
+        {"partner's clip",
+         input([](auto& in) {
+             in.clipPlaying = true;
+             in.canSpeak = false;
+         }),
+         {false, "disabled", hold, {}, {}, {}, false}},
+        {"learner's replay",
+         input([](auto& in) {
+             in.clipPlaying = true;
+             in.startedByLearner = true;
+         }),
+         {false, "idle", hold, {}, {}, "to talk", false}},
+        {"offline, line pending",
+         input([](auto& in) {
+             in.problem = Kind::offline;
+             in.linePending = true;
+         }),
+         {false, "idle", hold, {}, {}, "to talk", false}},
+        {"offline",
+         input([](auto& in) { in.problem = Kind::offline; }),
+         {true, "idle", hold, {}, {}, "to talk", false}},
+        {"failed, line pending",
+         input([](auto& in) {
+             in.problem = Kind::failed;
+             in.linePending = true;
+         }),
+         {false, "idle", hold, {}, {}, "to talk", false}},
+        {"no speech",
+         input([](auto& in) {
+             in.problem = Kind::noSpeech;
+             in.linePending = true;
+         }),
+         {true, "idle", hold, {}, {}, "to talk", false}},
+        {"speech resting",
+         input([](auto& in) {
+             in.problem = Kind::speechResting;
+             in.canSpeak = false;
+         }),
          {true, "disabled", hold, "Resting until tomorrow", "Resting", {}, false}},
-        {"resting till 18:00", input([](auto& in) { in.problem = Kind::resting; in.restingUntil = "until 18:00"; }),
+        {"resting till 18:00",
+         input([](auto& in) {
+             in.problem = Kind::resting;
+             in.restingUntil = "until 18:00";
+         }),
          {true, "disabled", hold, "Resting until 18:00", "Resting", {}, false}},
-        {"off", input([](auto& in) { in.problem = Kind::off; }), {true, "disabled", hold, "Talk is off", "Talk is off", {}, false}},
-        {"done", input([](auto& in) { in.done = true; in.extraBlock = true; in.canSpeak = false; }), {false, "disabled", hold, {}, {}, {}, false}},
+        {"off",
+         input([](auto& in) { in.problem = Kind::off; }),
+         {true, "disabled", hold, "Talk is off", "Talk is off", {}, false}},
+        {"done",
+         input([](auto& in) {
+             in.done = true;
+             in.extraBlock = true;
+             in.canSpeak = false;
+         }),
+         {false, "disabled", hold, {}, {}, {}, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Content::controls(c.in), c.out) << c.name;

@@ -94,7 +94,8 @@ TEST_F(Talk, TheSceneModelSkipsEndsAndGoesBack)
     EXPECT_EQ(cafe.action(), QStringLiteral("skip"));
     cafe.skip();
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
-    EXPECT_EQ(cafe.action(), QString());  // no "End" under the block
+    EXPECT_EQ(cafe.token(), QStringLiteral("scene-0-1"));  // Space finds its way back to the new stage
+    EXPECT_EQ(cafe.action(), QString());                   // no "End" under the block
     cafe.skip();                          // past the preparation: nothing
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
     app().setNoMicrophone(false);

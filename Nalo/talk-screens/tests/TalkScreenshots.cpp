@@ -1,60 +1,224 @@
 #include "../../talk/tests/TalkFixture.h"
 
 #include "LearnerProgress.h"
+#include "NaloApp.h"
+#include "TalkDemo.h"
+#include "TextStyles.h"
+#include "ViewEnvironment.h"
 
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace {
 
-// Pictures of the Talk screens to look at, written only when NALO_SCREENSHOTS names a
-// folder (run under Xvfb with the xcb platform: offscreen draws no shadows).
-TEST_F(Talk, Screenshots)
+QStringList& qmlWarnings()
 {
-    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
-    QDir().mkpath(folder);
-    // The catalog with the café on the test course's unit 1 and phrases.
-    QList<TalkSceneInfo> scenes = TalkSceneInfo::catalog();
-    for (TalkSceneInfo& s : scenes)
-        if (s.id == QLatin1String("cafe")) s = scene();
-    app().setTalkScenes(scenes);
-    LearnerProgress progress = app().progress();
-    for (const char* lesson : {"l1a", "l1b", "l1c"})
-        progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
-    app().setProgress(progress);
+    static QStringList warnings;
+    return warnings;
+}
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    const auto shoot = [&](const char* qml, const QString& name, int w, int h) {
-        QQuickWindow window;
-        window.resize(w, h);
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/TalkScreenTest.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        std::unique_ptr<QObject> made(
-            component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app())}}));
-        ASSERT_TRUE(made) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(made.get());
-        item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(w, h));
-        window.show();
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(20);
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg
+        && (message.contains(u"qml") || message.contains(u"QML") || QByteArray(context.category) == "qml"))
+        qmlWarnings().append(message);
+    if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The whole program's window on the Talk section, the café scene open on unit 1 of the
+// test course, the scripted relay and heard text. Pictures are written only when
+// NALO_SCREENSHOTS names a folder (run under Xvfb with the xcb platform: offscreen
+// draws no shadows or fades).
+class TalkWindow : public Talk {
+protected:
+    void SetUp() override
+    {
+        qmlWarnings().clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+        folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+        if (!folder.isEmpty()) QDir().mkpath(folder);
+        defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+        defaults.setValue(QStringLiteral("vorsa.section"), QStringLiteral("talk"));  // the window opens on it
+        QList<TalkSceneInfo> scenes = TalkSceneInfo::catalog();
+        for (TalkSceneInfo& s : scenes)
+            if (s.id == QLatin1String("cafe")) s = scene();
+        app().setTalkScenes(scenes);
+        LearnerProgress progress = app().progress();
+        for (const char* lesson : {"l1a", "l1b", "l1c"})
+            progress.completeLesson(QString::fromLatin1(lesson), clock, Calendar{});
+        app().setProgress(progress);
+    }
+    void TearDown() override
+    {
+        if (session()) settle([&] { return session()->keepTask().isFinished(); });
+        qInstallMessageHandler(m_previous);
+        EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
+    }
+
+    void show(int width = 1180, int height = 780)
+    {
+        window = NaloApp::showWindow(engine, app());
+        ASSERT_NE(window, nullptr);
+        window->resize(width, height);
+        window->requestActivate();
+        pass();
+    }
+    void pass(int rounds = 5)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
             scheduler.advance();
         }
-        window.grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
-    };
-    shoot("import QtQuick\nimport Nalo\nTalkListView {}", QStringLiteral("talk-list-1180x780"), 1180, 780);
-    shoot("import QtQuick\nimport Nalo\nTalkListView {}", QStringLiteral("talk-list-900x588"), 900, 588);
-    app().setMicStatus(MicStatus::denied);
-    shoot("import QtQuick\nimport Nalo\nTalkListView {}", QStringLiteral("talk-list-notice"), 1180, 780);
-    app().setMicStatus(MicStatus::granted);
-    shoot("import QtQuick\nimport Nalo\nTalkSceneHost { sceneID: \"cafe\" }", QStringLiteral("talk-prep"), 1180, 780);
+    }
+    QQuickItem* find(const QString& name) const { return find(window->contentItem(), name); }
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (!from->isVisible()) return nullptr;
+        if (from->objectName() == name) return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name)) return found;
+        return nullptr;
+    }
+    bool shows(const char* name) const { return find(QString::fromLatin1(name)) != nullptr; }
+    void click(const QString& name)
+    {
+        QQuickItem* target = find(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        pass();
+    }
+    void space(QEvent::Type type)
+    {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(window, &event);
+        pass();
+    }
+    // Holds Space for a second of virtual time, then lets the take be heard.
+    void sayWithSpace()
+    {
+        space(QEvent::KeyPress);
+        scheduler.advance(std::chrono::seconds(1));
+        space(QEvent::KeyRelease);
+    }
+    void shoot(const QString& name)
+    {
+        if (folder.isEmpty()) return;
+        pass(10);
+        scheduler.advance(std::chrono::milliseconds(200));  // the transcript's scroll
+        QTest::qWait(350);
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+    TalkSession* session() { return model ? qobject_cast<TalkSession*>(app().activeTalk.data()) : nullptr; }
+
+    QString folder;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(TalkWindow, TheCafeFromItsCardToTheSummaryAndBack)
+{
+    show();
+    EXPECT_TRUE(shows("talkList"));
+    shoot(QStringLiteral("walk-1-list"));
+    click(QStringLiteral("talk.row.cafe"));
+    ASSERT_NE(session(), nullptr);
+    EXPECT_TRUE(shows("talk.prep"));
+    EXPECT_TRUE(shows("talk.skip"));
+    EXPECT_TRUE(shows("toolbar.back"));
+    // The phrase is heard a moment after it shows.
+    scheduler.advance(std::chrono::milliseconds(400));
+    pass();
+    EXPECT_TRUE(app().player().playingID().has_value());
+    shoot(QStringLiteral("walk-2-prep"));
+
+    click(QStringLiteral("talk.skip"));
+    EXPECT_TRUE(shows("talk.conversation"));
+    EXPECT_TRUE(shows("talk.end"));
+    EXPECT_FALSE(shows("talk.skip"));
+    ASSERT_TRUE(settle([&] { return !session()->voiced().isEmpty() && !app().player().playingID(); }));
+    pass();
+
+    // Help beside the conversation, then back to talking.
+    click(QStringLiteral("talk.help"));
+    EXPECT_TRUE(shows("talk.help.sheet"));
+    shoot(QStringLiteral("walk-3-help"));
+    click(QStringLiteral("talk.help.done"));
+    EXPECT_FALSE(shows("talk.help.sheet"));
+
+    // One spoken turn that meets a goal, corrects the line and ends the scene.
+    queueTurn(TalkTurnReply{TalkLine{QStringLiteral("はい、どうぞ。"), QStringLiteral("Here you are.")},
+                            {TalkCorrection{QStringLiteral("みず ください"), QStringLiteral("{水|みず} を ください"),
+                                            QStringLiteral("Add を before the verb.")}},
+                            {{session()->scene().goals.first().id, true}},
+                            true,
+                            {}});
+    hear("みずください");
+    sayWithSpace();
+    ASSERT_TRUE(settle([&] { return session()->entries().size() >= 3 && !session()->answering(); }));
+    pass();
+    EXPECT_TRUE(shows("talk.goalMet"));
+    EXPECT_TRUE(shows("talk.seeHow"));
+    shoot(QStringLiteral("walk-4-turn"));
+
+    click(QStringLiteral("talk.end"));
+    ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
+    pass();
+    EXPECT_TRUE(shows("talk.end.title"));
+    EXPECT_FALSE(shows("toolbar.back"));  // the summary is left through its own "Done"
+    shoot(QStringLiteral("walk-5-summary"));
+    click(QStringLiteral("talk.end.doneButton"));
+    EXPECT_TRUE(shows("talkList"));
+    EXPECT_TRUE(app().talkDone().contains(QStringLiteral("cafe")));
+    shoot(QStringLiteral("walk-6-list-done"));
+}
+
+// Every state of the screens, at both window sizes and at a large text size.
+TEST_F(TalkWindow, Screenshots)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    const struct {
+        int width, height;
+        qreal scale;
+        const char* name;
+    } sizes[] = {{1180, 780, 1, "1180"}, {900, 588, 1, "900"}, {1180, 780, TextStyles::accessibility1(), "large"}};
+    show();
+    for (const auto& size : sizes) {
+        window->resize(size.width, size.height);
+        ViewEnvironment::of(window->contentItem())->setTextScale(size.scale);
+        const QString suffix = QStringLiteral("-") + QString::fromLatin1(size.name);
+        app().setTalkPath({});
+        pass();
+        shoot(QStringLiteral("list") + suffix);
+        app().setMicStatus(MicStatus::denied);
+        shoot(QStringLiteral("list-notice") + suffix);
+        app().setMicStatus(MicStatus::granted);
+
+        click(QStringLiteral("talk.row.cafe"));
+        hear(session()->prepPhrase()->text.toUtf8().constData());
+        sayWithSpace();
+        settle([&] { return session()->prepSpeaking()->phaseName() == QLatin1String("result"); });
+        shoot(QStringLiteral("prep-verdict") + suffix);
+        for (const char* demo :
+             {"talk-mid", "talk-waiting", "talk-help", "talk-failed", "talk-offline", "talk-resting", "talk-off"}) {
+            TalkDemo::apply(QString::fromLatin1(demo), *session());
+            shoot(QString::fromLatin1(demo) + suffix);
+            session()->setHelpShown(false);
+        }
+        app().setNoMicrophone(true);
+        shoot(QStringLiteral("blocked") + suffix);
+        app().setNoMicrophone(false);
+        TalkDemo::apply(QStringLiteral("talk-end"), *session());
+        settle([&] { return session()->keepTask().isFinished(); });
+        shoot(QStringLiteral("talk-end") + suffix);
+    }
 }
 
 }

@@ -72,7 +72,8 @@ TEST_F(TalkView, TheFailedLineCarriesTryAgain)
 {
     show("talk-failed");
     EXPECT_NE(find(QStringLiteral("talk.retry")), nullptr);
-    EXPECT_EQ(find(find(QStringLiteral("talk.controls")), QStringLiteral("talk.problem")), nullptr);  // the bubble tells it
+    EXPECT_EQ(find(find(QStringLiteral("talk.controls")), QStringLiteral("talk.problem")),
+              nullptr);  // the bubble tells it
 }
 
 TEST_F(TalkView, ReturnFinishesAndLeavesTheSummary)
@@ -127,7 +128,7 @@ TEST_F(TalkView, TheBlockedPanelStandsInAndRefusesSpace)
     app().setNoMicrophone(true);
     pass();
     EXPECT_NE(find(QStringLiteral("talk.blocked")), nullptr);
-    EXPECT_NE(find(QStringLiteral("talk.goals")), nullptr);  // the header opens its goals here
+    EXPECT_NE(find(QStringLiteral("talk.goals")), nullptr);          // the header opens its goals here
     EXPECT_EQ(find(QStringLiteral("talk.notice.action")), nullptr);  // nothing to change in the settings
     EXPECT_FALSE(session()->spaceAccepts());
     QTest::keyPress(&window, Qt::Key_Space);
