@@ -4,7 +4,22 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThreadPool>
 #include <QTimer>
+
+namespace {
+
+// Work off the main thread takes no virtual time: before the clock moves, whatever a
+// worker is computing is finished, so that a busy machine never lets a time-out fire
+// ahead of a result that a quiet one would have delivered first. Its result still lands
+// at the next turn of the event loop, as it would.
+void finishWorkers()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->activeThreadCount() > 0) pool->waitForDone(30'000);
+}
+
+}
 
 Scheduler::TimerId TestScheduler::schedule(Instant deadline, std::function<void()> action)
 {
@@ -24,6 +39,7 @@ void TestScheduler::runDue()
 
 void TestScheduler::advanceBy(Duration length)
 {
+    if (length > Duration(0)) finishWorkers();
     const Instant target = m_now + length;
     while (auto entry = m_queue.takeDue(target)) {
         m_now = std::max(m_now, entry->deadline);
@@ -40,6 +56,7 @@ bool TestScheduler::advanceUntilBy(const std::function<bool()>& done, Duration l
         if (done()) return true;
         const auto next = m_queue.earliest();
         if (!next || *next > end) break;
+        finishWorkers();
         m_now = *next;
     }
     m_now = end;
@@ -60,7 +77,15 @@ bool TestScheduler::pumpUntil(const std::function<bool()>& done, std::chrono::mi
     for (;;) {
         runDue();
         if (done()) return true;
-        if (deadline.hasExpired()) return false;
+        if (deadline.hasExpired()) {
+            // A worker still busy on a loaded machine is not "nothing came": wait for it
+            // and let its result in before giving up.
+            if (QThreadPool::globalInstance()->activeThreadCount() == 0) return false;
+            finishWorkers();
+            QCoreApplication::processEvents();
+            runDue();
+            return done();
+        }
         watchdog.start(std::max<qint64>(1, deadline.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

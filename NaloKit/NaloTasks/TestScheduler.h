@@ -5,7 +5,8 @@
 #include <functional>
 
 // Virtual time for tests: nothing runs until the test moves the clock, and a nine-second
-// beat passes in microseconds. Starts at moment zero.
+// beat passes in microseconds. Starts at moment zero. Work on the global thread pool takes
+// no virtual time: the clock waits for it before it moves.
 class TestScheduler final : public Scheduler {
 public:
     Instant now() const override { return m_now; }
