@@ -280,6 +280,8 @@ TEST_F(StagePictures, WithoutThePhotographInTheHeadAndOtherWindows)
     viewFlow()->reveal();
     frame(3s);
     shot(QStringLiteral("22-revealed"));
+    enterBeat(Beat::sheAsks, 3s);
+    enterBeat(Beat::yourAnswer, 3s);
     enterBeat(Beat::coffee, 6s);
     shot(QStringLiteral("23-coffee-plain"));
     enterBeat(Beat::hearYourself, 3s);
