@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The round black hold-to-talk button with its two breathing rings, and the line under
@@ -46,6 +47,16 @@ Item {
             border.color: Qt.rgba(0.110, 0.306, 0.847, hold.model.face.innerStroke)
             scale: hold.model.face.innerScale
             opacity: hold.model.face.innerOpacity
+        }
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            scale: disc.scale
+            color: Qt.rgba(0, 0, 0, hold.model.face.dimmed ? 0.08 : 0.28)
+            radius: 12
+            samples: 25
+            verticalOffset: 10
+            transparentBorder: true
         }
         Rectangle {
             id: disc
