@@ -1,4 +1,5 @@
 #include "FontTextMeasurer.h"
+#include "OnboardingArt.h"
 #include "OnboardingTileRow.h"
 #include "PathTrim.h"
 #include "SVGShape.h"
@@ -58,8 +59,9 @@ static void OnboardingTileRowCached(benchmark::State& state)
 }
 BENCHMARK(OnboardingTileRowCached)->DenseRange(0, 3);
 
-// Everything the title beat computes for one frame: the wordmark's values, its tail
-// and the three wisps.
+// Everything the drawings compute for one frame: the wordmark's values and its tail,
+// the three wisps, the checking dots, a line wave's 40 bar colours and the live wave's
+// 26 bar heights.
 static void OnboardingFrameValues(benchmark::State& state)
 {
     double t = 0;
@@ -67,8 +69,14 @@ static void OnboardingFrameValues(benchmark::State& state)
         t = t > 12 ? 0 : t + 1.0 / 60;
         benchmark::DoNotOptimize(WordmarkArt::timing(false, t));
         benchmark::DoNotOptimize(WordmarkArt::tail(false, t));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             benchmark::DoNotOptimize(WordmarkArt::wisp(i, t, false));
+            benchmark::DoNotOptimize(OnboardingArt::checkingDotOpacity(i, t));
+        }
+        for (int i = 0; i < 40; ++i)
+            benchmark::DoNotOptimize(OnboardingArt::lineWaveColor(i, 40, t, 2.5));
+        for (int i = 0; i < 26; ++i)
+            benchmark::DoNotOptimize(OnboardingArt::liveWaveHeight(i, 26, 0.6, t));
     }
 }
 BENCHMARK(OnboardingFrameValues);

@@ -4,9 +4,13 @@ import Nalo
 
 // The blue and white porcelain cup of coffee on its saucer, with a soft shadow under
 // it, drawn from a 200 × 150 design box stretched to the item (give it 4 : 3 to keep
-// its proportions). No properties of its own.
+// its proportions).
+//   detail   any scale the caller draws it at beyond the stage's (the cup's rest scale),
+//            so that the cup is painted at the size it is shown at
 Item {
     id: cup
+
+    property real detail: 1
 
     readonly property real sx: width / 200
     readonly property real sy: height / 150
@@ -46,6 +50,8 @@ Item {
     PorcelainCupPainting {
         objectName: "onboarding.cup.painting"
         anchors.fill: parent
+        textureSize: Qt.size(Math.max(1, Math.ceil(width * ViewEnvironment.stageScale * cup.detail)),
+                             Math.max(1, Math.ceil(height * ViewEnvironment.stageScale * cup.detail)))
         Accessible.ignored: true
     }
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -10,25 +12,33 @@ namespace WordmarkArt {
 
 const QString& mainPath()
 {
-    // Drawn for this program: a capital A with a looped crossbar, two humps of the m,
-    // the v and the i's stem, ending in a small hook where the flourish takes over.
-    static const QString d =
-        QStringLiteral("M18.6 75.0 C24.0 58.0, 34.0 30.0, 42.0 22.0 C46.0 30.0, 52.0 70.0, 58.0 91.0 "
-                       "C50.0 80.0, 36.0 66.0, 28.0 64.0 C36.0 62.0, 48.0 62.0, 58.0 64.0 "
-                       "C62.0 66.0, 64.0 80.0, 64.0 91.0 C64.0 76.0, 68.0 64.0, 73.0 64.0 "
-                       "C78.0 64.0, 80.0 78.0, 80.0 91.0 C80.0 76.0, 84.0 64.0, 89.0 64.0 "
-                       "C94.0 64.0, 96.0 78.0, 96.0 91.0 C96.5 80.0, 98.5 68.0, 102.0 60.0 "
-                       "C104.3 70.3, 106.7 80.7, 109.0 91.0 C111.7 80.7, 114.3 70.3, 117.0 60.0 "
-                       "C116.0 68.0, 117.5 76.0, 118.5 80.0 C119.2 84.5, 120.0 89.5, 123.0 91.8");
+    // Drawn for this program, in one stroke: a short lead-in to the A's left foot, up to
+    // its apex and down, then back across in a loop that makes the crossbar and runs on
+    // into the m; the m's three stems, the pen going back up the last one into a pointed
+    // v; the v's checkstroke and a bridge to the i, whose dot is rounded at the top of
+    // the stem before the pen comes back down it to a rounded foot.
+    static const QString d = QStringLiteral(
+        "M18.6 75.0 C19.6 80.5, 20.8 86.0, 22.6 90.0 C26.0 70.0, 31.0 42.0, 35.2 24.0 "
+        "C35.9 21.2, 38.1 21.2, 38.8 24.0 C42.2 44.0, 45.6 70.0, 49.0 90.0 C44.0 82.5, 35.0 73.5, 27.5 70.0 "
+        "C24.5 68.6, 25.0 66.0, 29.0 65.6 C36.0 64.8, 46.0 64.0, 54.0 62.8 C54.2 72.0, 54.1 82.0, 54.0 90.0 "
+        "C54.5 76.0, 57.4 63.0, 60.6 63.0 C63.8 63.0, 65.6 70.0, 65.8 90.0 C66.3 76.0, 69.2 63.0, 72.4 63.0 "
+        "C75.4 63.0, 77.8 67.0, 78.0 71.0 C78.0 77.3, 78.0 83.7, 78.0 90.0 C78.0 83.7, 78.0 77.3, 78.0 71.0 "
+        "C78.0 68.0, 78.1 65.0, 78.5 63.0 C81.8 72.0, 85.4 82.0, 89.0 91.0 C92.8 82.0, 96.6 72.0, 100.4 62.0 "
+        "C101.2 59.8, 103.6 60.4, 104.6 62.8 C106.6 64.6, 110.4 64.0, 113.0 62.0 "
+        "C113.1 59.0, 113.2 56.0, 113.3 53.0 C113.4 48.6, 116.6 48.6, 116.4 51.6 "
+        "C116.2 54.6, 113.4 54.8, 113.3 53.0 C113.2 56.0, 113.1 59.0, 113.0 62.0 "
+        "C113.3 70.0, 113.5 78.0, 113.7 85.0 C113.9 90.0, 115.8 92.4, 118.6 92.4 "
+        "C120.2 92.4, 121.6 92.1, 123.0 91.8");
     return d;
 }
 
 const QString& flourishPath()
 {
+    // Out of the i's foot, rising smoothly into the level tail.
     static const QString d =
-        QStringLiteral("M123.0 91.8 C127.0 95.0, 132.0 94.0, 136.0 90.0 C140.0 86.0, 143.0 80.0, 146.0 77.0 "
-                       "C149.0 74.0, 153.0 72.5, 157.0 72.0 C161.0 71.5, 164.0 71.0, 167.0 70.8 "
-                       "C169.0 70.6, 171.0 70.5, 173.0 70.5 C173.7 70.4, 174.4 70.4, 175.1 70.4");
+        QStringLiteral("M123.0 91.8 C125.6 91.4, 128.4 90.2, 131.2 88.0 C135.0 85.0, 138.6 80.6, 142.8 77.6 "
+                       "C146.8 74.8, 151.4 73.0, 156.4 72.0 C161.0 71.1, 165.2 70.7, 169.0 70.5 "
+                       "C171.0 70.4, 172.4 70.4, 173.6 70.4 C174.1 70.4, 174.6 70.4, 175.1 70.4");
     return d;
 }
 
@@ -46,7 +56,9 @@ double ease(double x)
 
 const InkedPieces& inkedPieces()
 {
-    static const InkedPieces pieces = {{0.0, 1.0}};
+    // The way back up the m's last stem and back down from the i's dot lie on ink
+    // already drawn: the pen passes over them at once.
+    static const InkedPieces pieces = {{0.0, 0.67862}, {0.71439, 0.91274}, {0.92969, 1.0}};
     return pieces;
 }
 
@@ -92,18 +104,27 @@ QColor inkColor(double d)
 QString tail(bool reduce, double t)
 {
     const double a = reduce ? 0 : 4 * std::sin(std::numbers::pi * clamp01((t - 5.8) / (7.4 - 5.8)));
-    QString d;
+    // Built every frame while the tail waves: the numbers are written straight into
+    // one buffer (correctly rounded, as printf's %.1f and %.2f would).
+    std::array<char, 29 * 20> text;
+    char* out = text.data();
+    char* const end = text.data() + text.size();
     double x = 175.1;
     for (;;) {
         const double next = x + 3;
         const double xe = std::min(next, 260.0);
         const double u = (xe - 175.1) / 84.9;
         const double y = 70.4 + a * std::sin(3 * std::numbers::pi * u) * std::sin(std::numbers::pi * u);
-        d += QStringLiteral(" L %1 %2").arg(xe, 0, 'f', 1).arg(y, 0, 'f', 2);
+        *out++ = ' ';
+        *out++ = 'L';
+        *out++ = ' ';
+        out = std::to_chars(out, end, xe, std::chars_format::fixed, 1).ptr;
+        *out++ = ' ';
+        out = std::to_chars(out, end, y, std::chars_format::fixed, 2).ptr;
         x = next;
         if (!(next < 260)) break;
     }
-    return d;
+    return QString::fromLatin1(text.data(), out - text.data());
 }
 
 Wisp wisp(int index, double t, bool reduce)

@@ -20,8 +20,8 @@ double clamp01(double x);
 // Ease-in-out cubic.
 double ease(double x);
 
-// Stretches of the main path that the pen passes over at once, as fractions of its
-// length. Our path retraces nothing, so it has none.
+// The inked pieces of the main path, as fractions of its length: the stretches between
+// them retrace ink already drawn, and the pen passes over them at once.
 using InkedPieces = QList<QPair<double, double>>;
 const InkedPieces& inkedPieces();
 // Pen progress 0…1 → the trim end of the main path.

@@ -42,7 +42,6 @@ TEST(Wordmark, TimingFollowsThePenTable)
         {0, 0.2284}, {0.23525, 0.29009}, {0.29309, 0.5918}, {0.66902, 0.94171}, {0.94567, 1}};
     EXPECT_NEAR(WordmarkArt::timing(false, 2.05, table).mainEnd, 0.464335, 1e-6);
     EXPECT_DOUBLE_EQ(WordmarkArt::inkedFraction(1, table), 1.0);
-    EXPECT_DOUBLE_EQ(WordmarkArt::inkedFraction(0.3), 0.3);  // ours retraces nothing
 
     const WordmarkArt::Timing start = WordmarkArt::timing(false, 0);
     EXPECT_EQ(start.mainOpacity, 0);
@@ -69,6 +68,52 @@ TEST(Wordmark, TheTailEndsAtTheDotAndIsFlatUnderReduceMotion)
         }
     }
     EXPECT_NE(WordmarkArt::tail(false, 6.6).count(QStringLiteral(" 70.40")), 29);
+    // Every point as printf writes it: x with one decimal, y with two.
+    QString expected;
+    for (int k = 1; k <= 29; ++k) {
+        const double x = std::min(175.1 + 3 * k, 260.0);
+        const double u = (x - 175.1) / 84.9;
+        const double y = 70.4 + 4 * std::sin(M_PI * 0.5) * std::sin(3 * M_PI * u) * std::sin(M_PI * u);
+        expected += QString::asprintf(" L %.1f %.2f", x, y);
+    }
+    EXPECT_EQ(WordmarkArt::tail(false, 6.6), expected);
+}
+
+TEST(Wordmark, OurPenTableSkipsOnlyWhatIsRetraced)
+{
+    const QPainterPath main = SVGShape::parse(WordmarkArt::mainPath());
+    const auto distanceToInk = [&](double at, double upTo) {
+        // How far the point at fraction `at` lies from the path drawn up to fraction `upTo`.
+        const QPainterPath drawn = PathTrim::trimmed(main, upTo);
+        const double length = PathTrim::length(drawn);
+        double nearest = 1e9;
+        const QPointF point = endOf(PathTrim::trimmed(main, at));
+        for (int i = 0; i <= 1500; ++i)
+            nearest = std::min(nearest, QLineF(point, drawn.pointAtPercent(i / 1500.0)).length());
+        return length > 0 ? nearest : 1e9;
+    };
+    const WordmarkArt::InkedPieces& pieces = WordmarkArt::inkedPieces();
+    ASSERT_GE(pieces.size(), 1);
+    EXPECT_EQ(pieces.first().first, 0);
+    EXPECT_EQ(pieces.last().second, 1);
+    for (qsizetype k = 1; k < pieces.size(); ++k) {
+        const double from = pieces[k - 1].second;
+        const double to = pieces[k].first;
+        ASSERT_LT(from, to);
+        // Every point of a passed-over stretch lies on ink drawn before it…
+        for (int i = 1; i < 6; ++i)
+            EXPECT_LT(distanceToInk(from + (to - from) * i / 6, from), 0.3) << k << " " << i;
+        // …and the pen's trim end jumps straight over it.
+        double before = 0;
+        for (const auto& piece : pieces.first(k))
+            before += piece.second - piece.first;
+        double inked = 0;
+        for (const auto& piece : pieces)
+            inked += piece.second - piece.first;
+        EXPECT_NEAR(WordmarkArt::inkedFraction(before / inked + 1e-9), to, 1e-6) << k;
+    }
+    // Just past a passed-over stretch the pen draws new ink again.
+    EXPECT_GT(distanceToInk(pieces[1].first + 0.02, pieces[1].first), 0.5);
 }
 
 TEST(Steam, WispsFadeInRiseAndStayWholeUnderReduceMotion)

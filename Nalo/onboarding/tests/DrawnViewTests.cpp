@@ -68,7 +68,7 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
     EXPECT_EQ(row->width(), 1000);
     EXPECT_EQ(row->height(), layout->height());
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* tile = item(QStringLiteral("ob.tile.%1").arg(k));
+        QQuickItem* tile = item(QStringLiteral("onboarding.rowTile.%1").arg(k));
         ASSERT_NE(tile, nullptr) << k;
         EXPECT_EQ(tile->x(), layout->xs()[k]);
         EXPECT_EQ(tile->width(), layout->widths()[k]);
@@ -82,7 +82,7 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
         // The word fits its tile.
         EXPECT_LE(text->width() * text->scale(), tile->width()) << k;
     }
-    EXPECT_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.text"))
+    EXPECT_EQ(findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.text"))
                   ->property("text")
                   .toString(),
               QStringLiteral("お願いします"));
@@ -90,13 +90,14 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
     // Heard differently wins over the flash, whatever it is.
     row->setProperty("flashes", QVariantList{0.0, 0.0, 0.2});
     QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
-                     1);
+    EXPECT_DOUBLE_EQ(
+        findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
+        1);
     // Fewer tile words than laid-out words show fewer tiles.
     row->setProperty("words", QStringList{QStringLiteral("コーヒー")});
     QCoreApplication::processEvents();
     EXPECT_EQ(row->property("count").toInt(), 1);
-    EXPECT_EQ(item(QStringLiteral("ob.tile.1")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("onboarding.rowTile.1")), nullptr);
 }
 
 TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
@@ -129,7 +130,8 @@ TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
 
 TEST_F(DrawnViews, SteamStartsUnseenAndRisesOverTheCup)
 {
-    show(QStringLiteral("Item { PorcelainCup { objectName: \"cup\"; x: 100; y: 200; width: 300; height: 225 }\n"
+    show(QStringLiteral("Item { id: stage; objectName: \"stage\"; ViewEnvironment.stageScale: scale\n"
+                        " PorcelainCup { objectName: \"cup\"; x: 100; y: 200; width: 300; height: 225 }\n"
                         " Steam { objectName: \"steam\"; x: 190; y: 17; width: 120; height: 120; t: 0 } }"));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(item(QStringLiteral("onboarding.wisp.%1").arg(i))->isVisible()) << i;
@@ -144,6 +146,12 @@ TEST_F(DrawnViews, SteamStartsUnseenAndRisesOverTheCup)
     QQuickItem* painting = item(QStringLiteral("onboarding.cup.painting"));
     ASSERT_NE(painting, nullptr);
     EXPECT_EQ(painting->size(), QSizeF(300, 225));
+    // Painted at the size it is shown at: the stage's scale times the caller's.
+    EXPECT_EQ(painting->property("textureSize").toSize(), QSize(300, 225));
+    set("cup", "detail", 1.2);
+    item(QStringLiteral("stage"))->setProperty("scale", 1.5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painting->property("textureSize").toSize(), QSize(540, 405));
 }
 
 // Pictures to look at: NALO_ONBOARDING_SHOTS names a folder for them.
@@ -157,8 +165,8 @@ TEST_F(DrawnViews, PicturesOfTheDrawings)
              " WordTileRow { y: 130; text: \"すみません、ホット コーヒー を ひとつ お{願|ねが}いします\";"
              "  rowScale: 0.7 }\n"
              " Wordmark { x: 40; y: 210; width: 420; height: 180; t: 10 }\n"
-             " PorcelainCup { x: 600; y: 300; width: 200; height: 150 }\n"
-             " Steam { x: 660; y: 178; width: 80; height: 80; t: 1.4 }\n"
+             " PorcelainCup { x: 620; y: 280; width: 320; height: 240 }\n"
+             " Steam { x: 716; y: 197; width: 128; height: 128; t: 1.4 }\n"
              " LineWave { x: 60; y: 430; width: 400; heights: OnboardingArt.lineWaveHeights(40, 3);"
              "  t: 1.2; seconds: 2; rowHeight: 18 }\n"
              " LiveWave { x: 60; y: 470; width: 260; height: 44; level: 0.7; t: 0.4 }\n"
@@ -169,4 +177,36 @@ TEST_F(DrawnViews, PicturesOfTheDrawings)
         QThread::msleep(30);
     }
     window->grabWindow().save(folder + QStringLiteral("/drawings.png"));
+}
+
+// The drawn cup where the stage stands it, on the café photograph's saucer, with and
+// without the cup (NALO_ONBOARDING_SHOTS).
+TEST_F(DrawnViews, PicturesOfTheCupOnTheCafePhotograph)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1180, 780}}) {
+        for (const bool cup : {false, true}) {
+            show(QStringLiteral(
+                     "Item { id: view; anchors.fill: parent\n"
+                     " readonly property real k: Math.min(height / 680, width / 1000)\n"
+                     " OnboardingScene { id: scene; size: Qt.size(view.width, view.height); photograph: true }\n"
+                     " Image { x: scene.photoRect.x; y: scene.photoRect.y; width: scene.photoRect.width;"
+                     "  height: scene.photoRect.height; source: ImageAssets.source(scene.photoName) }\n"
+                     " Item { width: 1000; height: 680; anchors.centerIn: parent; scale: view.k; visible: %1\n"
+                     "  Item { width: 200; height: 200; x: scene.cupSaucer.x - 100;"
+                     "   y: scene.cupSaucer.y - 100 - 78 * scene.cupScale; scale: scene.cupScale\n"
+                     "   PorcelainCup { y: 50; width: 200; height: 150; detail: scene.cupScale }\n"
+                     "   Steam { x: 60; y: -2; width: 80; height: 80; t: 1.5; detail: scene.cupScale } } } }")
+                     .arg(cup ? QStringLiteral("true") : QStringLiteral("false")),
+                 w, h);
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+            }
+            window->grabWindow().save(
+                QStringLiteral("%1/cafe-cup-%2x%3-%4.png").arg(folder).arg(w).arg(h).arg(cup ? "cup" : "photo"));
+            root.reset();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "OnboardingFixture.h"
 
 #include "OnboardingScreen.h"
+#include "ViewEnvironment.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -149,5 +150,41 @@ TEST_F(View, CafeComesInWithThePromise)
         EXPECT_TRUE(cafe->isVisible());
         if (!folder.isEmpty()) window->grabWindow().save(QStringLiteral("%1/cafe-%2x%3.png").arg(folder).arg(w).arg(h));
         root.reset();
+    }
+}
+
+// The café behind the stage as the story moves on: sharp with the promise, softened from
+// the welcome, dimmed while the microphone is asked for, receded for the hear-yourself
+// beat, and left out under Reduce Transparency (NALO_ONBOARDING_SHOTS).
+TEST_F(View, PicturesOfTheCafeAsTheStoryMovesOn)
+{
+    const QString folder = qEnvironmentVariable("NALO_ONBOARDING_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    struct Shot {
+        const char* name;
+        std::optional<Beat> beat;
+        bool reduceTransparency;
+    };
+    const Shot shots[] = {{"sharp", std::nullopt, false},
+                          {"soft", Beat::hearHer, false},
+                          {"scrim", Beat::microphone, false},
+                          {"recede", Beat::hearYourself, false},
+                          {"none", Beat::hearHer, true}};
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1180, 780}}) {
+        for (const Shot& shot : shots) {
+            show(w, h);
+            ViewEnvironment::of(window)->setReduceTransparency(shot.reduceTransparency);
+            QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+            scheduler.advance(std::chrono::seconds(1));
+            if (shot.beat) viewFlow()->setBeat(*shot.beat);
+            scheduler.advance(std::chrono::seconds(1));
+            item("view")->setProperty("now", viewFlow()->clockSeconds());
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+            }
+            window->grabWindow().save(QStringLiteral("%1/cafe-%2-%3x%4.png").arg(folder, shot.name).arg(w).arg(h));
+            root.reset();
+        }
     }
 }
