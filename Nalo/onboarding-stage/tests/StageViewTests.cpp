@@ -300,3 +300,23 @@ TEST_F(StagePictures, WithoutThePhotographInTheHeadAndOtherWindows)
         root.reset();
     }
 }
+
+// The container's demo walk with the scripted recogniser: to the order beat, where it
+// says the line, and on to the end.
+TEST_F(StagePictures, TheDemoWalk)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    for (const char* target : {"5", "10"}) {
+        options.screen = QStringLiteral("onboarding");
+        options.demo = QString::fromLatin1(target);
+        model.reset();
+        engine.clearComponentCache();
+        show();
+        const Beat last = QString::fromLatin1(target) == QStringLiteral("5") ? Beat::yourOrder : Beat::howItContinues;
+        waitFor([&] { return viewFlow()->beat() == last; }, 20s);
+        if (last == Beat::yourOrder) waitFor([&] { return viewFlow()->outcome().has_value(); }, 20s);
+        frame(3s);
+        shot(QStringLiteral("40-demo-walk-to-%1").arg(QString::fromLatin1(target)));
+        root.reset();
+    }
+}
