@@ -174,24 +174,23 @@ public:
                 QThread::msleep(25);
             }
         }
-        window->grabWindow().save(QStringLiteral("%1/%2-%3x%4.png")
-                                      .arg(folder, name)
-                                      .arg(window->width())
-                                      .arg(window->height()));
+        window->grabWindow().save(
+            QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(window->width()).arg(window->height()));
     }
     void showWith(int width, int height, const char* extra)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Nalo\n"
-                                         "Window { width: %1; height: %2; visible: true\n"
-                                         "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp; %3 } }\n")
-                              .arg(width)
-                              .arg(height)
-                              .arg(QString::fromLatin1(extra))
-                              .toUtf8(),
-                          QUrl());
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Nalo\n"
+                           "Window { width: %1; height: %2; visible: true\n"
+                           "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp; %3 } }\n")
+                .arg(width)
+                .arg(height)
+                .arg(QString::fromLatin1(extra))
+                .toUtf8(),
+            QUrl());
         root.reset(component.create());
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();
         window = qobject_cast<QQuickWindow*>(root.get());
