@@ -35,10 +35,11 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
                 height: 900 / 7
-                t: scenePage.model.since("appear")
+                t: scenePage.model.since("appear", scenePage.now)
                 reduce: scenePage.reduce
             }
-            ColumnText {
+            StageText {
+                wrapMode: Text.Wrap
                 width: parent.width
                 text: "Understand Japanese. Speak it."
                 base: 20
@@ -88,7 +89,8 @@ Item {
                     font.pixelSize: 15
                     color: "#4D4D52"
                 }
-                ColumnText {
+                StageText {
+                    wrapMode: Text.Wrap
                     width: parent.width - 21
                     text: scenePage.model.soundOffText
                     base: 15
@@ -134,7 +136,7 @@ Item {
                 visible: scenePage.flow.tilesOf(4).length > 0
                 width: parent.width
                 spacing: 8
-                ColumnText {
+                StageText {
                     text: "You said"
                     base: 13
                     weight: 600
@@ -210,7 +212,8 @@ Item {
                 style: TextStyles.Title
                 text: scenePage.model.hearYourselfHeading
             }
-            ColumnText {
+            StageText {
+                wrapMode: Text.Wrap
                 visible: !parent.takes
                 width: parent.width
                 text: scenePage.flow.hearYourselfMicText

@@ -116,9 +116,10 @@ double OnboardingColumnModel::fadeIn(const QString& mark, double delay, double d
     return fadeIn(m_flow->marks().elapsed(mark, m_flow->instantAt(now)), delay, duration, m_reduce);
 }
 
-double OnboardingColumnModel::since(const QString& mark) const
+double OnboardingColumnModel::since(const QString& mark, double now) const
 {
-    return elapsed(mark).value_or(OnboardingMarks::unset);
+    if (!m_flow) return OnboardingMarks::unset;
+    return m_flow->marks().elapsed(mark, m_flow->instantAt(now)).value_or(OnboardingMarks::unset);
 }
 
 OnboardingColumnModel::PhaseKind OnboardingColumnModel::phase() const

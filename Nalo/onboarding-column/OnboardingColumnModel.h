@@ -102,8 +102,8 @@ public:
     // flow's clock); QML passes its `now` so that the binding follows the frames.
     Q_INVOKABLE double fadeIn(const QString& mark, double delay, double duration, double now) const;
     Q_INVOKABLE bool pressSends(bool drawnListening) const;
-    // Seconds since a mark at the current frame, or OnboardingMarks::unset.
-    Q_INVOKABLE double since(const QString& mark) const;
+    // Seconds since a mark at the frame `now`, or OnboardingMarks::unset.
+    Q_INVOKABLE double since(const QString& mark, double now) const;
 
     QString controls() const;
     QString primaryTitle() const;
@@ -115,7 +115,7 @@ public:
     QString instructionTitle() const;
     QString instructionLine() const;
     bool checking() const { return phase() == PhaseKind::checking; }
-    double checkingTime() const { return since(QStringLiteral("release")); }
+    double checkingTime() const { return since(QStringLiteral("release"), m_now); }
     bool understoodShown() const;
     double understoodOpacity() const;
     QString hintText() const;

@@ -246,3 +246,59 @@ TEST_F(ColumnView, ALargerTextSizeIsUsedWhenItFits)
     EXPECT_EQ(fit()->size(), ColumnFit::xxLarge);
     EXPECT_FALSE(fit()->scaled());
 }
+
+// Pictures to look at: every beat at the narrow design's size, the order beat after a
+// close take, a short window where the page is scaled and a larger text size. Written
+// only when NALO_COLUMN_SHOTS names a folder (run under Xvfb with the xcb platform).
+class ColumnPictures : public ColumnView {
+public:
+    QString folder = qEnvironmentVariable("NALO_COLUMN_SHOTS");
+    void shoot(const QString& name, Duration after = 8s)
+    {
+        scheduler.advance(after);
+        for (int i = 0; i < 4; ++i) frame();
+        window->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
+};
+
+TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "set NALO_COLUMN_SHOTS to a folder to write the pictures";
+    show();
+    shoot(QStringLiteral("0-name"));
+    for (int beat = 1; beat < OnboardingFlow::beatCount; ++beat) {
+        flow().goTo(Beat(beat));
+        if (Beat(beat) == Beat::sheAsks) {
+            flow().goTo(Beat::yourOrder);
+            SpeechOutcome understood;
+            understood.kind = SpeechOutcome::Kind::understood;
+            flow().handleOutcome(understood);
+            flow().goTo(Beat::sheAsks);
+        }
+        shoot(QString::number(beat) + QStringLiteral("-") + QString::fromLatin1(QMetaEnum::fromType<Beat>().valueToKey(beat)));
+    }
+
+    flow().goTo(Beat::yourOrder);
+    screen->appear();
+    settle([&] { return flow().lineHeard(); });
+    SpeechOutcome close;
+    close.kind = SpeechOutcome::Kind::close;
+    flow().handleOutcome(close);
+    shoot(QStringLiteral("order-close"), 3s);
+    screen->disappear();
+}
+
+TEST_F(ColumnPictures, AShortWindowAndALargerTextSize)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "set NALO_COLUMN_SHOTS to a folder to write the pictures";
+    show(393, 560);
+    flow().goTo(Beat::yourOrder);
+    shoot(QStringLiteral("short-order"));
+    root.reset();
+    window = nullptr;
+    show(393, 852, 1.35);
+    flow().goTo(Beat::promise);
+    shoot(QStringLiteral("large-text-promise"));
+    flow().goTo(Beat::yourAnswer);
+    shoot(QStringLiteral("large-text-answer"));
+}
