@@ -281,6 +281,9 @@ TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
     flow().goTo(Beat::yourOrder);
     screen->appear();
     settle([&] { return flow().lineHeard(); });
+    // The learner spoke a while ago: the instruction has gone.
+    flow().marks().mark(QStringLiteral("pressedOnce"));
+    scheduler.advance(1s);
     SpeechOutcome close;
     close.kind = SpeechOutcome::Kind::close;
     flow().handleOutcome(close);
