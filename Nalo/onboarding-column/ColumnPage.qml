@@ -133,7 +133,7 @@ Item {
                 line: 1
             }
             Column {
-                visible: scenePage.flow.tilesOf(4).length > 0
+                visible: scenePage.model.orderTiles.length > 0
                 width: parent.width
                 spacing: 8
                 StageText {
@@ -145,7 +145,7 @@ Item {
                 }
                 ColumnTileRow {
                     width: parent.width
-                    tiles: scenePage.flow.tilesOf(4)
+                    tiles: scenePage.model.orderTiles
                     text: scenePage.model.orderText
                     off: []
                     reduce: scenePage.reduce

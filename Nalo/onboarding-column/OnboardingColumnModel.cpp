@@ -80,28 +80,36 @@ void OnboardingColumnModel::setFlow(OnboardingFlow* flow)
     if (flow) {
         // Every property of the flow can change what a frame shows.
         const QMetaMethod changedSignal = QMetaMethod::fromSignal(&OnboardingColumnModel::changed);
+        const QMetaMethod frameSignal = QMetaMethod::fromSignal(&OnboardingColumnModel::frameChanged);
         const QMetaObject* meta = flow->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
-                m_watches.append(connect(flow, method, this, changedSignal));
+            if (method.methodType() != QMetaMethod::Signal || method.parameterCount() != 0) continue;
+            m_watches.append(connect(flow, method, this, changedSignal));
+            m_watches.append(connect(flow, method, this, frameSignal));
         }
     }
+    flowMoved();
+}
+
+void OnboardingColumnModel::flowMoved()
+{
     emit changed();
+    emit frameChanged();
 }
 
 void OnboardingColumnModel::setNow(double now)
 {
     if (m_now == now) return;
     m_now = now;
-    emit changed();
+    emit frameChanged();
 }
 
 void OnboardingColumnModel::setReduce(bool reduce)
 {
     if (m_reduce == reduce) return;
     m_reduce = reduce;
-    emit changed();
+    flowMoved();
 }
 
 std::optional<double> OnboardingColumnModel::elapsed(const QString& mark) const
