@@ -37,8 +37,7 @@ static void OnboardingStageBusyFrame(benchmark::State& state)
     OnboardingMarks marks(clock);
     const Instant now = clock.now();
     const auto ago = [&](const char* key, double seconds) {
-        marks.set(QString::fromLatin1(key),
-                  now - std::chrono::round<Duration>(std::chrono::duration<double>(seconds)));
+        marks.set(QString::fromLatin1(key), now - std::chrono::round<Duration>(std::chrono::duration<double>(seconds)));
     };
     ago("appear", 60), ago("name", 60), ago("promise", 50), ago("hearHer", 40), ago("cardTop", 20);
     ago("yourOrder", 20), ago("talk", 20), ago("y", 12), ago("yEnd", 10), ago("pressedOnce", 6);
@@ -60,16 +59,20 @@ static void OnboardingStageBusyFrame(benchmark::State& state)
     s.wall = 262;
 
     static const QString names[] = {
-        QStringLiteral("appear"),   QStringLiteral("name"),       QStringLiteral("promise"), QStringLiteral("hearHer"),
-        QStringLiteral("mic"),      QStringLiteral("micDone"),    QStringLiteral("cardTop"), QStringLiteral("talk"),
-        QStringLiteral("yourOrder"), QStringLiteral("sheAsks"),   QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
-        QStringLiteral("hear"),     QStringLiteral("close"),      QStringLiteral("pressedOnce"), QStringLiteral("press"),
-        QStringLiteral("release"),  QStringLiteral("y"),          QStringLiteral("yEnd"),    QStringLiteral("tiles1"),
-        QStringLiteral("tiles2"),   QStringLiteral("l1"),         QStringLiteral("l1End"),   QStringLiteral("l1SpeedS"),
-        QStringLiteral("l2"),       QStringLiteral("l2End"),      QStringLiteral("l3"),      QStringLiteral("l3End")};
+        QStringLiteral("appear"),  QStringLiteral("name"),       QStringLiteral("promise"),
+        QStringLiteral("hearHer"), QStringLiteral("mic"),        QStringLiteral("micDone"),
+        QStringLiteral("cardTop"), QStringLiteral("talk"),       QStringLiteral("yourOrder"),
+        QStringLiteral("sheAsks"), QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
+        QStringLiteral("hear"),    QStringLiteral("close"),      QStringLiteral("pressedOnce"),
+        QStringLiteral("press"),   QStringLiteral("release"),    QStringLiteral("y"),
+        QStringLiteral("yEnd"),    QStringLiteral("tiles1"),     QStringLiteral("tiles2"),
+        QStringLiteral("l1"),      QStringLiteral("l1End"),      QStringLiteral("l1SpeedS"),
+        QStringLiteral("l2"),      QStringLiteral("l2End"),      QStringLiteral("l3"),
+        QStringLiteral("l3End")};
     static_assert(std::size(names) == size_t(StageMark::count));
     for (auto _ : state) {
-        for (size_t i = 0; i < std::size(names); ++i) s.ages[i] = marks.age(names[i], now);
+        for (size_t i = 0; i < std::size(names); ++i)
+            s.ages[i] = marks.age(names[i], now);
         StageFrame frame = StageGeometry::frame(s);
         benchmark::DoNotOptimize(frame);
     }
@@ -83,6 +86,7 @@ static void OnboardingHearRowTileStyle(benchmark::State& state)
     ensureStageApp();
     const QStringList texts{orderLine, answerLine};
     HearRowModel::tileStyle(true, texts);
-    for (auto _ : state) benchmark::DoNotOptimize(HearRowModel::tileStyle(true, texts));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HearRowModel::tileStyle(true, texts));
 }
 BENCHMARK(OnboardingHearRowTileStyle);

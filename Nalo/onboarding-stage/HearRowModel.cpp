@@ -20,7 +20,8 @@ OnboardingTileRow::Style HearRowModel::tileStyle(bool mac, const QStringList& te
     const OnboardingTileRow::Style base =
         mac ? OnboardingTileRow::Style{44, 22, 11, 308, 0, 1} : OnboardingTileRow::Style{38, 19, 9, 271, 0, 1};
     double font = base.fontSize;
-    for (const QString& text : texts) font = std::min(font, OnboardingTileRow::layout(text, base, 1).fontSize);
+    for (const QString& text : texts)
+        font = std::min(font, OnboardingTileRow::layout(text, base, 1).fontSize);
     const double ratio = font / base.fontSize;
     OnboardingTileRow::Style style = base;
     style.height = base.height * ratio;

@@ -23,6 +23,15 @@ Item {
     implicitWidth: 440
     implicitHeight: body.implicitHeight + 36
 
+    // The one implicit animation of the stage: the card's change of line (and its growing).
+    Behavior on implicitHeight {
+        enabled: !card.reduce
+        NumberAnimation {
+            duration: 550
+            easing.type: Easing.InOutCubic
+        }
+    }
+
     PartnerCardModel {
         id: cardModel
         flow: card.flow

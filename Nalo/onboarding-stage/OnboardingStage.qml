@@ -350,8 +350,10 @@ Item {
             y: 50
             width: 200
             height: 150
+            detail: stageModel.cup.scaleX
         }
         Steam {
+            detail: stageModel.cup.scaleX
             x: 60
             y: -2
             width: 80

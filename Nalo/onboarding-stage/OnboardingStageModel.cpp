@@ -15,15 +15,15 @@ namespace {
 const std::array<QString, size_t(StageMark::count)>& markNames()
 {
     static const std::array<QString, size_t(StageMark::count)> names{
-        QStringLiteral("appear"),   QStringLiteral("name"),     QStringLiteral("promise"),
-        QStringLiteral("hearHer"),  QStringLiteral("mic"),      QStringLiteral("micDone"),
-        QStringLiteral("cardTop"),  QStringLiteral("talk"),     QStringLiteral("yourOrder"),
-        QStringLiteral("sheAsks"),  QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
-        QStringLiteral("hear"),     QStringLiteral("close"),    QStringLiteral("pressedOnce"),
-        QStringLiteral("press"),    QStringLiteral("release"),  QStringLiteral("y"),
-        QStringLiteral("yEnd"),     QStringLiteral("tiles1"),   QStringLiteral("tiles2"),
-        QStringLiteral("l1"),       QStringLiteral("l1End"),    QStringLiteral("l1SpeedS"),
-        QStringLiteral("l2"),       QStringLiteral("l2End"),    QStringLiteral("l3"),
+        QStringLiteral("appear"),  QStringLiteral("name"),       QStringLiteral("promise"),
+        QStringLiteral("hearHer"), QStringLiteral("mic"),        QStringLiteral("micDone"),
+        QStringLiteral("cardTop"), QStringLiteral("talk"),       QStringLiteral("yourOrder"),
+        QStringLiteral("sheAsks"), QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
+        QStringLiteral("hear"),    QStringLiteral("close"),      QStringLiteral("pressedOnce"),
+        QStringLiteral("press"),   QStringLiteral("release"),    QStringLiteral("y"),
+        QStringLiteral("yEnd"),    QStringLiteral("tiles1"),     QStringLiteral("tiles2"),
+        QStringLiteral("l1"),      QStringLiteral("l1End"),      QStringLiteral("l1SpeedS"),
+        QStringLiteral("l2"),      QStringLiteral("l2End"),      QStringLiteral("l3"),
         QStringLiteral("l3End")};
     return names;
 }
@@ -32,14 +32,16 @@ const std::array<QString, size_t(StageMark::count)>& markNames()
 // under "You said"; the narrow design's 48-point tiles across 393 points.
 OnboardingTileRow::Style rowStyle(bool mac)
 {
-    return mac ? OnboardingTileRow::Style{72, 34, 18, 1000, 80, 0.7} : OnboardingTileRow::Style{48, 22, 11, 393, 16, 0.74};
+    return mac ? OnboardingTileRow::Style{72, 34, 18, 1000, 80, 0.7}
+               : OnboardingTileRow::Style{48, 22, 11, 393, 16, 0.74};
 }
 
 QVariantList tileList(const QList<TilePlacement>& tiles)
 {
     QVariantList out;
     out.reserve(tiles.size());
-    for (const TilePlacement& tile : tiles) out.append(QVariant::fromValue(tile));
+    for (const TilePlacement& tile : tiles)
+        out.append(QVariant::fromValue(tile));
     return out;
 }
 
@@ -58,10 +60,10 @@ void OnboardingStageModel::setFlow(OnboardingFlow* flow)
     if (m_flow) {
         m_hold = std::make_unique<KeyedTask<HoldKey>>(m_flow->app().scheduler());
         // Between frames too: a flow change shows on the stage at once (tests have no frames).
-        for (const auto signal : {&OnboardingFlow::beatChanged, &OnboardingFlow::speakingChanged,
-                                  &OnboardingFlow::keptChanged, &OnboardingFlow::tilesChanged,
-                                  &OnboardingFlow::revealedChanged, &OnboardingFlow::markedChanged,
-                                  &OnboardingFlow::derivedChanged})
+        for (const auto signal :
+             {&OnboardingFlow::beatChanged, &OnboardingFlow::speakingChanged, &OnboardingFlow::keptChanged,
+              &OnboardingFlow::tilesChanged, &OnboardingFlow::revealedChanged, &OnboardingFlow::markedChanged,
+              &OnboardingFlow::derivedChanged})
             connect(m_flow, signal, this, &OnboardingStageModel::refresh);
     }
     takePhrases();
@@ -169,14 +171,16 @@ void OnboardingStageModel::takePhrases()
         const auto phrase = m_flow->phrase(index == 0 ? Beat::yourOrder : Beat::yourAnswer);
         if (!phrase) continue;
         const auto parsed = Markup::parse(phrase->text);
-        const qint64 words = std::max<qint64>(
-            1, parsed ? parsed->words.size() : JapaneseText::plainWords(phrase->text).size());
+        const qint64 words =
+            std::max<qint64>(1, parsed ? parsed->words.size() : JapaneseText::plainWords(phrase->text).size());
         QVariantList heights;
-        for (const double h : LineWaveHeights::heights(16, words)) heights.append(h);
-        m_yourLines[index] = QVariantMap{{QStringLiteral("id"), phrase->id},
-                                         {QStringLiteral("japanese"), HomeContent::japaneseLine(m_flow->app().course(), phrase->text)},
-                                         {QStringLiteral("translation"), phrase->translation},
-                                         {QStringLiteral("waveHeights"), heights}};
+        for (const double h : LineWaveHeights::heights(16, words))
+            heights.append(h);
+        m_yourLines[index] =
+            QVariantMap{{QStringLiteral("id"), phrase->id},
+                        {QStringLiteral("japanese"), HomeContent::japaneseLine(m_flow->app().course(), phrase->text)},
+                        {QStringLiteral("translation"), phrase->translation},
+                        {QStringLiteral("waveHeights"), heights}};
     }
     const auto style = rowStyle(s.mac);
     if (const auto order = m_flow->phrase(Beat::yourOrder)) {
@@ -201,7 +205,8 @@ void OnboardingStageModel::refresh()
         const OnboardingFlow& flow = *m_flow;
         const Instant at = flow.instantAt(m_now);
         const auto& names = markNames();
-        for (size_t i = 0; i < names.size(); ++i) s.ages[i] = flow.marks().age(names[i], at);
+        for (size_t i = 0; i < names.size(); ++i)
+            s.ages[i] = flow.marks().age(names[i], at);
         s.beat = flow.beat();
         s.finished = flow.finished();
         s.saidInHead = flow.saidInHead();

@@ -191,7 +191,10 @@ public:
     int partnerLine() const { return m_frame.partnerLine; }
     bool partnerQuiet() const { return m_frame.partnerQuiet; }
     bool partnerGrown() const { return m_frame.partnerGrown; }
-    QString partnerHeightKey() const { return StageGeometry::partnerHeightKey(m_frame.partnerLine, m_frame.partnerQuiet); }
+    QString partnerHeightKey() const
+    {
+        return StageGeometry::partnerHeightKey(m_frame.partnerLine, m_frame.partnerQuiet);
+    }
     double appearAge() const { return m_snapshot.age(StageMark::appear); }
     double steamAge() const { return m_snapshot.age(StageMark::coffee) - 3.2; }
     double pressAge() const { return m_snapshot.age(StageMark::press); }

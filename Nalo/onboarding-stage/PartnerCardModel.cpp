@@ -3,8 +3,8 @@
 #include "AppModel.h"
 #include "AudioSpeed.h"
 #include "HomeContent.h"
-#include "Markup.h"
 #include "JapaneseText.h"
+#include "Markup.h"
 #include "OnboardingTileRow.h"
 #include "Player.h"
 #include "StageGeometry.h"
@@ -94,7 +94,9 @@ void PartnerCardModel::refresh()
         const bool slow = StageGeometry::partnerSlow(s, line);
         m_duration = m_courseLine.id.isEmpty()
                          ? 0
-                         : m_flow->app().player().duration(m_courseLine.id, slow ? AudioSpeed::slow : AudioSpeed::natural)
+                         : m_flow->app()
+                               .player()
+                               .duration(m_courseLine.id, slow ? AudioSpeed::slow : AudioSpeed::natural)
                                .value_or(0);
         const PartnerLine state = StageGeometry::partnerLineState(s, line, m_duration);
         m_since = m_flow->marks().age(starts[line], at);

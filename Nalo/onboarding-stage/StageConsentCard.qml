@@ -89,7 +89,8 @@ Item {
             PrivacyLink {
                 id: link
                 y: 8
-                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
                 font: TextStyles.sizedFont(card.mac ? 13 : 15, 600, 1)
             }
         }

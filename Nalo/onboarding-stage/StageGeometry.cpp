@@ -93,8 +93,8 @@ Placement tagline(const StageSnapshot& s)
     const double x = titleExit(s);
     const double moved = moving(x, s.reduce);
     const double e = s.reduce ? clamp((a - 5.8) / 0.3) : easeOut(clamp((a - 5.8) / 0.6));
-    Placement p = at(0, (s.mac ? 372 : 452) + 18 * (1 - spring(a - 5.8, 1.3, 0.74, s.reduce)) - 40 * moved,
-                     e * (1 - x));
+    Placement p =
+        at(0, (s.mac ? 372 : 452) + 18 * (1 - spring(a - 5.8, 1.3, 0.74, s.reduce)) - 40 * moved, e * (1 - x));
     p.present = layers(s).title;
     return p;
 }
@@ -153,7 +153,8 @@ bool partnerQuiet(Beat beat)
 
 QString partnerHeightKey(int line, bool quiet)
 {
-    return QStringLiteral("her.") + QString::number(line) + (quiet ? QStringLiteral(".true") : QStringLiteral(".false"));
+    return QStringLiteral("her.") + QString::number(line)
+           + (quiet ? QStringLiteral(".true") : QStringLiteral(".false"));
 }
 
 Placement partnerCard(const StageSnapshot& s)
@@ -179,8 +180,7 @@ Placement partnerCard(const StageSnapshot& s)
     if (s.beat == Beat::yourOrder) dim = 0.55 * clamp(std::max(0.0, s.age(M::yourOrder)) / 0.4);
     if (s.beat == Beat::yourAnswer) dim = 0.55 * clamp(std::max(0.0, s.age(M::yourAnswer)) / 0.4);
     const double enter = s.reduce ? clamp((p - 1.1) / 0.3) : easeOut(clamp((p - 1.1) / 0.45));
-    const double micFade =
-        s.mac ? easeOut(clamp(s.age(M::mic) / 0.3)) * fade(clamp(s.age(M::micDone) / 0.4)) : 0;
+    const double micFade = s.mac ? easeOut(clamp(s.age(M::mic) / 0.3)) * fade(clamp(s.age(M::micDone) / 0.4)) : 0;
     Placement out = at(x, y, (1 - micFade) * (1 - 0.27 * dim) * enter * fade(clamp(2 * s.age(M::hear))));
     out.saturation = 1 - dim;
     out.present = layers(s).partner;
@@ -205,8 +205,7 @@ bool partnerSlow(const StageSnapshot& s, int line)
 
 PartnerLine partnerLineState(const StageSnapshot& s, int line, double duration)
 {
-    static constexpr std::array<std::pair<M, M>, 3> marks{
-        {{M::l1, M::l1End}, {M::l2, M::l2End}, {M::l3, M::l3End}}};
+    static constexpr std::array<std::pair<M, M>, 3> marks{{{M::l1, M::l1End}, {M::l2, M::l2End}, {M::l3, M::l3End}}};
     const auto [startMark, endMark] = marks[size_t(std::clamp(line, 0, 2))];
     const double start = s.age(startMark);
     const double end = s.age(endMark);
@@ -299,10 +298,8 @@ double hintTop(const StageSnapshot& s)
 Placement instruction(const StageSnapshot& s)
 {
     const double alpha = s.lineHeard ? fade(clamp(2 * (s.age(M::pressedOnce) - 0.6))) : 0;
-    Placement p = at(0,
-                     tileRowTop(s, 0) + (s.mac ? 18 : 4)
-                         + 14 * (1 - spring(s.age(M::yEnd) - 0.1, 1.3, 0.74, s.reduce)),
-                     alpha);
+    Placement p = at(
+        0, tileRowTop(s, 0) + (s.mac ? 18 : 4) + 14 * (1 - spring(s.age(M::yEnd) - 0.1, 1.3, 0.74, s.reduce)), alpha);
     p.present = s.beat == Beat::yourOrder && !s.tilesReady;
     return p;
 }
@@ -363,8 +360,7 @@ TilePlacement flyingTile(const StageSnapshot& s, const TileFlight& f)
         rotation = f.off ? 6 : (double(f.k) - centre) * (1 - sp) * -7;
     }
     const double z = row.height > 0 ? 1 + f.shrink * (small.height / row.height - 1) : 1;
-    const double shrinkX =
-        f.shrink * (small.xs.value(k) + small.widths.value(k) / 2 - (width / 2 + xk));
+    const double shrinkX = f.shrink * (small.xs.value(k) + small.widths.value(k) / 2 - (width / 2 + xk));
     TilePlacement p;
     p.present = true;
     p.x = xk + dx + shrinkX;
@@ -388,7 +384,8 @@ QList<TilePlacement> tiles(const StageSnapshot& s, const TileFlight& base, qint6
     f.n = std::min<qint64>(words, f.row->widths.size());
     QList<TilePlacement> out;
     out.reserve(f.n);
-    for (f.k = 0; f.k < f.n; ++f.k) out.append(flyingTile(s, f));
+    for (f.k = 0; f.k < f.n; ++f.k)
+        out.append(flyingTile(s, f));
     return out;
 }
 }
@@ -637,8 +634,8 @@ Placement continueButton(const StageSnapshot& s)
 {
     const double t = s.age(M::hear) - 1.5;
     const double sp = spring(t, 1.3, 0.8, s.reduce);
-    Placement p = at(s.mac ? 360 : 24, (s.mac ? 604 : 744) + 46 * (1 - sp),
-                     buttonIn(s, t) * fade(clamp(s.age(M::close) / 0.3)));
+    Placement p =
+        at(s.mac ? 360 : 24, (s.mac ? 604 : 744) + 46 * (1 - sp), buttonIn(s, t) * fade(clamp(s.age(M::close) / 0.3)));
     p.present = layers(s).hear;
     p.hits = p.present;
     return p;
@@ -647,8 +644,8 @@ Placement continueButton(const StageSnapshot& s)
 Placement hearRow(const StageSnapshot& s, int row)
 {
     const double t = s.age(M::hear) - (row == 0 ? 0.15 : 0.35);
-    Placement p = at(0, 24 * (1 - spring(t, 1.25, 0.8, s.reduce)),
-                     s.reduce ? clamp(t / 0.3) : easeOut(clamp(t / 0.45)));
+    Placement p =
+        at(0, 24 * (1 - spring(t, 1.25, 0.8, s.reduce)), s.reduce ? clamp(t / 0.3) : easeOut(clamp(t / 0.45)));
     p.present = layers(s).hear;
     p.hits = p.present;
     return p;
@@ -775,7 +772,8 @@ StageFrame frame(const StageSnapshot& s)
     if (f.layers.closing) {
         f.preview = preview(s);
         f.startButton = startButton(s);
-        for (int i = 0; i < 4; ++i) f.chips[size_t(i)] = chip(s, i);
+        for (int i = 0; i < 4; ++i)
+            f.chips[size_t(i)] = chip(s, i);
     }
     f.consent = consent(s);
     f.skip = skip(s);
@@ -792,13 +790,15 @@ QString instruction(bool noMicrophone, bool saidInHead, bool mac)
         return mac ? QStringLiteral("This computer has no microphone. Say it in your head.")
                    : QStringLiteral("No microphone was found. Say it in your head.");
     if (saidInHead) return QStringLiteral("Say it in your head, then reveal.");
-    return mac ? QStringLiteral("Hold Space, and order a hot coffee.") : QStringLiteral("Hold, and order a hot coffee.");
+    return mac ? QStringLiteral("Hold Space, and order a hot coffee.")
+               : QStringLiteral("Hold, and order a hot coffee.");
 }
 
 QString instructionSub(bool noMicrophone, bool saidInHead, bool mac)
 {
     if (noMicrophone || saidInHead) return QStringLiteral("Listen to the line first.");
-    return mac ? QStringLiteral("Listen, then hold space and say it.") : QStringLiteral("Listen, then hold and say it.");
+    return mac ? QStringLiteral("Listen, then hold space and say it.")
+               : QStringLiteral("Listen, then hold and say it.");
 }
 
 QString hint(const QString& note, const QString& hint, std::optional<SpeechOutcome::Kind> outcome,

@@ -7,8 +7,8 @@
 #include "StageCurves.h"
 
 #include <QHash>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The round black hold-to-talk button with its two breathing rings, and the line under
@@ -47,6 +47,16 @@ Item {
             scale: hold.model.face.innerScale
             opacity: hold.model.face.innerOpacity
         }
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            scale: disc.scale
+            color: Qt.rgba(0, 0, 0, hold.model.face.dimmed ? 0.08 : 0.28)
+            radius: 12
+            samples: 25
+            verticalOffset: 10
+            transparentBorder: true
+        }
         Rectangle {
             id: disc
             anchors.centerIn: parent
@@ -56,13 +66,33 @@ Item {
             color: hold.model.face.dimmed ? "#8A8A8E" : "black"
             scale: hold.model.face.discScale
 
-            BusyIndicator {
+            // The white spinner while the take is checked.
+            Item {
+                id: spinner
                 anchors.centerIn: parent
-                width: 26
-                height: 26
-                running: hold.model.checking
-                visible: running
-                palette.dark: "white"
+                width: 24
+                height: 24
+                visible: hold.model.checking
+                Repeater {
+                    model: 8
+                    Rectangle {
+                        required property int index
+                        x: spinner.width / 2 - 1.5 + 9 * Math.sin(index * Math.PI / 4)
+                        y: spinner.height / 2 - 1.5 - 9 * Math.cos(index * Math.PI / 4)
+                        width: 3
+                        height: 3
+                        radius: 1.5
+                        color: "white"
+                        opacity: 0.25 + 0.75 * index / 7
+                    }
+                }
+                RotationAnimator on rotation {
+                    running: spinner.visible
+                    from: 0
+                    to: 360
+                    duration: 900
+                    loops: Animation.Infinite
+                }
             }
             Text {
                 anchors.centerIn: parent

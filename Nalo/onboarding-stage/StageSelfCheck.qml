@@ -42,6 +42,7 @@ Column {
         SecondaryButton {
             objectName: "ob.notYet"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             buttonHeight: 34
             text: "Not yet"
             font: TextStyles.sizedFont(17, 600, 1)
@@ -50,6 +51,7 @@ Column {
         PrimaryButton {
             objectName: "ob.yes"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             buttonHeight: 34
             shadow: true
             text: "Yes"

@@ -12,25 +12,25 @@ import Nalo
 Item {
     id: row
 
-    property alias text: layout.text
-    property var words: layout.words
-    property alias styleHeight: layout.styleHeight
-    property alias styleFontSize: layout.styleFontSize
-    property alias padding: layout.padding
-    property alias canvas: layout.canvas
-    property alias margin: layout.margin
-    property alias shrunk: layout.shrunk
-    property alias rowScale: layout.scale
+    property alias text: rowLayout.text
+    property var words: rowLayout.words
+    property alias styleHeight: rowLayout.styleHeight
+    property alias styleFontSize: rowLayout.styleFontSize
+    property alias padding: rowLayout.padding
+    property alias canvas: rowLayout.canvas
+    property alias margin: rowLayout.margin
+    property alias shrunk: rowLayout.shrunk
+    property alias rowScale: rowLayout.scale
     property var flashes: []
     property var off: []
-    readonly property TileRowLayout layout: layout
-    readonly property int count: Math.min(layout.count, words ? words.length : 0)
+    readonly property TileRowLayout layout: rowLayout
+    readonly property int count: Math.min(rowLayout.count, words ? words.length : 0)
 
-    implicitWidth: layout.canvas
-    implicitHeight: layout.height
+    implicitWidth: rowLayout.canvas
+    implicitHeight: rowLayout.height
 
     TileRowLayout {
-        id: layout
+        id: rowLayout
         // The wide stage's style unless the caller gives another.
         styleHeight: 72
         styleFontSize: 34
@@ -45,11 +45,11 @@ Item {
 
         WordTile {
             required property int index
-            objectName: "ob.tile." + index
-            x: layout.xs[index]
-            width: layout.widths[index]
-            height: layout.height
-            fontSize: layout.fontSize * layout.scale
+            objectName: "onboarding.rowTile." + index
+            x: rowLayout.xs[index]
+            width: rowLayout.widths[index]
+            height: rowLayout.height
+            fontSize: rowLayout.fontSize * rowLayout.scale
             word: row.words[index]
             flash: row.flashes && index < row.flashes.length ? row.flashes[index] : 0
             off: row.off ? row.off.indexOf(index) >= 0 : false

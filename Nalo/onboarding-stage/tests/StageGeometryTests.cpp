@@ -17,7 +17,8 @@ StageSnapshot at(std::initializer_list<std::pair<M, double>> ages, Beat beat = B
                  bool mac = true)
 {
     StageSnapshot s;
-    for (const auto& [mark, age] : ages) s.ages[size_t(mark)] = age;
+    for (const auto& [mark, age] : ages)
+        s.ages[size_t(mark)] = age;
     s.beat = beat;
     s.reduce = reduce;
     s.mac = mac;
@@ -83,8 +84,7 @@ struct LayerCase {
 
 TEST(StageLayerTable, EachLayerExistsByItsMarks)
 {
-    const auto layers = [](bool title, bool promise, bool partner, bool coffee, bool hear, bool closing,
-                           bool consent) {
+    const auto layers = [](bool title, bool promise, bool partner, bool coffee, bool hear, bool closing, bool consent) {
         return StageLayers{title, promise, partner, coffee, hear, closing, consent, false};
     };
     const LayerCase cases[] = {
@@ -92,24 +92,37 @@ TEST(StageLayerTable, EachLayerExistsByItsMarks)
         {"title leaving", {{M::promise, 0.79}}, layers(true, true, false, false, false, false, false)},
         {"title gone", {{M::promise, 0.81}}, layers(false, true, false, false, false, false, false)},
         {"partner in", {{M::promise, 1.01}}, layers(false, true, true, false, false, false, false)},
-        {"promise leaving", {{M::promise, 9}, {M::hearHer, 0.99}}, layers(false, true, true, false, false, false, false)},
+        {"promise leaving",
+         {{M::promise, 9}, {M::hearHer, 0.99}},
+         layers(false, true, true, false, false, false, false)},
         {"promise gone", {{M::promise, 9}, {M::hearHer, 1.01}}, layers(false, false, true, false, false, false, false)},
-        {"consent up", {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 0.1}},
+        {"consent up",
+         {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 0.1}},
          layers(false, false, true, false, false, false, true)},
-        {"consent leaving", {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 3}, {M::micDone, 0.59}},
+        {"consent leaving",
+         {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 3}, {M::micDone, 0.59}},
          layers(false, false, true, false, false, false, true)},
-        {"consent gone", {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 3}, {M::micDone, 0.61}},
+        {"consent gone",
+         {{M::promise, 9}, {M::hearHer, 5}, {M::mic, 3}, {M::micDone, 0.61}},
          layers(false, false, true, false, false, false, false)},
-        {"coffee", {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 1}}, layers(false, false, true, true, false, false, false)},
-        {"hear", {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 9}, {M::hear, 0.5}}, layers(false, false, true, true, true, false, false)},
-        {"partner gone", {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 9}, {M::hear, 1.01}},
+        {"coffee",
+         {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 1}},
+         layers(false, false, true, true, false, false, false)},
+        {"hear",
+         {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 9}, {M::hear, 0.5}},
+         layers(false, false, true, true, true, false, false)},
+        {"partner gone",
+         {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 9}, {M::hear, 1.01}},
          layers(false, false, false, true, true, false, false)},
-        {"closing, coffee and hear leaving", {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 19}, {M::hear, 9}, {M::close, 0.59}},
+        {"closing, coffee and hear leaving",
+         {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 19}, {M::hear, 9}, {M::close, 0.59}},
          layers(false, false, false, true, true, true, false)},
-        {"closing alone", {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 19}, {M::hear, 9}, {M::close, 0.61}},
+        {"closing alone",
+         {{M::promise, 40}, {M::hearHer, 30}, {M::coffee, 19}, {M::hear, 9}, {M::close, 0.61}},
          layers(false, false, false, false, false, true, false)},
     };
-    for (const LayerCase& c : cases) EXPECT_EQ(StageGeometry::layers(at(c.ages)), c.expected) << c.name;
+    for (const LayerCase& c : cases)
+        EXPECT_EQ(StageGeometry::layers(at(c.ages)), c.expected) << c.name;
 
     // The narrow Skip follows the flow's canSkip; the wide stage never shows it.
     StageSnapshot narrow = at({{M::promise, 2}}, Beat::promise, false, false);
@@ -170,13 +183,24 @@ TEST(StagePartnerCard, TravelsBetweenItsPlacesBeatByBeat)
     const Case cases[] = {
         {"enters on the right", {{M::promise, 20}}, Beat::promise, 500, 392, 1},
         {"centre while she speaks", {{M::promise, 30}, {M::hearHer, 10}}, Beat::hearHer, 280, 250, 1},
-        {"top for the consent card", {{M::promise, 30}, {M::hearHer, 20}, {M::cardTop, 10}}, Beat::microphone, 280, 84, 1},
+        {"top for the consent card",
+         {{M::promise, 30}, {M::hearHer, 20}, {M::cardTop, 10}},
+         Beat::microphone,
+         280,
+         84,
+         1},
         {"top left, greyed, while the learner orders",
          {{M::promise, 30}, {M::hearHer, 20}, {M::cardTop, 10}, {M::yourOrder, 10}},
-         Beat::yourOrder, 56, 84, 0.45},
+         Beat::yourOrder,
+         56,
+         84,
+         0.45},
         {"back while she asks",
          {{M::promise, 40}, {M::hearHer, 30}, {M::cardTop, 20}, {M::yourOrder, 20}, {M::sheAsks, 10}},
-         Beat::sheAsks, 280, 84, 1},
+         Beat::sheAsks,
+         280,
+         84,
+         1},
     };
     for (const Case& c : cases) {
         const Placement p = StageGeometry::partnerCard(at(c.ages, c.beat));
@@ -240,7 +264,7 @@ TEST(StageTiles, FlyOutOfTheButtonAndLand)
     EXPECT_NEAR(start.y + 36, 556, 0.5);
     EXPECT_NEAR(start.scaleX, 0.42, 0.01);
     EXPECT_NEAR(start.rotation, 7, 0.05);  // the fan opens to the left for the first tile
-    f.t = 0.25;  // mid flight: above the straight path, flashing up
+    f.t = 0.25;                            // mid flight: above the straight path, flashing up
     const TilePlacement mid = StageGeometry::flyingTile(s, f);
     EXPECT_LT(mid.y, 330 + (556 - 36 - 330) * (1 - spring(0.25, 1.45, 0.7, false)));
     f.t = 10;  // landed
@@ -417,7 +441,8 @@ TEST(StageTexts, InstructionHintAndLabels)
 {
     EXPECT_EQ(StageTexts::instruction(true, false, true),
               QStringLiteral("This computer has no microphone. Say it in your head."));
-    EXPECT_EQ(StageTexts::instruction(true, true, false), QStringLiteral("No microphone was found. Say it in your head."));
+    EXPECT_EQ(StageTexts::instruction(true, true, false),
+              QStringLiteral("No microphone was found. Say it in your head."));
     EXPECT_EQ(StageTexts::instructionSub(true, false, true), QStringLiteral("Listen to the line first."));
     EXPECT_EQ(StageTexts::instruction(false, true, true), QStringLiteral("Say it in your head, then reveal."));
     EXPECT_EQ(StageTexts::instruction(false, false, true), QStringLiteral("Hold Space, and order a hot coffee."));
@@ -428,7 +453,8 @@ TEST(StageTexts, InstructionHintAndLabels)
     EXPECT_EQ(StageTexts::hint(QStringLiteral("note"), QStringLiteral("hint"), K::close, name), QStringLiteral("note"));
     EXPECT_EQ(StageTexts::hint({}, QStringLiteral("hint"), K::close, name), QStringLiteral("hint"));
     EXPECT_EQ(StageTexts::hint({}, {}, K::close, name), QStringLiteral("Almost. Listen to Mika, then try again."));
-    EXPECT_EQ(StageTexts::hint({}, {}, K::notQuite, name), QStringLiteral("Not quite. Listen to Mika, then try again."));
+    EXPECT_EQ(StageTexts::hint({}, {}, K::notQuite, name),
+              QStringLiteral("Not quite. Listen to Mika, then try again."));
     EXPECT_EQ(StageTexts::hint({}, {}, K::understood, name), QString());
 
     EXPECT_EQ(StageTexts::holdLabel(true, true, true), QStringLiteral("Listening"));
@@ -477,6 +503,7 @@ TEST(StagePartnerLine, SlowReplayWriteOnAndFades)
     EXPECT_NEAR(line.again, 0.4, 1e-9);
     EXPECT_FALSE(line.againHits);
     EXPECT_EQ(StageGeometry::partnerLineState(s, 1, 2).again, 0);
-    EXPECT_EQ(StageTexts::partnerNote(Beat::hearHer, 0), QStringLiteral("Staff say this to everyone. You don\u2019t say it back."));
+    EXPECT_EQ(StageTexts::partnerNote(Beat::hearHer, 0),
+              QStringLiteral("Staff say this to everyone. You don\u2019t say it back."));
     EXPECT_EQ(StageTexts::partnerNote(Beat::hearHer, 1), QString());
 }

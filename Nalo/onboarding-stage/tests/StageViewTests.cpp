@@ -157,3 +157,165 @@ TEST_F(Stage, KeepTogglesItsLabel)
     ASSERT_TRUE(waitFor([&] { return !viewFlow()->kept(); }, 5s));
     EXPECT_EQ(keep->property("text").toString(), QStringLiteral("Keep"));
 }
+
+// Pictures of every scene to look at: NALO_STAGE_SHOTS names a folder for them (run under
+// Xvfb with the xcb platform to see the shadows and the greyed card).
+class StagePictures : public Stage {
+public:
+    QString folder = qEnvironmentVariable("NALO_STAGE_SHOTS");
+
+    void shot(const QString& name)
+    {
+        // Twice: measured heights reach the placements one frame late.
+        for (int pass = 0; pass < 2; ++pass) {
+            frame(std::chrono::milliseconds(pass));
+            for (int i = 0; i < 6; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(25);
+            }
+        }
+        window->grabWindow().save(
+            QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(window->width()).arg(window->height()));
+    }
+    void showWith(int width, int height, const char* extra)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
+        QQmlComponent component(&engine);
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Nalo\n"
+                           "Window { width: %1; height: %2; visible: true\n"
+                           "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp; %3 } }\n")
+                .arg(width)
+                .arg(height)
+                .arg(QString::fromLatin1(extra))
+                .toUtf8(),
+            QUrl());
+        root.reset(component.create());
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(root.get());
+        QCoreApplication::processEvents();
+        viewFlow()->holdsBeats = true;
+    }
+    void enterBeat(Beat beat, Duration after)
+    {
+        viewFlow()->goTo(beat);
+        settle([] { return false; }, after);
+        frame();
+    }
+};
+
+TEST_F(StagePictures, EveryScene)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    showWith(1180, 780, "");
+    frame(2s);
+    shot(QStringLiteral("01-title-writing"));
+    frame(7s);
+    shot(QStringLiteral("02-title"));
+    QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+    frame(2500ms);
+    shot(QStringLiteral("03-promise"));
+    enterBeat(Beat::hearHer, 8s);
+    shot(QStringLiteral("04-welcome"));
+    enterBeat(Beat::microphone, 2s);
+    shot(QStringLiteral("05-consent"));
+    viewFlow()->marks().set(QStringLiteral("micDone"));
+    viewFlow()->goTo(Beat::yourOrder);
+    frame(1500ms);
+    shot(QStringLiteral("06-order-before-line"));
+    ASSERT_TRUE(waitFor([&] { return viewFlow()->lineHeard() && !viewFlow()->holdBlocked(); }));
+    frame(1500ms);
+    shot(QStringLiteral("07-order-ready"));
+    QPointer<SpeakingSession> session = viewFlow()->speaking();
+    mouse(QEvent::MouseButtonPress, item("ob.holdButton"));
+    ASSERT_TRUE(waitFor([&] { return session->phase().kind == SpeakingSession::PhaseKind::listening; }, 5s));
+    frame(700ms);
+    shot(QStringLiteral("08-listening"));
+    mouse(QEvent::MouseButtonRelease, item("ob.holdButton"));
+    frame(50ms);
+    if (session->phase().kind == SpeakingSession::PhaseKind::checking) shot(QStringLiteral("09-checking"));
+    ASSERT_TRUE(waitFor([&] { return viewFlow()->outcome().has_value(); }, 10s));
+    frame(3s);
+    shot(QStringLiteral("10-understood"));
+    // A close take: one word heard differently, and "Go on anyway".
+    viewFlow()->goTo(Beat::yourOrder);
+    viewFlow()->handleOutcome(verdict(SpeechOutcome::Kind::close, {1}));
+    settle([] { return false; }, 3s);
+    frame();
+    shot(QStringLiteral("11-close-take"));
+    viewFlow()->goOn();
+    frame(3s);
+    shot(QStringLiteral("12-she-asks"));
+    enterBeat(Beat::yourAnswer, 4s);
+    shot(QStringLiteral("13-answer"));
+    enterBeat(Beat::coffee, 6s);
+    shot(QStringLiteral("14-coffee"));
+    enterBeat(Beat::hearYourself, 3s);
+    shot(QStringLiteral("15-hear-yourself"));
+    if (QQuickItem* keep = item("ob.keep"); keep && keep->isVisible()) {
+        QMetaObject::invokeMethod(keep, "clicked");
+        waitFor([&] { return viewFlow()->kept(); }, 5s);
+        shot(QStringLiteral("16-kept"));
+    }
+    enterBeat(Beat::howItContinues, 3s);
+    shot(QStringLiteral("17-closing"));
+    root.reset();
+}
+
+TEST_F(StagePictures, WithoutThePhotographInTheHeadAndOtherWindows)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    options.volume = 0;
+    showWith(1180, 780, "ViewEnvironment.reduceTransparency: true");
+    frame(7s);
+    QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+    frame(3s);
+    enterBeat(Beat::hearHer, 1500ms);
+    shot(QStringLiteral("20-welcome-sound-off"));
+    viewFlow()->notNow();
+    frame(3s);
+    shot(QStringLiteral("21-in-the-head"));
+    viewFlow()->reveal();
+    frame(3s);
+    shot(QStringLiteral("22-revealed"));
+    enterBeat(Beat::sheAsks, 3s);
+    enterBeat(Beat::yourAnswer, 3s);
+    enterBeat(Beat::coffee, 6s);
+    shot(QStringLiteral("23-coffee-plain"));
+    enterBeat(Beat::hearYourself, 3s);
+    shot(QStringLiteral("24-hear-in-the-head"));
+    root.reset();
+    for (const auto& [w, h] : {std::pair{900, 588}, std::pair{1600, 700}}) {
+        showWith(w, h, "");
+        frame(7s);
+        QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+        frame(2s);
+        enterBeat(Beat::hearHer, 1s);
+        viewFlow()->goTo(Beat::yourOrder);
+        waitFor([&] { return viewFlow()->lineHeard(); });
+        frame(2s);
+        shot(QStringLiteral("30-order"));
+        root.reset();
+    }
+}
+
+// The container's demo walk with the scripted recogniser: to the order beat, where it
+// says the line, and on to the end.
+TEST_F(StagePictures, TheDemoWalk)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
+    for (const char* target : {"5", "10"}) {
+        options.screen = QStringLiteral("onboarding");
+        options.demo = QString::fromLatin1(target);
+        model.reset();
+        engine.clearComponentCache();
+        show();
+        const Beat last = QString::fromLatin1(target) == QStringLiteral("5") ? Beat::yourOrder : Beat::howItContinues;
+        waitFor([&] { return viewFlow()->beat() == last; }, 20s);
+        if (last == Beat::yourOrder) waitFor([&] { return viewFlow()->outcome().has_value(); }, 20s);
+        frame(3s);
+        shot(QStringLiteral("40-demo-walk-to-%1").arg(QString::fromLatin1(target)));
+        root.reset();
+    }
+}

@@ -68,7 +68,7 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
     EXPECT_EQ(row->width(), 1000);
     EXPECT_EQ(row->height(), layout->height());
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* tile = item(QStringLiteral("ob.tile.%1").arg(k));
+        QQuickItem* tile = item(QStringLiteral("onboarding.rowTile.%1").arg(k));
         ASSERT_NE(tile, nullptr) << k;
         EXPECT_EQ(tile->x(), layout->xs()[k]);
         EXPECT_EQ(tile->width(), layout->widths()[k]);
@@ -82,7 +82,7 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
         // The word fits its tile.
         EXPECT_LE(text->width() * text->scale(), tile->width()) << k;
     }
-    EXPECT_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.text"))
+    EXPECT_EQ(findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.text"))
                   ->property("text")
                   .toString(),
               QStringLiteral("お願いします"));
@@ -90,13 +90,14 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
     // Heard differently wins over the flash, whatever it is.
     row->setProperty("flashes", QVariantList{0.0, 0.0, 0.2});
     QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(findItem(item(QStringLiteral("ob.tile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
-                     1);
+    EXPECT_DOUBLE_EQ(
+        findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
+        1);
     // Fewer tile words than laid-out words show fewer tiles.
     row->setProperty("words", QStringList{QStringLiteral("コーヒー")});
     QCoreApplication::processEvents();
     EXPECT_EQ(row->property("count").toInt(), 1);
-    EXPECT_EQ(item(QStringLiteral("ob.tile.1")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("onboarding.rowTile.1")), nullptr);
 }
 
 TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)

@@ -174,6 +174,9 @@ TEST_F(View, PicturesOfTheCafeAsTheStoryMovesOn)
         for (const Shot& shot : shots) {
             show(w, h);
             ViewEnvironment::of(window)->setReduceTransparency(shot.reduceTransparency);
+            // "Begin" takes clicks once the name has written itself.
+            scheduler.advance(std::chrono::seconds(7));
+            item("view")->setProperty("now", viewFlow()->clockSeconds());
             QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
             scheduler.advance(std::chrono::seconds(1));
             if (shot.beat) viewFlow()->setBeat(*shot.beat);
