@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QThread>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -256,7 +257,12 @@ public:
     void shoot(const QString& name, Duration after = 8s)
     {
         scheduler.advance(after);
-        for (int i = 0; i < 4; ++i) frame();
+        // Real time too, only for pictures: the controls' own animators (the spinner's
+        // fade) run on the wall clock.
+        for (int i = 0; i < 16; ++i) {
+            frame();
+            QThread::msleep(25);
+        }
         window->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
     }
 };
@@ -288,6 +294,17 @@ TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
     close.kind = SpeechOutcome::Kind::close;
     flow().handleOutcome(close);
     shoot(QStringLiteral("order-close"), 3s);
+
+    // A take being checked: the dots and the spinner in the disc.
+    flow().goTo(Beat::yourAnswer);
+    settle([&] { return flow().lineHeard() && !flow().holdBlocked(); });
+    QPointer<SpeakingSession> session = flow().speaking();
+    run(session->press());
+    scheduler.advance(1400ms);
+    auto release = startTask(scheduler, session->release());
+    settle([&] { return session->phase().kind == SpeakingSession::PhaseKind::checking; }, 2s);
+    shoot(QStringLiteral("answer-checking"), 300ms);
+    settle([&] { return release.isFinished(); });
     screen->disappear();
 }
 
