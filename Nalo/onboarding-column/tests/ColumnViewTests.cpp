@@ -44,6 +44,7 @@ public:
     QQmlEngine engine;
     LayoutProbe probe;
     QSet<QString> reported;
+    QHash<QString, QRectF> frames;
     std::unique_ptr<QObject> root;
     QQuickWindow* window = nullptr;
 
@@ -51,7 +52,10 @@ public:
     {
         flow();
         QObject::connect(&probe, &LayoutProbe::report, &probe,
-                         [this](const QString& name, const QRectF&) { reported.insert(name); });
+                         [this](const QString& name, const QRectF& rect) {
+                             reported.insert(name);
+                             frames.insert(name, rect);
+                         });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
         engine.rootContext()->setContextProperty(QStringLiteral("testScreen"), screen.get());
@@ -246,6 +250,15 @@ TEST_F(ColumnView, ALargerTextSizeIsUsedWhenItFits)
     frame();
     EXPECT_EQ(fit()->size(), ColumnFit::xxLarge);
     EXPECT_FALSE(fit()->scaled());
+    // The fit's probes: the scale and the size's place among all sizes.
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fit")).width(), 1);
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fitText")).width(), 5);
+}
+
+TEST_F(ColumnView, TheStandardSizeReportsThree)
+{
+    show();
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fitText")).width(), 3);
 }
 
 // Pictures to look at: every beat at the narrow design's size, the order beat after a
@@ -305,6 +318,12 @@ TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
     settle([&] { return session->phase().kind == SpeakingSession::PhaseKind::checking; }, 2s);
     shoot(QStringLiteral("answer-checking"), 300ms);
     settle([&] { return release.isFinished(); });
+
+    // With a take: the note, Keep and Share.
+    flow().goTo(Beat::hearYourself);
+    shoot(QStringLiteral("hear-with-takes"));
+    flow().keep();
+    shoot(QStringLiteral("hear-kept"), 1s);
     screen->disappear();
 }
 
