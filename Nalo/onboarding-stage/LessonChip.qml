@@ -18,12 +18,11 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ", " + subtitle
 
-    Rectangle {
+    Card {
         anchors.fill: parent
         radius: chip.mac ? 24 : 20
-        color: "#FCFDFE"
-        border.width: 0.5
-        border.color: Qt.rgba(0.078, 0.118, 0.196, 0.06)
+        fill: "#FCFDFE"
+        lift: 0.4
     }
 
     Column {

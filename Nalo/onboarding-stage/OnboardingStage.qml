@@ -113,6 +113,9 @@ Item {
         width: stage.mac ? 440 : 353
         height: partner.height
         layer.enabled: stageModel.partnerCard.saturation < 1
+        // Drawn at the size it is shown at, so that the greyed card stays sharp.
+        layer.textureSize: Qt.size(width * stage.ViewEnvironment.stageScale, height * stage.ViewEnvironment.stageScale)
+        layer.smooth: true
         layer.effect: Desaturate {
             desaturation: 1 - stageModel.partnerCard.saturation
         }

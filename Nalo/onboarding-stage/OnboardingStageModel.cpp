@@ -166,10 +166,13 @@ void OnboardingStageModel::takePhrases()
     s.orderRow = s.orderSmall = s.answerRow = s.answerSmall = {};
     s.partnerName.clear();
     m_yourLines = {QVariantMap(), QVariantMap()};
+    m_durations = {0, 0};
     if (!m_flow) return;
     for (int index = 0; index < 2; ++index) {
         const auto phrase = m_flow->phrase(index == 0 ? Beat::yourOrder : Beat::yourAnswer);
         if (!phrase) continue;
+        // The model line's length, read once: the player keeps it.
+        m_durations[size_t(index)] = m_flow->app().player().duration(phrase->id, AudioSpeed::natural).value_or(0);
         const auto parsed = Markup::parse(phrase->text);
         const qint64 words =
             std::max<qint64>(1, parsed ? parsed->words.size() : JapaneseText::plainWords(phrase->text).size());
@@ -232,11 +235,6 @@ void OnboardingStageModel::refresh()
         s.level = s.phase == SpeakingSession::PhaseKind::listening ? double(flow.app().recorder().level()) : 0;
         m_hasTakes = !flow.yourTakes().isEmpty();
         m_kept = flow.kept();
-        Player& player = flow.app().player();
-        const auto order_ = flow.phrase(Beat::yourOrder);
-        const auto answer_ = flow.phrase(Beat::yourAnswer);
-        m_durations[0] = order_ ? player.duration(order_->id, AudioSpeed::natural).value_or(0) : 0;
-        m_durations[1] = answer_ ? player.duration(answer_->id, AudioSpeed::natural).value_or(0) : 0;
     }
     m_frame = StageGeometry::frame(s);
     updateHold();
