@@ -13,7 +13,8 @@ ColumnTileRowLayout::Tiles ColumnTileRowLayout::tilesFor(const OnboardingTileRow
     Tiles result;
     result.scale = scaleFor(textScale);
     result.count = std::min<qint64>(row.widths.size(), std::max<qint64>(tiles, 0));
-    for (qint64 i = 0; i < result.count; ++i) result.widths.append(row.widths.at(i) * result.scale);
+    for (qint64 i = 0; i < result.count; ++i)
+        result.widths.append(row.widths.at(i) * result.scale);
     result.height = row.height * result.scale;
     result.fontSize = row.fontSize * result.scale;
     return result;

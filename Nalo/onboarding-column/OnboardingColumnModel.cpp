@@ -54,8 +54,7 @@ double OnboardingColumnModel::understoodOpacityFor(std::optional<double> sinceTi
     return fadeIn(sinceTiles, StageGeometry::settle(tiles, reduce), 0.35, reduce);
 }
 
-OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind phase, bool holdBlocked,
-                                                                     bool tilesReady)
+OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind phase, bool holdBlocked, bool tilesReady)
 {
     HoldFlags flags;
     flags.listening = phase == PhaseKind::listening;
@@ -74,7 +73,8 @@ bool OnboardingColumnModel::pressSendsFor(bool drawnListening, PhaseKind phase)
 void OnboardingColumnModel::setFlow(OnboardingFlow* flow)
 {
     if (m_flow == flow) return;
-    for (const auto& watch : m_watches) disconnect(watch);
+    for (const auto& watch : m_watches)
+        disconnect(watch);
     m_watches.clear();
     m_flow = flow;
     if (flow) {
@@ -188,8 +188,7 @@ QString OnboardingColumnModel::inHeadGroup() const
 
 bool OnboardingColumnModel::instructionShown() const
 {
-    return m_flow
-           && instructionShownFor(m_flow->beat(), m_flow->tilesReady(), elapsed(QStringLiteral("pressedOnce")));
+    return m_flow && instructionShownFor(m_flow->beat(), m_flow->tilesReady(), elapsed(QStringLiteral("pressedOnce")));
 }
 
 double OnboardingColumnModel::instructionOpacity() const

@@ -32,7 +32,8 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
 void eachItem(QQuickItem* root, const std::function<void(QQuickItem*)>& visit)
 {
     visit(root);
-    for (QQuickItem* child : root->childItems()) eachItem(child, visit);
+    for (QQuickItem* child : root->childItems())
+        eachItem(child, visit);
 }
 
 }
@@ -51,11 +52,10 @@ public:
     void show(int width = 393, int height = 852, double textScale = 1)
     {
         flow();
-        QObject::connect(&probe, &LayoutProbe::report, &probe,
-                         [this](const QString& name, const QRectF& rect) {
-                             reported.insert(name);
-                             frames.insert(name, rect);
-                         });
+        QObject::connect(&probe, &LayoutProbe::report, &probe, [this](const QString& name, const QRectF& rect) {
+            reported.insert(name);
+            frames.insert(name, rect);
+        });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
         engine.rootContext()->setContextProperty(QStringLiteral("testScreen"), screen.get());
@@ -103,8 +103,8 @@ public:
     void mouse(QEvent::Type type, QQuickItem* target)
     {
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QMouseEvent event(type, at, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent event(type, at, at, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &event);
     }
 };
@@ -116,8 +116,9 @@ TEST_F(ColumnView, EachBeatShowsItsSceneByProbeName)
         {Beat::name, {"ob.tagline", "ob.page", "ob.scroll", "ob.controls", "ob.primary"}},
         {Beat::promise, {"ob.page"}},
         {Beat::microphone, {"ob.micHeading", "ob.consent", "ob.allow", "ob.notNow"}},
-        {Beat::yourOrder, {"ob.yourCard", "ob.nowYou", "ob.yourAgain", "ob.yourJapanese", "ob.yourTranslation",
-                           "ob.instruction", "ob.sayLike", "ob.talk", "ob.hold"}},
+        {Beat::yourOrder,
+         {"ob.yourCard", "ob.nowYou", "ob.yourAgain", "ob.yourJapanese", "ob.yourTranslation", "ob.instruction",
+          "ob.sayLike", "ob.talk", "ob.hold"}},
         {Beat::yourAnswer, {"ob.yourCard", "ob.yourJapanese"}},
         {Beat::coffee, {"ob.ordered"}},
         {Beat::hearYourself, {"ob.hearNextTo"}},
@@ -125,7 +126,8 @@ TEST_F(ColumnView, EachBeatShowsItsSceneByProbeName)
     for (const auto& [beat, names] : beats) {
         // Marks report when their frames change: a beat's new scene reports afresh.
         if (beat != Beat::name) goTo(beat);
-        for (const QString& name : names) EXPECT_TRUE(reported.contains(name)) << int(beat) << " " << name.toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(reported.contains(name)) << int(beat) << " " << name.toStdString();
     }
     // Never the instruction on the answer beat.
     goTo(Beat::yourAnswer);
@@ -147,7 +149,8 @@ TEST_F(ColumnView, HiddenCopiesMeasureTheCandidatesButAreNeitherSeenNorProbed)
     });
     // Extra extra extra large down to the standard size: four copies, each measured.
     EXPECT_EQ(fit()->candidateList().size(), 4);
-    for (const int size : fit()->candidateList()) EXPECT_GT(fit()->heights().value(size), 0) << size;
+    for (const int size : fit()->candidateList())
+        EXPECT_GT(fit()->heights().value(size), 0) << size;
     // The visible page is probed and laid out at the size chosen.
     EXPECT_NE(ViewEnvironment::of(item("ob.pageView"))->layoutProbe(), nullptr);
     EXPECT_DOUBLE_EQ(ViewEnvironment::of(item("ob.pageView"))->textScale(), fit()->sizeScale());
@@ -294,7 +297,8 @@ TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
             flow().handleOutcome(understood);
             flow().goTo(Beat::sheAsks);
         }
-        shoot(QString::number(beat) + QStringLiteral("-") + QString::fromLatin1(QMetaEnum::fromType<Beat>().valueToKey(beat)));
+        shoot(QString::number(beat) + QStringLiteral("-")
+              + QString::fromLatin1(QMetaEnum::fromType<Beat>().valueToKey(beat)));
     }
 
     flow().goTo(Beat::yourOrder);
