@@ -43,6 +43,19 @@ TEST(ColumnTiles, ShowAsManyTilesAsBothListsHaveAtTheScaledSizes)
     EXPECT_DOUBLE_EQ(grown.fontSize, 35.2);
 }
 
+TEST(ColumnTiles, WrapIntoLinesEightApart)
+{
+    OnboardingTileRow row;
+    row.widths = {60, 80, 40, 100};
+    row.height = 48;
+    row.fontSize = 22;
+    const auto tiles = ColumnTileRowLayout::tilesFor(row, 4, 1);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 393), 48);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 150), 48 + 8 + 48);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 0), 4 * 48 + 3 * 8);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(ColumnTileRowLayout::tilesFor(row, 0, 1), 393), 0);
+}
+
 TEST(ColumnTiles, TheRowIsLaidOutFromThePhraseInTheNarrowStyle)
 {
     ensureTestApplication();
@@ -74,8 +87,9 @@ TEST(ColumnTileRowView, TilesStandStillTiltOnlyWithMotionAndCarryProbesWhenAsked
     row->polish();
     QmlFixture::settle();
     QList<QQuickItem*> tiles;
-    for (QQuickItem* child : row->childItems())
-        if (QByteArray(child->metaObject()->className()).startsWith("WordTile")) tiles.append(child);
+    for (QQuickItem* flow : row->childItems())
+        for (QQuickItem* child : flow->childItems())
+            if (QByteArray(child->metaObject()->className()).startsWith("WordTile")) tiles.append(child);
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_EQ(tiles.at(0)->rotation(), 0);
     EXPECT_EQ(tiles.at(1)->rotation(), 6);

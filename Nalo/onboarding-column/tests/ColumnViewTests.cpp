@@ -140,8 +140,7 @@ TEST_F(ColumnView, HiddenCopiesMeasureTheCandidatesButAreNeitherSeenNorProbed)
     goTo(Beat::yourOrder);
     QQuickItem* measure = item("ob.measure");
     ASSERT_NE(measure, nullptr);
-    EXPECT_EQ(measure->opacity(), 0);
-    EXPECT_FALSE(measure->isEnabled());
+    EXPECT_FALSE(measure->isVisible());
     qint64 copies = 0;
     eachItem(measure, [&](QQuickItem* each) {
         if (each->objectName() == QLatin1String("ob.page")) ++copies;
@@ -154,6 +153,21 @@ TEST_F(ColumnView, HiddenCopiesMeasureTheCandidatesButAreNeitherSeenNorProbed)
     // The visible page is probed and laid out at the size chosen.
     EXPECT_NE(ViewEnvironment::of(item("ob.pageView"))->layoutProbe(), nullptr);
     EXPECT_DOUBLE_EQ(ViewEnvironment::of(item("ob.pageView"))->textScale(), fit()->sizeScale());
+}
+
+TEST_F(ColumnView, TheShownPageIsAsTallAsItsMeasuredCopy)
+{
+    show();
+    goTo(Beat::yourOrder);
+    SpeechOutcome close;
+    close.kind = SpeechOutcome::Kind::close;
+    flow().handleOutcome(close);
+    frame();
+    ASSERT_FALSE(flow().currentTiles().isEmpty());
+    ASSERT_TRUE(flow().showsGoOn());
+    QQuickItem* page = item("ob.pageView");
+    ASSERT_EQ(fit()->size(), ColumnFit::large);
+    EXPECT_NEAR(fit()->heights().value(ColumnFit::large), page->implicitHeight(), 0.5);
 }
 
 TEST_F(ColumnView, SkipOnlyWhileTheFlowCanSkip)
