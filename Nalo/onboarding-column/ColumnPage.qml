@@ -95,7 +95,6 @@ Item {
                     text: scenePage.model.soundOffText
                     base: 15
                     color: "#4D4D52"
-                    probe: "ob.soundOff"
                 }
             }
         }
