@@ -26,7 +26,7 @@ Item {
             width: 80
             height: 80
             // The steam starts 1.2 s after the coffee arrives.
-            t: frame.page.model.since("coffee") - 1.2
+            t: frame.page.model.since("coffee", frame.page.now) - 1.2
             reduce: frame.page.reduce
         }
     }

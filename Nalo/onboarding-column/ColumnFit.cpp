@@ -32,7 +32,8 @@ qint64 ColumnFit::sizeFor(double textScale)
 QList<qint64> ColumnFit::candidates(qint64 textSize)
 {
     QList<qint64> list;
-    for (qint64 size = std::min<qint64>(textSize, accessibility1); size >= large; --size) list.append(size);
+    for (qint64 size = std::min<qint64>(textSize, accessibility1); size >= large; --size)
+        list.append(size);
     return list;
 }
 
@@ -69,7 +70,8 @@ void ColumnFit::setRoom(QSizeF room)
 QList<int> ColumnFit::candidateList() const
 {
     QList<int> list;
-    for (const qint64 size : candidates(sizeFor(m_textScale))) list.append(int(size));
+    for (const qint64 size : candidates(sizeFor(m_textScale)))
+        list.append(int(size));
     return list;
 }
 

@@ -2,11 +2,11 @@ import QtQuick
 import Nalo
 
 // One hear-yourself row, as the narrow design draws it.
-Item {
-    id: hearRow
-
+HearRow {
     property Item page
-    property int row: 0
 
-    implicitHeight: 0
+    flow: page.flow
+    mac: false
+    reduce: page.reduce
+    onPlay: page.actions.playRow(row)
 }

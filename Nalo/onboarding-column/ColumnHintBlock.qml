@@ -40,7 +40,7 @@ Column {
         small: true
         active: false
         text: "Go on anyway"
-        contentItem: ColumnText {
+        contentItem: StageText {
             text: "Go on anyway"
             base: 13
             weight: 600

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The column's hold-to-talk control: one ring around a black disc, pressed while the
@@ -41,6 +42,14 @@ Column {
             border.width: 1.5
             border.color: Qt.rgba(0x1C / 255, 0x4E / 255, 0xD8 / 255, hold.listening ? 0.45 : 0.25)
             scale: hold.listening && !hold.reduce ? 1.12 : 1.08
+        }
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            color: Qt.rgba(0, 0, 0, hold.dimmed ? 0.08 : 0.28)
+            radius: 12
+            verticalOffset: 10
+            transparentBorder: true
         }
         Rectangle {
             id: disc
@@ -85,7 +94,7 @@ Column {
             onCanceled: hold.actions.release()
         }
     }
-    ColumnText {
+    StageText {
         anchors.horizontalCenter: parent.horizontalCenter
         text: hold.model.holdLabel !== "" ? hold.model.holdLabel : "Hold to talk"
         base: 13

@@ -37,7 +37,8 @@ Item {
             Column {
                 width: parent.width
                 spacing: 10
-                ColumnText {
+                StageText {
+                    wrapMode: Text.Wrap
                     width: parent.width
                     text: texts.speechDetail
                     base: 17

@@ -35,10 +35,11 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
                 height: 900 / 7
-                t: scenePage.model.since("appear")
+                t: scenePage.model.since("appear", scenePage.now)
                 reduce: scenePage.reduce
             }
-            ColumnText {
+            StageText {
+                wrapMode: Text.Wrap
                 width: parent.width
                 text: "Understand Japanese. Speak it."
                 base: 20
@@ -88,12 +89,12 @@ Item {
                     font.pixelSize: 15
                     color: "#4D4D52"
                 }
-                ColumnText {
+                StageText {
+                    wrapMode: Text.Wrap
                     width: parent.width - 21
                     text: scenePage.model.soundOffText
                     base: 15
                     color: "#4D4D52"
-                    probe: "ob.soundOff"
                 }
             }
         }
@@ -131,10 +132,10 @@ Item {
                 line: 1
             }
             Column {
-                visible: scenePage.flow.tilesOf(4).length > 0
+                visible: scenePage.model.orderTiles.length > 0
                 width: parent.width
                 spacing: 8
-                ColumnText {
+                StageText {
                     text: "You said"
                     base: 13
                     weight: 600
@@ -143,7 +144,7 @@ Item {
                 }
                 ColumnTileRow {
                     width: parent.width
-                    tiles: scenePage.flow.tilesOf(4)
+                    tiles: scenePage.model.orderTiles
                     text: scenePage.model.orderText
                     off: []
                     reduce: scenePage.reduce
@@ -210,7 +211,8 @@ Item {
                 style: TextStyles.Title
                 text: scenePage.model.hearYourselfHeading
             }
-            ColumnText {
+            StageText {
+                wrapMode: Text.Wrap
                 visible: !parent.takes
                 width: parent.width
                 text: scenePage.flow.hearYourselfMicText

@@ -13,11 +13,12 @@ PrimaryButton {
     fitted: false
     Accessible.name: text
 
-    contentItem: ColumnText {
+    contentItem: StageText {
         text: button.text
         base: 17
         weight: 600
         color: "white"
+        wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -15,7 +15,7 @@ T.AbstractButton {
     Accessible.name: text
 
     contentItem: Item {
-        ColumnText {
+        StageText {
             id: label
             anchors.centerIn: parent
             text: button.text

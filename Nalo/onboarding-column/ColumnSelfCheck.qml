@@ -9,7 +9,8 @@ Column {
 
     spacing: 12
 
-    ColumnText {
+    StageText {
+        wrapMode: Text.Wrap
         width: parent.width
         text: "Did you say it like that?"
         base: 13
@@ -25,7 +26,7 @@ Column {
             buttonHeight: 34
             fitted: false
             text: "Not yet"
-            contentItem: ColumnText {
+            contentItem: StageText {
                 text: "Not yet"
                 base: 17
                 weight: 600

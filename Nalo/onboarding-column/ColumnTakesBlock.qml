@@ -10,7 +10,8 @@ Column {
 
     spacing: 10
 
-    ColumnText {
+    StageText {
+        wrapMode: Text.Wrap
         width: parent.width
         text: block.page.model.takesNote
         base: 13

@@ -32,7 +32,7 @@ T.AbstractButton {
                 font.pixelSize: button.symbolSize + 3
                 color: "#1D1D1F"
             }
-            ColumnText {
+            StageText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
                 base: 15

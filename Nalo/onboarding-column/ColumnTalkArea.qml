@@ -51,14 +51,16 @@ Item {
         width: parent.width
         spacing: 6
         opacity: area.model.instructionOpacity
-        ColumnText {
+        StageText {
+            wrapMode: Text.Wrap
             width: parent.width
             text: area.model.instructionTitle
             base: 20
             weight: 600
             ProbeMark { name: "ob.instruction" }
         }
-        ColumnText {
+        StageText {
+            wrapMode: Text.Wrap
             width: parent.width
             text: area.model.instructionLine
             base: 15
@@ -94,7 +96,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 24
             }
-            ColumnText {
+            StageText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Understood"
                 base: 19

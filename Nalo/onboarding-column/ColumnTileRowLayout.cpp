@@ -1,5 +1,7 @@
 #include "ColumnTileRowLayout.h"
 
+#include "WordFlow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +15,27 @@ ColumnTileRowLayout::Tiles ColumnTileRowLayout::tilesFor(const OnboardingTileRow
     Tiles result;
     result.scale = scaleFor(textScale);
     result.count = std::min<qint64>(row.widths.size(), std::max<qint64>(tiles, 0));
-    for (qint64 i = 0; i < result.count; ++i) result.widths.append(row.widths.at(i) * result.scale);
+    for (qint64 i = 0; i < result.count; ++i)
+        result.widths.append(row.widths.at(i) * result.scale);
     result.height = row.height * result.scale;
     result.fontSize = row.fontSize * result.scale;
     return result;
+}
+
+double ColumnTileRowLayout::rowHeight(const Tiles& tiles, double width)
+{
+    const auto measure = [&tiles](qint64 index, std::optional<double>) {
+        return WordFlow::Measure{QSizeF(tiles.widths.at(index), tiles.height), tiles.height};
+    };
+    const auto lines = WordFlow::lines(tiles.count, measure, 8, std::max(width, 0.0));
+    return WordFlow::sizeThatFits(lines, 8, width).height();
+}
+
+void ColumnTileRowLayout::setWidth(qreal width)
+{
+    if (m_width == width) return;
+    m_width = width;
+    emit changed();
 }
 
 void ColumnTileRowLayout::setTiles(const QStringList& tiles)

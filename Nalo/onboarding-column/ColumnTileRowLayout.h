@@ -19,11 +19,16 @@ class ColumnTileRowLayout : public QObject {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     // The text scale around the row (`ViewEnvironment.textScale`).
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
+    // The width the tiles wrap in.
+    Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QList<qreal> widths READ widths NOTIFY changed)
     Q_PROPERTY(qreal tileHeight READ tileHeight NOTIFY changed)
     Q_PROPERTY(qreal fontSize READ fontSize NOTIFY changed)
     Q_PROPERTY(qreal scale READ scale NOTIFY changed)
+    // The wrapped row's height at `width`: known whether or not the row is shown, so that
+    // hidden copies of the column's page measure true.
+    Q_PROPERTY(qreal rowHeight READ rowHeight NOTIFY changed)
 
 public:
     // The narrow design's tile style.
@@ -41,6 +46,8 @@ public:
     };
     // The tiles for `tiles` words of a laid-out row: as many as both lists have.
     static Tiles tilesFor(const OnboardingTileRow& row, qint64 tiles, double textScale);
+    // The height of the tiles wrapped into centred lines `width` wide, 8 apart both ways.
+    static double rowHeight(const Tiles& tiles, double width);
 
     explicit ColumnTileRowLayout(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -50,12 +57,15 @@ public:
     void setText(const QString& text);
     qreal textScale() const { return m_textScale; }
     void setTextScale(qreal textScale);
+    qreal width() const { return m_width; }
+    void setWidth(qreal width);
 
     int count() const { return int(m_result.count); }
     QList<qreal> widths() const { return m_result.widths; }
     qreal tileHeight() const { return m_result.height; }
     qreal fontSize() const { return m_result.fontSize; }
     qreal scale() const { return m_result.scale; }
+    qreal rowHeight() const { return rowHeight(m_result, m_width); }
 
 signals:
     void changed();
@@ -66,5 +76,6 @@ private:
     QStringList m_tiles;
     QString m_text;
     qreal m_textScale = 1;
+    qreal m_width = 0;
     Tiles m_result;
 };

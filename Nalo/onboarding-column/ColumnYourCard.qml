@@ -29,7 +29,7 @@ Card {
         Item {
             width: parent.width
             height: Math.max(nowYou.implicitHeight, again.implicitHeight)
-            ColumnText {
+            StageText {
                 id: nowYou
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Now you"
@@ -56,7 +56,7 @@ Card {
                         font.pixelSize: 15
                         color: again.playing ? "#1C4ED8" : "#1D1D1F"
                     }
-                    ColumnText {
+                    StageText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Again"
                         base: 15

@@ -81,13 +81,11 @@ Item {
             }
 
             // One copy of the page per candidate size, each at its own size, laid out but
-            // never seen, touched, heard or probed. Transparent rather than invisible: the
-            // word flows lay out only what is visible.
+            // never seen, touched, heard or probed.
             Item {
                 objectName: "ob.measure"
                 width: pageArea.width
-                opacity: 0
-                enabled: false
+                visible: false
                 Accessible.ignored: true
                 ViewEnvironment.layoutProbe: null
                 Repeater {

@@ -54,8 +54,7 @@ double OnboardingColumnModel::understoodOpacityFor(std::optional<double> sinceTi
     return fadeIn(sinceTiles, StageGeometry::settle(tiles, reduce), 0.35, reduce);
 }
 
-OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind phase, bool holdBlocked,
-                                                                     bool tilesReady)
+OnboardingColumnModel::HoldFlags OnboardingColumnModel::holdFlagsFor(PhaseKind phase, bool holdBlocked, bool tilesReady)
 {
     HoldFlags flags;
     flags.listening = phase == PhaseKind::listening;
@@ -74,34 +73,43 @@ bool OnboardingColumnModel::pressSendsFor(bool drawnListening, PhaseKind phase)
 void OnboardingColumnModel::setFlow(OnboardingFlow* flow)
 {
     if (m_flow == flow) return;
-    for (const auto& watch : m_watches) disconnect(watch);
+    for (const auto& watch : m_watches)
+        disconnect(watch);
     m_watches.clear();
     m_flow = flow;
     if (flow) {
         // Every property of the flow can change what a frame shows.
         const QMetaMethod changedSignal = QMetaMethod::fromSignal(&OnboardingColumnModel::changed);
+        const QMetaMethod frameSignal = QMetaMethod::fromSignal(&OnboardingColumnModel::frameChanged);
         const QMetaObject* meta = flow->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
-                m_watches.append(connect(flow, method, this, changedSignal));
+            if (method.methodType() != QMetaMethod::Signal || method.parameterCount() != 0) continue;
+            m_watches.append(connect(flow, method, this, changedSignal));
+            m_watches.append(connect(flow, method, this, frameSignal));
         }
     }
+    flowMoved();
+}
+
+void OnboardingColumnModel::flowMoved()
+{
     emit changed();
+    emit frameChanged();
 }
 
 void OnboardingColumnModel::setNow(double now)
 {
     if (m_now == now) return;
     m_now = now;
-    emit changed();
+    emit frameChanged();
 }
 
 void OnboardingColumnModel::setReduce(bool reduce)
 {
     if (m_reduce == reduce) return;
     m_reduce = reduce;
-    emit changed();
+    flowMoved();
 }
 
 std::optional<double> OnboardingColumnModel::elapsed(const QString& mark) const
@@ -116,9 +124,10 @@ double OnboardingColumnModel::fadeIn(const QString& mark, double delay, double d
     return fadeIn(m_flow->marks().elapsed(mark, m_flow->instantAt(now)), delay, duration, m_reduce);
 }
 
-double OnboardingColumnModel::since(const QString& mark) const
+double OnboardingColumnModel::since(const QString& mark, double now) const
 {
-    return elapsed(mark).value_or(OnboardingMarks::unset);
+    if (!m_flow) return OnboardingMarks::unset;
+    return m_flow->marks().elapsed(mark, m_flow->instantAt(now)).value_or(OnboardingMarks::unset);
 }
 
 OnboardingColumnModel::PhaseKind OnboardingColumnModel::phase() const
@@ -179,8 +188,7 @@ QString OnboardingColumnModel::inHeadGroup() const
 
 bool OnboardingColumnModel::instructionShown() const
 {
-    return m_flow
-           && instructionShownFor(m_flow->beat(), m_flow->tilesReady(), elapsed(QStringLiteral("pressedOnce")));
+    return m_flow && instructionShownFor(m_flow->beat(), m_flow->tilesReady(), elapsed(QStringLiteral("pressedOnce")));
 }
 
 double OnboardingColumnModel::instructionOpacity() const

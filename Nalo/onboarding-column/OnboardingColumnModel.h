@@ -20,25 +20,25 @@ class OnboardingColumnModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
     // The frame's moment on the flow's clock, in seconds (`OnboardingFlow.clockSeconds`).
-    Q_PROPERTY(double now READ now WRITE setNow NOTIFY changed)
+    Q_PROPERTY(double now READ now WRITE setNow NOTIFY frameChanged)
     Q_PROPERTY(bool reduce READ reduce WRITE setReduce NOTIFY changed)
 
     // "begin", "consent", "inHead", "hold", "continue", "start", or empty for none.
     Q_PROPERTY(QString controls READ controls NOTIFY changed)
     Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
-    Q_PROPERTY(double primaryOpacity READ primaryOpacity NOTIFY changed)
-    Q_PROPERTY(bool primaryTakesClicks READ primaryTakesClicks NOTIFY changed)
+    Q_PROPERTY(double primaryOpacity READ primaryOpacity NOTIFY frameChanged)
+    Q_PROPERTY(bool primaryTakesClicks READ primaryTakesClicks NOTIFY frameChanged)
     // The say-it-in-your-head controls: "reveal", "check", or empty once answered.
     Q_PROPERTY(QString inHeadGroup READ inHeadGroup NOTIFY changed)
 
-    Q_PROPERTY(bool instructionShown READ instructionShown NOTIFY changed)
+    Q_PROPERTY(bool instructionShown READ instructionShown NOTIFY frameChanged)
     Q_PROPERTY(double instructionOpacity READ instructionOpacity NOTIFY changed)
     Q_PROPERTY(QString instructionTitle READ instructionTitle NOTIFY changed)
     Q_PROPERTY(QString instructionLine READ instructionLine NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
-    Q_PROPERTY(double checkingTime READ checkingTime NOTIFY changed)
+    Q_PROPERTY(double checkingTime READ checkingTime NOTIFY frameChanged)
     Q_PROPERTY(bool understoodShown READ understoodShown NOTIFY changed)
-    Q_PROPERTY(double understoodOpacity READ understoodOpacity NOTIFY changed)
+    Q_PROPERTY(double understoodOpacity READ understoodOpacity NOTIFY frameChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
     // The close-take sentence the talk area's hidden reservation is measured with.
     Q_PROPERTY(QString reservationHint READ reservationHint NOTIFY changed)
@@ -53,6 +53,8 @@ class OnboardingColumnModel : public QObject {
     Q_PROPERTY(QVariantMap phrase READ phrase NOTIFY changed)
     // The order phrase's markup, for the "You said" row; empty without the phrase.
     Q_PROPERTY(QString orderText READ orderText NOTIFY changed)
+    // The order beat's tiles, for "You said"; empty until they have been shown.
+    Q_PROPERTY(QStringList orderTiles READ orderTiles NOTIFY changed)
     Q_PROPERTY(QString playingID READ playingID NOTIFY changed)
     Q_PROPERTY(QString soundOffText READ soundOffText NOTIFY changed)
     Q_PROPERTY(QString hearYourselfHeading READ hearYourselfHeading NOTIFY changed)
@@ -102,8 +104,8 @@ public:
     // flow's clock); QML passes its `now` so that the binding follows the frames.
     Q_INVOKABLE double fadeIn(const QString& mark, double delay, double duration, double now) const;
     Q_INVOKABLE bool pressSends(bool drawnListening) const;
-    // Seconds since a mark at the current frame, or OnboardingMarks::unset.
-    Q_INVOKABLE double since(const QString& mark) const;
+    // Seconds since a mark at the frame `now`, or OnboardingMarks::unset.
+    Q_INVOKABLE double since(const QString& mark, double now) const;
 
     QString controls() const;
     QString primaryTitle() const;
@@ -115,7 +117,7 @@ public:
     QString instructionTitle() const;
     QString instructionLine() const;
     bool checking() const { return phase() == PhaseKind::checking; }
-    double checkingTime() const { return since(QStringLiteral("release")); }
+    double checkingTime() const { return since(QStringLiteral("release"), m_now); }
     bool understoodShown() const;
     double understoodOpacity() const;
     QString hintText() const;
@@ -127,6 +129,7 @@ public:
     QString holdLabel() const { return holdFlags().label; }
     QVariantMap phrase() const;
     QString orderText() const;
+    QStringList orderTiles() const { return m_flow ? m_flow->tilesByBeat().value(Beat::yourOrder) : QStringList(); }
     QString playingID() const;
     QString soundOffText() const;
     QString hearYourselfHeading() const;
@@ -137,9 +140,13 @@ public:
     bool inHead() const;
 
 signals:
+    // The flow or the options changed: everything may read differently.
     void changed();
+    // A new frame: only what moves with the clock reads differently.
+    void frameChanged();
 
 private:
+    void flowMoved();
     std::optional<double> elapsed(const QString& mark) const;
     PhaseKind phase() const;
     bool noMicrophone() const;

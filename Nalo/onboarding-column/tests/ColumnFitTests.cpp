@@ -1,5 +1,7 @@
 #include "ColumnFit.h"
 
+#include "SignalCounter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,11 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {393, 600},
                 Size::xxxLarge,
                 {Size::large, 0.6}},
-        FitCase{"AnUnmeasuredLargerSizeIsPassedOver",
-                {{Size::large, 500}},
-                {393, 600},
-                Size::xLarge,
-                {Size::large, 1}},
+        FitCase{"AnUnmeasuredLargerSizeIsPassedOver", {{Size::large, 500}}, {393, 600}, Size::xLarge, {Size::large, 1}},
         FitCase{"BelowStandardHasNoCandidatesButKeepsAnEarlierMeasurement",
                 {{Size::large, 1000}},
                 {393, 800},
@@ -96,8 +94,7 @@ TEST(FitObject, MeasurementsAndRoomMoveTheChoiceAndHeightsAreKept)
     EXPECT_EQ(fit.size(), Size::large);
     EXPECT_FALSE(fit.scaled());
 
-    int changes = 0;
-    QObject::connect(&fit, &ColumnFit::fitChanged, [&] { ++changes; });
+    SignalCounter changes(&fit, &ColumnFit::fitChanged);
     fit.recordHeight(Size::xxxLarge, 900);
     fit.recordHeight(Size::xxLarge, 820);
     fit.recordHeight(Size::xLarge, 760);
@@ -105,7 +102,7 @@ TEST(FitObject, MeasurementsAndRoomMoveTheChoiceAndHeightsAreKept)
     fit.setRoom({393, 780});
     EXPECT_EQ(fit.size(), Size::xLarge);
     EXPECT_DOUBLE_EQ(fit.sizeScale(), 1.12);
-    EXPECT_GT(changes, 0);
+    EXPECT_GT(changes.count(), 0);
 
     // A short window: even the standard size is too tall, so it is scaled, laid out
     // wider by the same factor.

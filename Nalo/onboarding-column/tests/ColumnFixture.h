@@ -78,7 +78,8 @@ public:
     OnboardingFlow& flow()
     {
         if (!screen)
-            screen = std::make_unique<OnboardingScreen>(app(), std::make_shared<SilentSounds>(), dir.path() + QStringLiteral("/sounds"));
+            screen = std::make_unique<OnboardingScreen>(app(), std::make_shared<SilentSounds>(),
+                                                        dir.path() + QStringLiteral("/sounds"));
         return *screen->flow();
     }
     double seconds() const { return std::chrono::duration<double>(scheduler.now().time_since_epoch()).count(); }

@@ -43,12 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FadeIn,
 
 TEST(ColumnControls, EachBeatOffersItsOwnControls)
 {
-    const QList<std::pair<Beat, const char*>> speaking{{Beat::name, "begin"},      {Beat::promise, ""},
-                                                       {Beat::hearHer, ""},        {Beat::microphone, "consent"},
-                                                       {Beat::yourOrder, "hold"},  {Beat::sheAsks, ""},
-                                                       {Beat::yourAnswer, "hold"}, {Beat::coffee, ""},
-                                                       {Beat::hearYourself, "continue"},
-                                                       {Beat::howItContinues, "start"}};
+    const QList<std::pair<Beat, const char*>> speaking{
+        {Beat::name, "begin"},          {Beat::promise, ""},       {Beat::hearHer, ""},
+        {Beat::microphone, "consent"},  {Beat::yourOrder, "hold"}, {Beat::sheAsks, ""},
+        {Beat::yourAnswer, "hold"},     {Beat::coffee, ""},        {Beat::hearYourself, "continue"},
+        {Beat::howItContinues, "start"}};
     for (const auto& [beat, controls] : speaking)
         EXPECT_EQ(Model::controlsFor(beat, false, false), QString::fromLatin1(controls)) << int(beat);
     // Saying it in the head, or without a microphone, the order beats reveal and self-check.
@@ -80,19 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HoldCase{"Idle", PhaseKind::idle, false, false, {false, false, false, false, "Hold to talk"}},
         HoldCase{"Listening", PhaseKind::listening, false, false, {true, false, false, false, "Listening"}},
-        HoldCase{"BlockedIsGreyAndSaysListenFirst",
-                 PhaseKind::idle,
-                 true,
-                 false,
-                 {false, true, true, true, "Listen first"}},
+        HoldCase{
+            "BlockedIsGreyAndSaysListenFirst", PhaseKind::idle, true, false, {false, true, true, true, "Listen first"}},
         HoldCase{"BlockedWhileCheckingStaysBlackButDisabled",
                  PhaseKind::checking,
                  true,
                  false,
                  {false, true, false, true, "Listen first"}},
         HoldCase{"TilesReadyHidesTheLabel", PhaseKind::result, false, true, {false, false, true, true, ""}},
-        HoldCase{"AfterACloseTakeStillTalks", PhaseKind::result, false, false, {false, false, false, false,
-                                                                                  "Hold to talk"}}),
+        HoldCase{"AfterACloseTakeStillTalks",
+                 PhaseKind::result,
+                 false,
+                 false,
+                 {false, false, false, false, "Hold to talk"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HoldPress, OnlyAnIdleOrFinishedSessionTakesAPress)
@@ -133,17 +132,16 @@ TEST_P(Understood, WaitsForTheLastTileToLand)
     EXPECT_NEAR(Model::understoodOpacityFor(c.sinceTiles, c.tiles, c.reduce), c.opacity, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Understood,
-    ::testing::Values(UnderstoodCase{"NoTilesMark", std::nullopt, 4, false, 0},
-                      UnderstoodCase{"FourTilesJustBefore", 1.80, 4, false, 0},
-                      UnderstoodCase{"FourTilesHalfway", 1.81 + 0.175, 4, false, 0.875},
-                      UnderstoodCase{"FourTilesWhole", 1.81 + 0.35, 4, false, 1},
-                      UnderstoodCase{"NoTilesCountsAsOne", 0.91 + 0.35, 0, false, 1},
-                      UnderstoodCase{"ReducedFourTilesJustBefore", 0.53, 4, true, 0},
-                      UnderstoodCase{"ReducedFourTilesHalfway", 0.69, 4, true, 0.5},
-                      UnderstoodCase{"ReducedFourTilesWhole", 0.84, 4, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Understood,
+                         ::testing::Values(UnderstoodCase{"NoTilesMark", std::nullopt, 4, false, 0},
+                                           UnderstoodCase{"FourTilesJustBefore", 1.80, 4, false, 0},
+                                           UnderstoodCase{"FourTilesHalfway", 1.81 + 0.175, 4, false, 0.875},
+                                           UnderstoodCase{"FourTilesWhole", 1.81 + 0.35, 4, false, 1},
+                                           UnderstoodCase{"NoTilesCountsAsOne", 0.91 + 0.35, 0, false, 1},
+                                           UnderstoodCase{"ReducedFourTilesJustBefore", 0.53, 4, true, 0},
+                                           UnderstoodCase{"ReducedFourTilesHalfway", 0.69, 4, true, 0.5},
+                                           UnderstoodCase{"ReducedFourTilesWhole", 0.84, 4, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // MARK: - Over a running flow
 

@@ -1,6 +1,9 @@
 #include "ColumnTileRowLayout.h"
 
+#include "QmlFixture.h"
 #include "TestApplication.h"
+
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,19 @@ TEST(ColumnTiles, ShowAsManyTilesAsBothListsHaveAtTheScaledSizes)
     EXPECT_DOUBLE_EQ(grown.fontSize, 35.2);
 }
 
+TEST(ColumnTiles, WrapIntoLinesEightApart)
+{
+    OnboardingTileRow row;
+    row.widths = {60, 80, 40, 100};
+    row.height = 48;
+    row.fontSize = 22;
+    const auto tiles = ColumnTileRowLayout::tilesFor(row, 4, 1);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 393), 48);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 150), 48 + 8 + 48);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(tiles, 0), 4 * 48 + 3 * 8);
+    EXPECT_EQ(ColumnTileRowLayout::rowHeight(ColumnTileRowLayout::tilesFor(row, 0, 1), 393), 0);
+}
+
 TEST(ColumnTiles, TheRowIsLaidOutFromThePhraseInTheNarrowStyle)
 {
     ensureTestApplication();
@@ -58,6 +74,38 @@ TEST(ColumnTiles, TheRowIsLaidOutFromThePhraseInTheNarrowStyle)
     EXPECT_DOUBLE_EQ(layout.tileHeight(), row.height * 1.24);
     layout.setText({});
     EXPECT_EQ(layout.count(), 0);
+}
+
+TEST(ColumnTileRowView, TilesStandStillTiltOnlyWithMotionAndCarryProbesWhenAsked)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> row(qml.create<QQuickItem>(
+        "ColumnTileRow { width: 393; text: \"{温|あたた}かい コーヒー を ください\"\n"
+        "  tiles: [\"あたたかい\", \"コーヒー\", \"を\", \"ください\", \"more\"]; off: [1]; probed: true }"));
+    ASSERT_NE(row, nullptr);
+    QmlFixture::settle();
+    row->polish();
+    QmlFixture::settle();
+    QList<QQuickItem*> tiles;
+    for (QQuickItem* flow : row->childItems())
+        for (QQuickItem* child : flow->childItems())
+            if (QByteArray(child->metaObject()->className()).startsWith("WordTile")) tiles.append(child);
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(tiles.at(0)->rotation(), 0);
+    EXPECT_EQ(tiles.at(1)->rotation(), 6);
+    EXPECT_EQ(tiles.at(1)->property("off").toBool(), true);
+    EXPECT_EQ(tiles.at(0)->property("flash").toDouble(), 0);
+    const auto probeName = [](QQuickItem* tile) {
+        for (QObject* child : tile->children())
+            if (child->inherits("ProbeMark")) return child->property("name").toString();
+        return QStringLiteral("none");
+    };
+    EXPECT_EQ(probeName(tiles.at(2)), QStringLiteral("ob.tile.2"));
+
+    row->setProperty("reduce", true);
+    row->setProperty("probed", false);
+    EXPECT_EQ(tiles.at(1)->rotation(), 0);
+    EXPECT_EQ(probeName(tiles.at(2)), QString());
 }
 
 }

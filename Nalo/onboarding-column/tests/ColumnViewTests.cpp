@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QThread>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -31,7 +32,8 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
 void eachItem(QQuickItem* root, const std::function<void(QQuickItem*)>& visit)
 {
     visit(root);
-    for (QQuickItem* child : root->childItems()) eachItem(child, visit);
+    for (QQuickItem* child : root->childItems())
+        eachItem(child, visit);
 }
 
 }
@@ -43,14 +45,17 @@ public:
     QQmlEngine engine;
     LayoutProbe probe;
     QSet<QString> reported;
+    QHash<QString, QRectF> frames;
     std::unique_ptr<QObject> root;
     QQuickWindow* window = nullptr;
 
     void show(int width = 393, int height = 852, double textScale = 1)
     {
         flow();
-        QObject::connect(&probe, &LayoutProbe::report, &probe,
-                         [this](const QString& name, const QRectF&) { reported.insert(name); });
+        QObject::connect(&probe, &LayoutProbe::report, &probe, [this](const QString& name, const QRectF& rect) {
+            reported.insert(name);
+            frames.insert(name, rect);
+        });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
         engine.rootContext()->setContextProperty(QStringLiteral("testScreen"), screen.get());
@@ -98,8 +103,8 @@ public:
     void mouse(QEvent::Type type, QQuickItem* target)
     {
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QMouseEvent event(type, at, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent event(type, at, at, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &event);
     }
 };
@@ -111,8 +116,9 @@ TEST_F(ColumnView, EachBeatShowsItsSceneByProbeName)
         {Beat::name, {"ob.tagline", "ob.page", "ob.scroll", "ob.controls", "ob.primary"}},
         {Beat::promise, {"ob.page"}},
         {Beat::microphone, {"ob.micHeading", "ob.consent", "ob.allow", "ob.notNow"}},
-        {Beat::yourOrder, {"ob.yourCard", "ob.nowYou", "ob.yourAgain", "ob.yourJapanese", "ob.yourTranslation",
-                           "ob.instruction", "ob.sayLike", "ob.talk", "ob.hold"}},
+        {Beat::yourOrder,
+         {"ob.yourCard", "ob.nowYou", "ob.yourAgain", "ob.yourJapanese", "ob.yourTranslation", "ob.instruction",
+          "ob.sayLike", "ob.talk", "ob.hold"}},
         {Beat::yourAnswer, {"ob.yourCard", "ob.yourJapanese"}},
         {Beat::coffee, {"ob.ordered"}},
         {Beat::hearYourself, {"ob.hearNextTo"}},
@@ -120,7 +126,8 @@ TEST_F(ColumnView, EachBeatShowsItsSceneByProbeName)
     for (const auto& [beat, names] : beats) {
         // Marks report when their frames change: a beat's new scene reports afresh.
         if (beat != Beat::name) goTo(beat);
-        for (const QString& name : names) EXPECT_TRUE(reported.contains(name)) << int(beat) << " " << name.toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(reported.contains(name)) << int(beat) << " " << name.toStdString();
     }
     // Never the instruction on the answer beat.
     goTo(Beat::yourAnswer);
@@ -133,8 +140,7 @@ TEST_F(ColumnView, HiddenCopiesMeasureTheCandidatesButAreNeitherSeenNorProbed)
     goTo(Beat::yourOrder);
     QQuickItem* measure = item("ob.measure");
     ASSERT_NE(measure, nullptr);
-    EXPECT_EQ(measure->opacity(), 0);
-    EXPECT_FALSE(measure->isEnabled());
+    EXPECT_FALSE(measure->isVisible());
     qint64 copies = 0;
     eachItem(measure, [&](QQuickItem* each) {
         if (each->objectName() == QLatin1String("ob.page")) ++copies;
@@ -142,10 +148,26 @@ TEST_F(ColumnView, HiddenCopiesMeasureTheCandidatesButAreNeitherSeenNorProbed)
     });
     // Extra extra extra large down to the standard size: four copies, each measured.
     EXPECT_EQ(fit()->candidateList().size(), 4);
-    for (const int size : fit()->candidateList()) EXPECT_GT(fit()->heights().value(size), 0) << size;
+    for (const int size : fit()->candidateList())
+        EXPECT_GT(fit()->heights().value(size), 0) << size;
     // The visible page is probed and laid out at the size chosen.
     EXPECT_NE(ViewEnvironment::of(item("ob.pageView"))->layoutProbe(), nullptr);
     EXPECT_DOUBLE_EQ(ViewEnvironment::of(item("ob.pageView"))->textScale(), fit()->sizeScale());
+}
+
+TEST_F(ColumnView, TheShownPageIsAsTallAsItsMeasuredCopy)
+{
+    show();
+    goTo(Beat::yourOrder);
+    SpeechOutcome close;
+    close.kind = SpeechOutcome::Kind::close;
+    flow().handleOutcome(close);
+    frame();
+    ASSERT_FALSE(flow().currentTiles().isEmpty());
+    ASSERT_TRUE(flow().showsGoOn());
+    QQuickItem* page = item("ob.pageView");
+    ASSERT_EQ(fit()->size(), ColumnFit::large);
+    EXPECT_NEAR(fit()->heights().value(ColumnFit::large), page->implicitHeight(), 0.5);
 }
 
 TEST_F(ColumnView, SkipOnlyWhileTheFlowCanSkip)
@@ -245,4 +267,95 @@ TEST_F(ColumnView, ALargerTextSizeIsUsedWhenItFits)
     frame();
     EXPECT_EQ(fit()->size(), ColumnFit::xxLarge);
     EXPECT_FALSE(fit()->scaled());
+    // The fit's probes: the scale and the size's place among all sizes.
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fit")).width(), 1);
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fitText")).width(), 5);
+}
+
+TEST_F(ColumnView, TheStandardSizeReportsThree)
+{
+    show();
+    EXPECT_EQ(frames.value(QStringLiteral("pt.ob.fitText")).width(), 3);
+}
+
+// Pictures to look at: every beat at the narrow design's size, the order beat after a
+// close take, a short window where the page is scaled and a larger text size. Written
+// only when NALO_COLUMN_SHOTS names a folder (run under Xvfb with the xcb platform).
+class ColumnPictures : public ColumnView {
+public:
+    QString folder = qEnvironmentVariable("NALO_COLUMN_SHOTS");
+    void shoot(const QString& name, Duration after = 8s)
+    {
+        scheduler.advance(after);
+        // Real time too, only for pictures: the controls' own animators (the spinner's
+        // fade) run on the wall clock.
+        for (int i = 0; i < 16; ++i) {
+            frame();
+            QThread::msleep(25);
+        }
+        window->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
+};
+
+TEST_F(ColumnPictures, EveryBeatAndTheFittedPage)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "set NALO_COLUMN_SHOTS to a folder to write the pictures";
+    show();
+    shoot(QStringLiteral("0-name"));
+    for (int beat = 1; beat < OnboardingFlow::beatCount; ++beat) {
+        flow().goTo(Beat(beat));
+        if (Beat(beat) == Beat::sheAsks) {
+            flow().goTo(Beat::yourOrder);
+            SpeechOutcome understood;
+            understood.kind = SpeechOutcome::Kind::understood;
+            flow().handleOutcome(understood);
+            flow().goTo(Beat::sheAsks);
+        }
+        shoot(QString::number(beat) + QStringLiteral("-")
+              + QString::fromLatin1(QMetaEnum::fromType<Beat>().valueToKey(beat)));
+    }
+
+    flow().goTo(Beat::yourOrder);
+    screen->appear();
+    settle([&] { return flow().lineHeard(); });
+    // The learner spoke a while ago: the instruction has gone.
+    flow().marks().mark(QStringLiteral("pressedOnce"));
+    scheduler.advance(1s);
+    SpeechOutcome close;
+    close.kind = SpeechOutcome::Kind::close;
+    flow().handleOutcome(close);
+    shoot(QStringLiteral("order-close"), 3s);
+
+    // A take being checked: the dots and the spinner in the disc.
+    flow().goTo(Beat::yourAnswer);
+    settle([&] { return flow().lineHeard() && !flow().holdBlocked(); });
+    QPointer<SpeakingSession> session = flow().speaking();
+    run(session->press());
+    scheduler.advance(1400ms);
+    auto release = startTask(scheduler, session->release());
+    settle([&] { return session->phase().kind == SpeakingSession::PhaseKind::checking; }, 2s);
+    shoot(QStringLiteral("answer-checking"), 300ms);
+    settle([&] { return release.isFinished(); });
+
+    // With a take: the note, Keep and Share.
+    flow().goTo(Beat::hearYourself);
+    shoot(QStringLiteral("hear-with-takes"));
+    flow().keep();
+    shoot(QStringLiteral("hear-kept"), 1s);
+    screen->disappear();
+}
+
+TEST_F(ColumnPictures, AShortWindowAndALargerTextSize)
+{
+    if (folder.isEmpty()) GTEST_SKIP() << "set NALO_COLUMN_SHOTS to a folder to write the pictures";
+    show(393, 560);
+    flow().goTo(Beat::yourOrder);
+    shoot(QStringLiteral("short-order"));
+    root.reset();
+    window = nullptr;
+    show(393, 852, 1.35);
+    flow().goTo(Beat::promise);
+    shoot(QStringLiteral("large-text-promise"));
+    flow().goTo(Beat::yourAnswer);
+    shoot(QStringLiteral("large-text-answer"));
 }
