@@ -1,17 +1,13 @@
 #pragma once
-#include "KeyedTask.h"
 #include "OnboardingFlow.h"
-#include "SpeakingSession.h"
+#include "OnboardingHold.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
 
-// Keeps the audio path ready while the column's hold-to-talk control is on screen: one
-// `holdForButton` task per speaking session and microphone permission, restarted when
-// either changes and cancelled when the control goes.
+// The column's hold-to-talk control on screen keeps the audio path ready (see OnboardingHold).
 class ColumnHoldTask : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,11 +16,7 @@ class ColumnHoldTask : public QObject {
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
-    struct HoldKey {
-        SpeakingSession* session = nullptr;
-        bool granted = false;
-        friend bool operator==(const HoldKey&, const HoldKey&) = default;
-    };
+    using HoldKey = OnboardingHold::Key;
 
     explicit ColumnHoldTask(QObject* parent = nullptr) : QObject(parent) {}
     ~ColumnHoldTask() override;
@@ -33,7 +25,7 @@ public:
     void setFlow(OnboardingFlow* flow);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
-    const std::optional<HoldKey>& key() const;
+    const std::optional<HoldKey>& key() const { return m_hold.key(); }
 
 signals:
     void flowChanged();
@@ -46,5 +38,5 @@ private:
     QMetaObject::Connection m_watch;
     QMetaObject::Connection m_speakingWatch;
     bool m_shown = false;
-    std::unique_ptr<KeyedTask<HoldKey>> m_task;
+    OnboardingHold m_hold;
 };

@@ -56,9 +56,8 @@ void OnboardingStageModel::setFlow(OnboardingFlow* flow)
     if (m_flow == flow) return;
     if (m_flow) disconnect(m_flow, nullptr, this, nullptr);
     m_flow = flow;
-    m_hold.reset();
+    m_hold.leave();
     if (m_flow) {
-        m_hold = std::make_unique<KeyedTask<HoldKey>>(m_flow->app().scheduler());
         // Between frames too: a flow change shows on the stage at once (tests have no frames).
         for (const auto signal :
              {&OnboardingFlow::beatChanged, &OnboardingFlow::speakingChanged, &OnboardingFlow::keptChanged,
@@ -243,15 +242,7 @@ void OnboardingStageModel::refresh()
 
 void OnboardingStageModel::updateHold()
 {
-    if (!m_hold) return;
-    SpeakingSession* session = m_flow ? m_flow->speaking() : nullptr;
-    if (!session || !m_frame.talk.present || StageGeometry::showsSelfCheck(m_snapshot)) {
-        m_hold->leave();
-        return;
-    }
-    const bool granted = m_flow->app().micStatus() == MicStatus::granted;
-    // A new session, or the microphone allowed or refused, restarts the hold.
-    m_hold->show(HoldKey{session, granted}, [session] { return session->holdForButton(); });
+    m_hold.update(m_flow, m_frame.talk.present && !StageGeometry::showsSelfCheck(m_snapshot));
 }
 
 QVariantList OnboardingStageModel::orderTiles() const

@@ -1,5 +1,5 @@
 #pragma once
-#include "KeyedTask.h"
+#include "OnboardingHold.h"
 #include "OnboardingActions.h"
 #include "OnboardingFlow.h"
 #include "SpeakingSession.h"
@@ -241,11 +241,6 @@ signals:
     void changed();
 
 private:
-    struct HoldKey {
-        SpeakingSession* session = nullptr;
-        bool granted = false;
-        friend bool operator==(const HoldKey&, const HoldKey&) = default;
-    };
     QVariant writeOn(int index) const;
     void takePhrases();
     void updateHold();
@@ -264,5 +259,5 @@ private:
     std::array<double, 2> m_durations{0, 0};
     bool m_hasTakes = false;
     bool m_kept = false;
-    std::unique_ptr<KeyedTask<HoldKey>> m_hold;
+    OnboardingHold m_hold;
 };
