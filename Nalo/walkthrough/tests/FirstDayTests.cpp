@@ -5,6 +5,7 @@
 #include "SpeakingSession.h"
 
 #include <QQmlExtensionPlugin>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,36 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Warnings from QML while the walk runs: a binding that fails is a fault.
+QStringList& qmlWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && (message.contains(u"qml") || QByteArray(context.category) == "qml"))
+        qmlWarnings().append(message);
+    if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 // A learner's first day, one step after another on the same user folders: each step
 // starts from where the one before left the program.
 class FirstDay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { world = new WalkWorld; }
+    static void SetUpTestSuite()
+    {
+        qInstallMessageHandler(collectWarnings);
+        world = new WalkWorld;
+    }
+    void SetUp() override { qmlWarnings().clear(); }
+    void TearDown() override { EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString(); }
     static void TearDownTestSuite()
     {
         delete world;
         world = nullptr;
+        qInstallMessageHandler(nullptr);
     }
 
     static QString names() { return world->visibleNames(); }
@@ -32,6 +54,22 @@ protected:
         QQuickItem* found = world->item(QString::fromLatin1(item));
         return found ? qvariant_cast<T*>(found->property(name)) : nullptr;
     }
+    // What the relay hears when a course phrase is said: its text without readings,
+    // spaces or the closing stop.
+    static std::string spoken(const QString& markup)
+    {
+        QString text = markup;
+        text.replace(QRegularExpression(QStringLiteral("\\{([^|}]*)\\|[^}]*\\}")), QStringLiteral("\\1"));
+        text.remove(u' ').remove(u'。').remove(u'、');
+        return text.toStdString();
+    }
+    static QObject* reviewHost() { return property<QObject>("review", "host"); }
+    static QString reviewScreen()
+    {
+        QObject* host = reviewHost();
+        return host ? host->property("screen").toString() : QString();
+    }
+
     static LessonModel* lesson() { return property<LessonModel>("lessonScreen", "lesson"); }
     // What the lesson's views read from it.
     static int at(const char* name)
@@ -155,6 +193,80 @@ TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
         << names().toStdString();
     world->shoot(QStringLiteral("02-lesson-done"));
     EXPECT_TRUE(world->model().progress().completedLessons.contains(QStringLiteral("u1-l1")));
+}
+
+TEST_F(FirstDay, Step3QuitAndStartAgain)
+{
+    world->quit();
+    world->start();
+    ASSERT_NE(world->window(), nullptr);
+    EXPECT_EQ(world->model().tab(), AppTab::speak);
+    ASSERT_TRUE(world->shows(QStringLiteral("speakHome"))) << names().toStdString();
+    // The continue card goes on with the unit's second lesson.
+    QQuickItem* title = world->item(QStringLiteral("home.continue.title"));
+    ASSERT_NE(title, nullptr) << names().toStdString();
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Hello and thank you"));
+    world->shoot(QStringLiteral("03-speak-home-again"));
+
+    // The phrases said well are kept for Review.
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Review")));
+    ASSERT_TRUE(world->shows(QStringLiteral("review"))) << names().toStdString();
+    ASSERT_NE(reviewHost(), nullptr);
+    EXPECT_EQ(reviewScreen(), QStringLiteral("start"));
+    for (const char* id : {"p-ohayou", "p-kyou-wa-samui", "p-sou", "p-kyou-wa-atsui", "p-ii-tenki"})
+        EXPECT_TRUE(world->model().progress().deck.cards.contains(ReviewItemID::say(QString::fromLatin1(id)))) << id;
+    // The first words kept on the onboarding's hear-yourself beat.
+    if (!world->model().firstWords().isEmpty())
+        EXPECT_TRUE(world->shows(QStringLiteral("review.firstWords"))) << names().toStdString();
+    world->shoot(QStringLiteral("03-review-start"));
+}
+
+TEST_F(FirstDay, Step4TheReviewPracticeRun)
+{
+    ASSERT_TRUE(world->shows(QStringLiteral("review"))) << names().toStdString();
+    const QString start = world->shows(QStringLiteral("review.practice")) ? QStringLiteral("review.practice")
+                                                                           : QStringLiteral("review.start");
+    ASSERT_NO_FATAL_FAILURE(world->click(start));
+    ASSERT_EQ(reviewScreen(), QStringLiteral("cards")) << names().toStdString();
+    QObject* session = reviewHost()->property("session").value<QObject*>();
+    ASSERT_NE(session, nullptr);
+    const qint64 count = session->property("count").toLongLong();
+    ASSERT_GT(count, 0);
+    QSet<QString> kinds;
+    for (qint64 card = 0; card < count && reviewScreen() == u"cards"; ++card) {
+        session = reviewHost()->property("session").value<QObject*>();
+        ASSERT_EQ(session->property("index").toLongLong(), card);
+        const QString kind = session->property("kind").toString();
+        kinds.insert(kind);
+        world->shoot(QStringLiteral("04-review-%1-%2").arg(card).arg(kind));
+        if (kind == u"say") {
+            const auto phrase = world->model().course().phrase(session->property("phraseID").toString());
+            ASSERT_TRUE(phrase.has_value());
+            world->relay->say({spoken(phrase->text)});
+            world->speak();
+            QObject* speaking = session->property("speaking").value<QObject*>();
+            ASSERT_NE(speaking, nullptr);
+            ASSERT_TRUE(world->waitFor([&] { return speaking->property("phaseName").toString() == u"result"; }))
+                << names().toStdString();
+            EXPECT_EQ(speaking->property("outcomeName").toString(), QStringLiteral("understood"))
+                << spoken(phrase->text);
+            world->shoot(QStringLiteral("04-review-%1-said").arg(card));
+            if (world->shows(QStringLiteral("primary"))) ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("primary")));
+        } else {
+            const qint64 answer = session->property("answer").toLongLong();
+            ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("review.choice.%1").arg(answer)));
+            ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("review.next")));
+        }
+        ASSERT_TRUE(world->waitFor([&] {
+            return reviewScreen() != u"cards"
+                   || reviewHost()->property("session").value<QObject*>()->property("index").toLongLong() != card;
+        })) << "stuck on card " << card << "; showing " << names().toStdString();
+    }
+    EXPECT_TRUE(kinds.contains(QStringLiteral("say"))) << "no say card in the run";
+    ASSERT_EQ(reviewScreen(), QStringLiteral("done")) << names().toStdString();
+    world->shoot(QStringLiteral("04-review-done"));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("review.done")));
+    EXPECT_EQ(reviewScreen(), QStringLiteral("start"));
 }
 
 }

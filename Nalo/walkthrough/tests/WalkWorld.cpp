@@ -249,6 +249,7 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
         [recorder = QPointer<Recorder>(services.recorder.get())] { return recorder && recorder->isRecording(); });
     services.microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
     app->network = services.network.get();
+    app->answeredBefore = relay->answered();
     QObject::connect(app->network, &QNetworkAccessManager::finished, app->network,
                      [counter = &app->finishedReplies](QNetworkReply*) { *counter += 1; });
     app->model = std::make_unique<AppModel>(options, std::move(*course), *app->defaults, std::move(store),
@@ -337,18 +338,15 @@ bool WalkWorld::waitFor(const std::function<bool()>& done, std::chrono::millisec
 {
     const Instant end = scheduler.now() + limit;
     const auto replyOnItsWay = [this] {
-        return m_app && m_app->finishedReplies < relay->answered();
+        return m_app && m_app->answeredBefore + m_app->finishedReplies < relay->answered();
     };
+    const auto busy = [&] { return replyOnItsWay() || QThreadPool::globalInstance()->activeThreadCount() > 0; };
     for (;;) {
         if (done()) return true;
-        // Real work first: a reply the relay has sent, a worker's result.
-        if (replyOnItsWay() || QThreadPool::globalInstance()->activeThreadCount() > 0) {
-            scheduler.pumpUntil(
-                [&] {
-                    return done()
-                           || (!replyOnItsWay() && QThreadPool::globalInstance()->activeThreadCount() == 0);
-                },
-                20s);
+        // Real work first: a reply the relay has sent, a worker's result; bounded, so
+        // that a reply that never comes fails the step instead of hanging it.
+        if (busy()) {
+            if (!scheduler.pumpUntil([&] { return done() || !busy(); }, 20s)) return done();
             continue;
         }
         scheduler.pumpUntil(done, 1ms);

@@ -97,6 +97,7 @@ struct RunningApp {
     QQuickWindow* window = nullptr;
     QNetworkAccessManager* network = nullptr;
     qint64 finishedReplies = 0;
+    qint64 answeredBefore = 0;  // the relay's answers to earlier runs
 
     ~RunningApp();
 };
