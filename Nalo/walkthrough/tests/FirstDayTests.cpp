@@ -269,4 +269,98 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
     EXPECT_EQ(reviewScreen(), QStringLiteral("start"));
 }
 
+// The listen step of the lesson on screen, the quick way: the exchange, the right
+// answer, the conversation.
+void walkListen(WalkWorld& world, const std::function<int(const char*)>& at)
+{
+    ASSERT_NO_FATAL_FAILURE(world.click(QStringLiteral("listen.play")));
+    ASSERT_TRUE(world.waitFor([&] { return at("listenPhase") != 0; }, 60s)) << world.visibleNames().toStdString();
+    LessonModel* model = qvariant_cast<LessonModel*>(world.item(QStringLiteral("lessonScreen"))->property("lesson"));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NO_FATAL_FAILURE(world.click(QStringLiteral("answer.%1").arg(model->lesson().question.answer)));
+    ASSERT_NO_FATAL_FAILURE(world.click(QStringLiteral("primary")));
+    ASSERT_EQ(at("listenPhase"), 2);
+    ASSERT_NO_FATAL_FAILURE(world.click(QStringLiteral("primary")));
+    ASSERT_TRUE(world.waitFor([&] { return at("step") == 1; })) << world.visibleNames().toStdString();
+}
+
+TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
+{
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Speak")));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.continue.button")));
+    ASSERT_NE(lesson(), nullptr) << names().toStdString();
+    EXPECT_EQ(lesson()->lessonID().toStdString(), "u1-l2");
+    ASSERT_NO_FATAL_FAILURE(walkListen(*world, [](const char* name) { return at(name); }));
+    const qint64 transcriptions = world->relay->count("v1/speech/transcribe");
+
+    // A take refused as silent: nothing goes to the relay, and the learner may try again.
+    world->microphone->silent = true;
+    world->speak();
+    ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; })) << names().toStdString();
+    EXPECT_EQ(outcome(), QStringLiteral("noSpeech"));
+    EXPECT_EQ(world->relay->count("v1/speech/transcribe"), transcriptions);
+    EXPECT_TRUE(world->shows(QStringLiteral("speech.banner"))) << names().toStdString();
+    world->shoot(QStringLiteral("06-silent-take"));
+    world->microphone->silent = false;
+
+    // 429 with Retry-After 120: the banner says until when, the item goes on in the head.
+    world->relay->fault(WalkRelay::Fault::resting);
+    world->speak();
+    ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }))
+        << names().toStdString();
+    ASSERT_TRUE(world->model().restingUntil().has_value());
+    EXPECT_NEAR(world->model().restingUntil()->secondsSince(world->now()), 120, 2);
+    QQuickItem* banner = world->item(QStringLiteral("speech.banner"));
+    ASSERT_NE(banner, nullptr) << names().toStdString();
+    EXPECT_TRUE(banner->isVisible());
+    const QString message = banner->property("feedback").value<QObject*>()->property("message").toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Speaking checks are resting until ")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("tomorrow"))) << message.toStdString();
+    EXPECT_TRUE(lesson()->property("inHead").toBool());
+    world->shoot(QStringLiteral("06-resting"));
+    // The item goes on in the head: reveal, mark, next.
+    const int item = at("currentIndex");
+    for (const char* control : {"selfcheck.reveal", "selfcheck.yes"})
+        ASSERT_NO_FATAL_FAILURE(world->click(QString::fromLatin1(control)));
+    world->shoot(QStringLiteral("06-resting-in-head"));
+    if (world->shows(QStringLiteral("selfcheck.next")))
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("selfcheck.next")));
+    ASSERT_TRUE(world->waitFor([&] { return at("currentIndex") != item; })) << names().toStdString();
+    EXPECT_TRUE(lesson()->property("inHead").toBool()) << "spoke again before the rest ended";
+
+    // The time passes on the test's clock: speaking comes back on its own.
+    world->relay->fault(WalkRelay::Fault::none);
+    world->scheduler.advance(121s);
+    world->settle();
+    EXPECT_FALSE(world->model().restingUntil().has_value() && world->now() < *world->model().restingUntil());
+    EXPECT_FALSE(lesson()->property("inHead").toBool()) << names().toStdString();
+    const auto phrase = world->model().course().phrase(lesson()->lesson().sayIt.value(at("currentIndex")));
+    ASSERT_TRUE(phrase.has_value());
+    ASSERT_NO_FATAL_FAILURE(say(spoken(phrase->text).c_str()));
+    world->shoot(QStringLiteral("06-speaking-again"));
+    ASSERT_NO_FATAL_FAILURE(next());
+
+    // The relay stalls: the check gives up within the client's time-out.
+    world->relay->fault(WalkRelay::Fault::stall);
+    const qint64 beforeStall = world->relay->count("v1/speech/transcribe");
+    world->speak();
+    const Instant released = world->scheduler.now();
+    ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }, 30s)) << "the check never gave up";
+    EXPECT_LE(world->scheduler.now() - released, 10s);
+    EXPECT_EQ(outcome(), QStringLiteral("unavailable"));
+    EXPECT_EQ(world->relay->count("v1/speech/transcribe"), beforeStall + 1);
+    // The checks count as down: the item goes on in the head, with Retry.
+    EXPECT_TRUE(world->model().checksDown());
+    world->shoot(QStringLiteral("06-relay-stalled"));
+    world->relay->fault(WalkRelay::Fault::none);
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("inhead.button")));
+    ASSERT_TRUE(world->waitFor([] { return !world->model().checksDown(); })) << names().toStdString();
+    EXPECT_FALSE(lesson()->property("inHead").toBool()) << names().toStdString();
+    const auto again = world->model().course().phrase(lesson()->lesson().sayIt.value(at("currentIndex")));
+    ASSERT_TRUE(again.has_value());
+    ASSERT_NO_FATAL_FAILURE(say(spoken(again->text).c_str()));
+
+}
+
 }
