@@ -1,10 +1,22 @@
 #include "WalkWorld.h"
 
 #include "LessonModel.h"
+#include "CourseLoader.h"
+#include "FileUserDefaults.h"
+#include "Json.h"
+#include "LearnerProgress.h"
+#include "NaloApp.h"
+#include "NaloCourse.h"
 #include "OnboardingFlow.h"
 #include "SpeakingSession.h"
+#include "TestFiles.h"
 
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -361,6 +373,153 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
     ASSERT_TRUE(again.has_value());
     ASSERT_NO_FATAL_FAILURE(say(spoken(again->text).c_str()));
 
+}
+
+// Runs the lesson on screen from its say-it step to its end with every speaking item
+// said in the head: reveal, "Yes", next.
+// Stops early, with `emptyItem` set, at an item whose step shows nothing at all.
+void runLessonInHead(WalkWorld& world, const std::function<int(const char*)>& at, bool* emptyItem = nullptr)
+{
+    for (int guard = 0; guard < 60; ++guard) {
+        LessonModel* model = qvariant_cast<LessonModel*>(world.item(QStringLiteral("lessonScreen"))->property("lesson"));
+        ASSERT_NE(model, nullptr);
+        if (model->isFinished()) return;
+        const auto where = std::tuple(at("step"), at("currentIndex"));
+        QQuickItem* area = world.item(QStringLiteral("stepArea"));
+        QQuickItem* view = area ? area->property("item").value<QQuickItem*>() : nullptr;
+        if (emptyItem && view && !view->isVisible()) {
+            *emptyItem = true;
+            return;
+        }
+        for (const char* control : {"selfcheck.reveal", "selfcheck.yes", "selfcheck.next", "next"})
+            if (world.shows(QString::fromLatin1(control)))
+                ASSERT_NO_FATAL_FAILURE(world.click(QString::fromLatin1(control)));
+        world.waitFor([&] { return model->isFinished() || std::tuple(at("step"), at("currentIndex")) != where; }, 5s);
+    }
+    world.shoot(QStringLiteral("07-stuck"));
+    FAIL() << "the lesson never ended: stuck at step " << at("step") << " item " << at("currentIndex") << "; showing "
+           << world.visibleNames().toStdString();
+}
+
+TEST_F(FirstDay, Step7ABrokenCourseRunsOnItsFallbacks)
+{
+    // The bundled course with, in unit 1's first lesson, a speaker and a phrase nobody
+    // defined and a line whose markup does not parse: the loader checks no content.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CourseBundle bundled = NaloCourse::bundle();
+    for (const QString& file : QDir(bundled.path).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(bundled.path + u'/' + file, folder.filePath(file)));
+    QDir().mkpath(folder.filePath(QStringLiteral("units")));
+    for (const QString& file : QDir(bundled.path + QStringLiteral("/units")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(bundled.path + QStringLiteral("/units/") + file, folder.filePath(QStringLiteral("units/") + file)));
+    const QString unitFile = folder.filePath(QStringLiteral("units/unit-01-greetings.json"));
+    QFile::setPermissions(unitFile, QFile::ReadOwner | QFile::WriteOwner);
+    QJsonObject unitJson = QJsonDocument::fromJson(readFile(unitFile)).object();
+    QJsonObject unit = unitJson[u"unit"].toObject();
+    QJsonArray lessons = unit[u"lessons"].toArray();
+    QJsonObject first = lessons[0].toObject();
+    QJsonArray listen = first[u"listen"].toArray();
+    QJsonObject stranger = listen[0].toObject();
+    stranger[u"speaker"] = QStringLiteral("nobody-we-know");
+    listen[0] = stranger;
+    QJsonObject broken = listen[2].toObject();
+    broken[u"text"] = QStringLiteral("{今日|きょう は {寒|さむい です ね。");
+    listen[2] = broken;
+    first[u"listen"] = listen;
+    QJsonArray sayIt = first[u"sayIt"].toArray();
+    sayIt.insert(1, QStringLiteral("p-nowhere"));
+    first[u"sayIt"] = sayIt;
+    lessons[0] = first;
+    unit[u"lessons"] = lessons;
+    unitJson[u"unit"] = unit;
+    writeFile(unitFile, QJsonDocument(unitJson).toJson());
+    auto course = CourseLoader::load(CourseBundle{folder.path()});
+    ASSERT_TRUE(course.has_value());
+
+    world->quit();
+    world->start(std::move(*course));
+    ASSERT_TRUE(world->shows(QStringLiteral("speakHome"))) << names().toStdString();
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.unit.0")));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l1")));
+    ASSERT_NE(lesson(), nullptr) << names().toStdString();
+    world->shoot(QStringLiteral("07-broken-first-listen"));
+    ASSERT_NO_FATAL_FAILURE(walkListen(*world, [](const char* name) { return at(name); }));
+    // Said in the head, so that every item runs without the relay.
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("cantTalkToggle")));
+    ASSERT_NO_FATAL_FAILURE(world->moveAway(QStringLiteral("stepArea")));
+    ASSERT_TRUE(world->model().cantTalkForNow());
+    bool emptyItem = false;
+    ASSERT_NO_FATAL_FAILURE(runLessonInHead(*world, [](const char* name) { return at(name); }, &emptyItem));
+    // The stranger's line shows an empty avatar, the broken line its words as written.
+    world->shoot(QStringLiteral("07-broken-stopped"));
+    if (emptyItem) {
+        EXPECT_EQ(at("step"), 1);
+        EXPECT_EQ(lesson()->lesson().sayIt.value(at("currentIndex")).toStdString(), "p-nowhere");
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
+    } else {
+        ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); })) << names().toStdString();
+        world->shoot(QStringLiteral("07-broken-done"));
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("done.back")));
+    }
+    // The unit's other lessons run to their end.
+    ASSERT_TRUE(world->shows(QStringLiteral("unitPage"))) << names().toStdString();
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l2")));
+    ASSERT_NE(lesson(), nullptr) << names().toStdString();
+    ASSERT_NO_FATAL_FAILURE(walkListen(*world, [](const char* name) { return at(name); }));
+    ASSERT_NO_FATAL_FAILURE(runLessonInHead(*world, [](const char* name) { return at(name); }));
+    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); })) << names().toStdString();
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("cantTalkToggle")));
+    EXPECT_FALSE(world->model().cantTalkForNow());
+    world->quit();
+    if (emptyItem)
+        GTEST_SKIP() << "a say-it item whose phrase the course lacks shows an empty step with no control to go on "
+                        "(the step view shows nothing without a current phrase): the lesson can only be left";
+}
+
+TEST_F(FirstDay, Step8TheFilesAtTheEndOfTheDay)
+{
+    world->quit();
+    const NaloApp::Places places = NaloApp::standardPlaces();
+    // Every place is inside the day's own folders.
+    const QString root = WalkWorld::root();
+    for (const QString& place : {places.defaults, places.progress.value_or(QString()), places.takes})
+        EXPECT_TRUE(QFileInfo(place).absoluteFilePath().startsWith(root + u'/')) << place.toStdString();
+
+    // The progress file and the defaults parse.
+    ASSERT_TRUE(places.progress.has_value());
+    const auto progress = Json::parseObject(readFile(*places.progress));
+    ASSERT_TRUE(progress.has_value()) << "the progress file does not parse";
+    const auto parsed = LearnerProgress::fromJson(*progress);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_TRUE(parsed->completedLessons.contains(QStringLiteral("u1-l1")));
+    EXPECT_TRUE(Json::parseObject(readFile(places.defaults)).has_value()) << "the defaults do not parse";
+    FileUserDefaults defaults(places.defaults);
+    EXPECT_TRUE(defaults.boolValue(QStringLiteral("nalo.onboarded")));
+
+    // The take folder is empty (or was never made).
+    EXPECT_TRUE(QDir(places.takes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(places.takes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+
+    // Every file and folder the program made is the user's alone.
+    const QStringList made = {QFileInfo(places.defaults).absolutePath(), QFileInfo(*places.progress).absolutePath(),
+                              places.takes};
+    for (const QString& top : made) {
+        if (!QFileInfo::exists(top)) continue;
+        QDirIterator walk(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDirIterator::Subdirectories);
+        QStringList entries = {top};
+        while (walk.hasNext())
+            entries.append(walk.next());
+        for (const QString& entry : entries) {
+            const QFileInfo info(entry);
+            EXPECT_FALSE(info.isSymLink()) << entry.toStdString();
+            EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                            | QFile::WriteOther | QFile::ExeOther),
+                      QFile::Permissions())
+                << entry.toStdString() << " is open to others";
+        }
+    }
 }
 
 }

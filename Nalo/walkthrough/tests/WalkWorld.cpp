@@ -57,6 +57,16 @@ void collectNames(QQuickItem* from, QStringList& names)
         collectNames(child, names);
 }
 
+// A stack view in the middle of a transition: it takes no input until the transition
+// (an animation on real time) ends.
+bool transitionRunning(QQuickItem* from)
+{
+    if (from->inherits("QQuickStackView") && from->property("busy").toBool()) return true;
+    for (QQuickItem* child : from->childItems())
+        if (transitionRunning(child)) return true;
+    return false;
+}
+
 }
 
 // The microphone.
@@ -300,6 +310,9 @@ QString WalkWorld::visibleNames() const
 void WalkWorld::clickItem(QQuickItem* target)
 {
     ASSERT_NE(target, nullptr);
+    const QPointer<QQuickItem> guard(target);
+    scheduler.pumpUntil([this] { return !transitionRunning(window()->contentItem()); }, 5s);
+    ASSERT_TRUE(guard) << "the item went away during a transition";
     // The part of the item inside the window: a control cut off by the window's edge is
     // still clicked where the learner can reach it.
     const QRectF shown = target->mapRectToScene(target->boundingRect()).intersected(QRectF(QPointF(0, 0), window()->size()));
@@ -314,6 +327,14 @@ void WalkWorld::click(const QString& name)
     ASSERT_NE(target, nullptr) << "no item " << name.toStdString() << "; showing: " << visibleNames().toStdString();
     ASSERT_TRUE(target->isVisible() && target->isEnabled()) << name.toStdString() << " can't be clicked";
     clickItem(target);
+}
+
+void WalkWorld::moveAway(const QString& name)
+{
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseMove(window(), target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    settle();
 }
 
 void WalkWorld::pressSpace()

@@ -130,6 +130,9 @@ public:
 
     void click(const QString& name);
     void clickItem(QQuickItem* item);
+    // Moves the pointer over the item, as a hand leaving a control would: a tool tip
+    // shown where the pointer rested closes, and takes no click with it.
+    void moveAway(const QString& name);
     void pressSpace();
     void releaseSpace();
     // Holds Space while the microphone plays `seconds` of the test's clock, then lets go.
