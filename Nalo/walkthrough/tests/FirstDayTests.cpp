@@ -7,6 +7,7 @@
 #include "LearnerProgress.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
+#include "DataConsent.h"
 #include "OnboardingFlow.h"
 #include "SpeakingSession.h"
 #include "TestFiles.h"
@@ -131,20 +132,70 @@ protected:
 
 TEST_F(FirstDay, Step1TheOnboarding)
 {
+    using Beat = OnboardingFlow::Beat;
     world->start();
     ASSERT_NE(world->window(), nullptr);
-    EXPECT_TRUE(world->shows(QStringLiteral("onboarding"))) << names().toStdString();
+    ASSERT_TRUE(world->shows(QStringLiteral("onboarding"))) << names().toStdString();
     world->shoot(QStringLiteral("01-welcome"));
-    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("onboarding.begin")));
-    world->shoot(QStringLiteral("01-promise"));
     OnboardingFlow* flow = property<OnboardingFlow>("onboarding", "flow");
     ASSERT_NE(flow, nullptr);
-    std::cerr << "beat " << flow->beatIndex() << " names " << names().toStdString() << "\n";
-    if (!world->model().onboarded()) {
-        world->model().agreeToSpeechChecks();
-        world->model().finishOnboarding(false, true);
-        world->settle();
-    }
+    QObject* actions = property<QObject>("onboarding.stage", "actions");
+    ASSERT_NE(actions, nullptr);
+    const auto act = [&](const char* action) { QMetaObject::invokeMethod(actions, action); world->settle(); };
+    const auto reach = [&](Beat beat) {
+        return world->waitFor([&] { return flow->beat() == beat; }, 60s);
+    };
+    const auto outcomeOf = [&] {
+        SpeakingSession* session = flow->speaking();
+        return session && session->phaseName() == u"result" ? session->outcomeName() : QString();
+    };
+
+    // "Welcome to Amvi", Begin, the promise, her line, the consent card: Allow.
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("onboarding.begin")));
+    world->shoot(QStringLiteral("01-promise"));
+    ASSERT_TRUE(reach(Beat::microphone)) << "stopped at beat " << flow->beatIndex();
+    world->shoot(QStringLiteral("01-consent"));
+    act("allow");
+    EXPECT_EQ(world->model().consent().speech, DataConsent::Answer::agreed);
+
+    // The order by Space: a close answer first, then understood.
+    ASSERT_TRUE(reach(Beat::yourOrder)) << "stopped at beat " << flow->beatIndex();
+    world->shoot(QStringLiteral("01-your-order"));
+    world->relay->say({"コーヒーをお願いしました"});
+    world->speak();
+    ASSERT_TRUE(world->waitFor([&] { return !outcomeOf().isEmpty(); })) << "no verdict on the order";
+    EXPECT_EQ(outcomeOf().toStdString(), "close");
+    world->shoot(QStringLiteral("01-your-order-close"));
+    world->relay->say({"コーヒーお願いします"});
+    world->speak();
+    ASSERT_TRUE(world->waitFor([&] { return outcomeOf() == u"understood" || flow->beat() != Beat::yourOrder; }))
+        << "the order was not understood: " << outcomeOf().toStdString();
+
+    // Her question, the answer, the coffee.
+    ASSERT_TRUE(reach(Beat::yourAnswer)) << "stopped at beat " << flow->beatIndex();
+    world->shoot(QStringLiteral("01-your-answer"));
+    world->relay->say({"ホットでお願いします"});
+    world->speak();
+    ASSERT_TRUE(reach(Beat::coffee)) << "stopped at beat " << flow->beatIndex() << " " << outcomeOf().toStdString();
+    world->shoot(QStringLiteral("01-coffee"));
+
+    // Hear yourself: Keep; then "Start Unit 1".
+    ASSERT_TRUE(reach(Beat::hearYourself)) << "stopped at beat " << flow->beatIndex();
+    world->shoot(QStringLiteral("01-hear-yourself"));
+    act("keep");
+    EXPECT_TRUE(flow->kept());
+    act("continueFromHear");
+    ASSERT_TRUE(reach(Beat::howItContinues)) << "stopped at beat " << flow->beatIndex();
+    world->shoot(QStringLiteral("01-how-it-continues"));
+    act("start");
+    ASSERT_TRUE(world->waitFor([] { return world->model().onboarded(); })) << names().toStdString();
+    EXPECT_FALSE(world->model().firstWords().isEmpty());
+    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonScreen")); })) << names().toStdString();
+    EXPECT_EQ(lesson()->lessonID().toStdString(), "u1-l1");
+    // The stage draws only the wordmark and Begin so far: the beats ran through the
+    // flow's own actions.
+    if (!world->item(QStringLiteral("ob.allow")))
+        std::cerr << "note: the onboarding stage has no drawn controls yet; its beats were driven by its actions\n";
 }
 
 TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
@@ -231,8 +282,9 @@ TEST_F(FirstDay, Step3QuitAndStartAgain)
     for (const char* id : {"p-ohayou", "p-kyou-wa-samui", "p-sou", "p-kyou-wa-atsui", "p-ii-tenki"})
         EXPECT_TRUE(world->model().progress().deck.cards.contains(ReviewItemID::say(QString::fromLatin1(id)))) << id;
     // The first words kept on the onboarding's hear-yourself beat.
-    if (!world->model().firstWords().isEmpty())
-        EXPECT_TRUE(world->shows(QStringLiteral("review.firstWords"))) << names().toStdString();
+    ASSERT_FALSE(world->model().firstWords().isEmpty());
+    for (const FirstWord& word : world->model().firstWords())
+        EXPECT_TRUE(world->shows(QStringLiteral("review.first.play.") + word.phraseID)) << names().toStdString();
     world->shoot(QStringLiteral("03-review-start"));
 }
 
@@ -382,9 +434,11 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
 }
 
 // The listen step of the lesson on screen, the quick way: the exchange, the right
-// answer, the conversation.
+// answer, the conversation; nothing when the lesson opens past it.
 void walkListen(WalkWorld& world, const std::function<int(const char*)>& at)
 {
+    // A lesson left part-way opens where it was left.
+    if (at("step") != 0) return;
     ASSERT_NO_FATAL_FAILURE(world.click(QStringLiteral("listen.play")));
     ASSERT_TRUE(world.waitFor([&] { return at("listenPhase") != 0; }, 60s)) << world.visibleNames().toStdString();
     LessonModel* model = qvariant_cast<LessonModel*>(world.item(QStringLiteral("lessonScreen"))->property("lesson"));
@@ -399,7 +453,9 @@ void walkListen(WalkWorld& world, const std::function<int(const char*)>& at)
 TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 {
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Speak")));
-    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.continue.button")));
+    if (!world->shows(QStringLiteral("speakHome"))) ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.unit.0")));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l2")));
     ASSERT_NE(lesson(), nullptr) << names().toStdString();
     EXPECT_EQ(lesson()->lessonID().toStdString(), "u1-l2");
     ASSERT_NO_FATAL_FAILURE(walkListen(*world, [](const char* name) { return at(name); }));
