@@ -102,10 +102,19 @@ protected:
     static QString phase() { return speaking("phaseName"); }
     static QString outcome() { return speaking("outcomeName"); }
 
+    // Space is taken once nothing the lesson started is playing (the fallback voice is
+    // made on a thread of its own).
+    static void talkReady()
+    {
+        ASSERT_TRUE(world->waitFor([] { return lesson() && lesson()->property("canTalk").toBool(); }, 30s))
+            << "Space is not taken; showing " << names().toStdString();
+    }
+
     // Says the current lesson item out loud (the relay hears `heard`) and waits for the
     // verdict on screen.
     static void say(const char* heard, const char* expected = "understood")
     {
+        ASSERT_NO_FATAL_FAILURE(talkReady());
         world->relay->say({heard});
         world->speak();
         ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }))
@@ -160,12 +169,16 @@ TEST_F(FirstDay, Step1TheOnboarding)
 
     // The order by Space: a close answer first, then understood.
     ASSERT_TRUE(reach(Beat::yourOrder)) << "stopped at beat " << flow->beatIndex();
-    world->shoot(QStringLiteral("01-your-order"));
+    world->shoot(QStringLiteral("01-your-order"), true);
+    // Space is taken once her line has played (its voice is made on a thread of its own).
+    const auto spaceTaken = [&] { return world->waitFor([&] { return flow->spaceAccepts(); }, 30s); };
+    ASSERT_TRUE(spaceTaken()) << "Space is not taken on the order beat";
     world->relay->say({"コーヒーをお願いしました"});
     world->speak();
     ASSERT_TRUE(world->waitFor([&] { return !outcomeOf().isEmpty(); })) << "no verdict on the order";
     EXPECT_EQ(outcomeOf().toStdString(), "close");
     world->shoot(QStringLiteral("01-your-order-close"));
+    ASSERT_TRUE(spaceTaken()) << "Space is not taken after the close answer";
     world->relay->say({"コーヒーお願いします"});
     world->speak();
     ASSERT_TRUE(world->waitFor([&] { return outcomeOf() == u"understood" || flow->beat() != Beat::yourOrder; }))
@@ -174,6 +187,7 @@ TEST_F(FirstDay, Step1TheOnboarding)
     // Her question, the answer, the coffee.
     ASSERT_TRUE(reach(Beat::yourAnswer)) << "stopped at beat " << flow->beatIndex();
     world->shoot(QStringLiteral("01-your-answer"));
+    ASSERT_TRUE(spaceTaken()) << "Space is not taken on the answer beat";
     world->relay->say({"ホットでお願いします"});
     world->speak();
     ASSERT_TRUE(reach(Beat::coffee)) << "stopped at beat " << flow->beatIndex() << " " << outcomeOf().toStdString();
@@ -236,7 +250,7 @@ TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
     world->shoot(QStringLiteral("02-say-it"));
     for (const char* heard : {"おはようございます", "今日は寒いですね", "そうですね"}) {
         ASSERT_NO_FATAL_FAILURE(say(heard));
-        if (at("currentIndex") == 0) world->shoot(QStringLiteral("02-say-it-understood"));
+        if (at("currentIndex") == 0) world->shoot(QStringLiteral("02-say-it-understood"), true);
         ASSERT_NO_FATAL_FAILURE(next());
     }
 
@@ -250,14 +264,14 @@ TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
 
     // Your turn: one branch of each exchange.
     ASSERT_EQ(at("step"), 3) << names().toStdString();
-    world->shoot(QStringLiteral("02-your-turn"));
+    world->shoot(QStringLiteral("02-your-turn"), true);
     for (const char* heard : {"おはようございます", "そうですね"}) {
         ASSERT_NO_FATAL_FAILURE(say(heard));
         ASSERT_NO_FATAL_FAILURE(next());
     }
     ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); }))
         << names().toStdString();
-    world->shoot(QStringLiteral("02-lesson-done"));
+    world->shoot(QStringLiteral("02-lesson-done"), true);
     EXPECT_TRUE(world->model().progress().completedLessons.contains(QStringLiteral("u1-l1")));
 }
 
@@ -272,7 +286,7 @@ TEST_F(FirstDay, Step3QuitAndStartAgain)
     QQuickItem* title = world->item(QStringLiteral("home.continue.title"));
     ASSERT_NE(title, nullptr) << names().toStdString();
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Hello and thank you"));
-    world->shoot(QStringLiteral("03-speak-home-again"));
+    world->shoot(QStringLiteral("03-speak-home-again"), true);
 
     // The phrases said well are kept for Review.
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Review")));
@@ -285,7 +299,7 @@ TEST_F(FirstDay, Step3QuitAndStartAgain)
     ASSERT_FALSE(world->model().firstWords().isEmpty());
     for (const FirstWord& word : world->model().firstWords())
         EXPECT_TRUE(world->shows(QStringLiteral("review.first.play.") + word.phraseID)) << names().toStdString();
-    world->shoot(QStringLiteral("03-review-start"));
+    world->shoot(QStringLiteral("03-review-start"), true);
 }
 
 TEST_F(FirstDay, Step4TheReviewPracticeRun)
@@ -309,6 +323,11 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
         if (kind == u"say") {
             const auto phrase = world->model().course().phrase(session->property("phraseID").toString());
             ASSERT_TRUE(phrase.has_value());
+            ASSERT_TRUE(world->waitFor([&] {
+                bool can = false;
+                QMetaObject::invokeMethod(session, "canTalk", Q_RETURN_ARG(bool, can));
+                return can;
+            }, 30s)) << "Space is not taken on card " << card;
             world->relay->say({spoken(phrase->text)});
             world->speak();
             QObject* speaking = session->property("speaking").value<QObject*>();
@@ -389,7 +408,7 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
         }, 30s)) << "no reply to " << heard << "; state " << names().toStdString();
     }
     EXPECT_EQ(session->property("met").toStringList().size(), 2);
-    world->shoot(QStringLiteral("05-talk-two-turns"));
+    world->shoot(QStringLiteral("05-talk-two-turns"), true);
 
     // Help: the relay's suggestion for an English sentence. The screen has no control for
     // it yet; the session is asked as the control would.
@@ -417,7 +436,7 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("talk.end")));
     ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("talk.end.doneButton")); }))
         << names().toStdString();
-    world->shoot(QStringLiteral("05-talk-summary"));
+    world->shoot(QStringLiteral("05-talk-summary"), true);
     const QVariantList kept = session->property("kept").toList();
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("talk.end.doneButton")));
     EXPECT_TRUE(world->shows(QStringLiteral("talkList"))) << names().toStdString();
@@ -463,6 +482,7 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 
     // A take refused as silent: nothing goes to the relay, and the learner may try again.
     world->microphone->silent = true;
+    ASSERT_NO_FATAL_FAILURE(talkReady());
     world->speak();
     ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; })) << names().toStdString();
     EXPECT_EQ(outcome(), QStringLiteral("noSpeech"));
@@ -473,6 +493,7 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 
     // 429 with Retry-After 120: the banner says until when, the item goes on in the head.
     world->relay->fault(WalkRelay::Fault::resting);
+    ASSERT_NO_FATAL_FAILURE(talkReady());
     world->speak();
     ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }))
         << names().toStdString();
@@ -486,7 +507,7 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("tomorrow"))) << message.toStdString();
     EXPECT_TRUE(lesson()->property("inHead").toBool());
-    world->shoot(QStringLiteral("06-resting"));
+    world->shoot(QStringLiteral("06-resting"), true);
     // The item goes on in the head: reveal, mark, next.
     const int item = at("currentIndex");
     for (const char* control : {"selfcheck.reveal", "selfcheck.yes"})
@@ -512,6 +533,7 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
     // The relay stalls: the check gives up within the client's time-out.
     world->relay->fault(WalkRelay::Fault::stall);
     const qint64 beforeStall = world->relay->count("v1/speech/transcribe");
+    ASSERT_NO_FATAL_FAILURE(talkReady());
     world->speak();
     const Instant released = world->scheduler.now();
     ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }, 30s)) << "the check never gave up";

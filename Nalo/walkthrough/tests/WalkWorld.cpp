@@ -382,7 +382,7 @@ void WalkWorld::settle(std::chrono::milliseconds length)
     QCoreApplication::processEvents();
 }
 
-void WalkWorld::shoot(const QString& name)
+void WalkWorld::shoot(const QString& name, bool alsoNarrow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window()) return;
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/walkthrough-screens");
@@ -392,4 +392,13 @@ void WalkWorld::shoot(const QString& name)
     // them to end.
     QTest::qWait(350);
     window()->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    if (!alsoNarrow) return;
+    // The same screen in the narrowest window the program allows.
+    const QSize wide = window()->size();
+    window()->resize(900, 588);
+    settle(100ms);
+    QTest::qWait(350);
+    window()->grabWindow().save(folder + u'/' + name + QStringLiteral("-900x588.png"));
+    window()->resize(wide);
+    settle(100ms);
 }

@@ -146,8 +146,8 @@ public:
     void settle(std::chrono::milliseconds length = std::chrono::milliseconds(300));
 
     // Saves the window as <build folder>/walkthrough-screens/<name>.png when it is drawn
-    // by a real display server.
-    void shoot(const QString& name);
+    // by a real display server; also at 900×588 when asked.
+    void shoot(const QString& name, bool alsoNarrow = false);
 
     TestScheduler scheduler;
     AudioSession audio{scheduler};
