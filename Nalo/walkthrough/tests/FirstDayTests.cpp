@@ -159,7 +159,9 @@ TEST_F(FirstDay, Step1TheOnboarding)
         return session && session->phaseName() == u"result" ? session->outcomeName() : QString();
     };
 
-    // "Welcome to Amvi", Begin, the promise, her line, the consent card: Allow.
+    // "Welcome to Amvi", Begin, the promise, her line, the consent card: Allow. The stage
+    // draws only the wordmark and Begin so far, so the beats' other controls are the
+    // flow's own actions, called as their buttons will call them.
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("onboarding.begin")));
     world->shoot(QStringLiteral("01-promise"));
     ASSERT_TRUE(reach(Beat::microphone)) << "stopped at beat " << flow->beatIndex();
@@ -206,10 +208,6 @@ TEST_F(FirstDay, Step1TheOnboarding)
     EXPECT_FALSE(world->model().firstWords().isEmpty());
     ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonScreen")); })) << names().toStdString();
     EXPECT_EQ(lesson()->lessonID().toStdString(), "u1-l1");
-    // The stage draws only the wordmark and Begin so far: the beats ran through the
-    // flow's own actions.
-    if (!world->item(QStringLiteral("ob.allow")))
-        std::cerr << "note: the onboarding stage has no drawn controls yet; its beats were driven by its actions\n";
 }
 
 TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
