@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Nalo
 
 // The controls under a speaking step: the self-check controls while the item is said in
@@ -11,7 +12,9 @@ Item {
     property string alternativeTitle: ""
     signal alternative()
 
-    implicitHeight: model.inHead ? selfCheck.implicitHeight : talk.implicitHeight
+    // The controls keep their bottom margin: the foot is anchored, not laid out.
+    implicitHeight: model.inHead ? selfCheck.implicitHeight + selfCheck.Layout.bottomMargin
+                                 : talk.implicitHeight + talk.Layout.bottomMargin
 
     LessonSelfCheckControls {
         id: selfCheck

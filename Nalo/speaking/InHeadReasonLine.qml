@@ -23,6 +23,7 @@ ColumnLayout {
         textFormat: Text.PlainText
     }
     PillButton {
+        objectName: "inhead.button"
         visible: root.model.button !== ""
         Layout.alignment: Qt.AlignHCenter
         small: true

@@ -59,7 +59,7 @@ ColumnLayout {
     }
 
     CompareView {
-        visible: root.kind === "understood" && root.showsCompare && root.nativeID !== "" && root.session.hasTake
+        visible: root.kind === "understood" && root.showsCompare && root.nativeID !== "" && root.session !== null && root.session.hasTake
         active: visible
         Layout.topMargin: 12
         Layout.alignment: Qt.AlignHCenter
@@ -68,8 +68,9 @@ ColumnLayout {
         app: root.app
         nativeID: root.nativeID
         nativeText: root.nativeText
-        takeFile: root.session.takeFile
-        takeDurationMs: root.session.takeDurationMs
+        // The owner may be between sessions (Talk preparation moving to its next phrase).
+        takeFile: root.session ? root.session.takeFile : ""
+        takeDurationMs: root.session ? root.session.takeDurationMs : 0
         autoPlay: root.autoCompare
         onCompared: root.compare()
         onAutoPlayed: root.autoCompared()

@@ -12,6 +12,7 @@ Rectangle {
     property bool offersInHead: false
     signal inHead()
 
+    objectName: "speech.banner"
     visible: !feedback.isVerdict && feedback.kind !== ""
     implicitHeight: visible ? row.implicitHeight + 28 : 0
     radius: 16

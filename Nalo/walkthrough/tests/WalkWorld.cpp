@@ -57,6 +57,16 @@ void collectNames(QQuickItem* from, QStringList& names)
         collectNames(child, names);
 }
 
+// A stack view in the middle of a transition: it takes no input until the transition
+// (an animation on real time) ends.
+bool transitionRunning(QQuickItem* from)
+{
+    if (from->inherits("QQuickStackView") && from->property("busy").toBool()) return true;
+    for (QQuickItem* child : from->childItems())
+        if (transitionRunning(child)) return true;
+    return false;
+}
+
 }
 
 // The microphone.
@@ -249,6 +259,7 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
         [recorder = QPointer<Recorder>(services.recorder.get())] { return recorder && recorder->isRecording(); });
     services.microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
     app->network = services.network.get();
+    app->answeredBefore = relay->answered();
     QObject::connect(app->network, &QNetworkAccessManager::finished, app->network,
                      [counter = &app->finishedReplies](QNetworkReply*) { *counter += 1; });
     app->model = std::make_unique<AppModel>(options, std::move(*course), *app->defaults, std::move(store),
@@ -299,6 +310,9 @@ QString WalkWorld::visibleNames() const
 void WalkWorld::clickItem(QQuickItem* target)
 {
     ASSERT_NE(target, nullptr);
+    const QPointer<QQuickItem> guard(target);
+    scheduler.pumpUntil([this] { return !transitionRunning(window()->contentItem()); }, 5s);
+    ASSERT_TRUE(guard) << "the item went away during a transition";
     // The part of the item inside the window: a control cut off by the window's edge is
     // still clicked where the learner can reach it.
     const QRectF shown = target->mapRectToScene(target->boundingRect()).intersected(QRectF(QPointF(0, 0), window()->size()));
@@ -313,6 +327,14 @@ void WalkWorld::click(const QString& name)
     ASSERT_NE(target, nullptr) << "no item " << name.toStdString() << "; showing: " << visibleNames().toStdString();
     ASSERT_TRUE(target->isVisible() && target->isEnabled()) << name.toStdString() << " can't be clicked";
     clickItem(target);
+}
+
+void WalkWorld::moveAway(const QString& name)
+{
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseMove(window(), target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    settle();
 }
 
 void WalkWorld::pressSpace()
@@ -337,18 +359,15 @@ bool WalkWorld::waitFor(const std::function<bool()>& done, std::chrono::millisec
 {
     const Instant end = scheduler.now() + limit;
     const auto replyOnItsWay = [this] {
-        return m_app && m_app->finishedReplies < relay->answered();
+        return m_app && m_app->answeredBefore + m_app->finishedReplies < relay->answered();
     };
+    const auto busy = [&] { return replyOnItsWay() || QThreadPool::globalInstance()->activeThreadCount() > 0; };
     for (;;) {
         if (done()) return true;
-        // Real work first: a reply the relay has sent, a worker's result.
-        if (replyOnItsWay() || QThreadPool::globalInstance()->activeThreadCount() > 0) {
-            scheduler.pumpUntil(
-                [&] {
-                    return done()
-                           || (!replyOnItsWay() && QThreadPool::globalInstance()->activeThreadCount() == 0);
-                },
-                20s);
+        // Real work first: a reply the relay has sent, a worker's result; bounded, so
+        // that a reply that never comes fails the step instead of hanging it.
+        if (busy()) {
+            if (!scheduler.pumpUntil([&] { return done() || !busy(); }, 20s)) return done();
             continue;
         }
         scheduler.pumpUntil(done, 1ms);
@@ -363,7 +382,7 @@ void WalkWorld::settle(std::chrono::milliseconds length)
     QCoreApplication::processEvents();
 }
 
-void WalkWorld::shoot(const QString& name)
+void WalkWorld::shoot(const QString& name, bool alsoNarrow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window()) return;
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/walkthrough-screens");
@@ -373,4 +392,13 @@ void WalkWorld::shoot(const QString& name)
     // them to end.
     QTest::qWait(350);
     window()->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    if (!alsoNarrow) return;
+    // The same screen in the narrowest window the program allows.
+    const QSize wide = window()->size();
+    window()->resize(900, 588);
+    settle(100ms);
+    QTest::qWait(350);
+    window()->grabWindow().save(folder + u'/' + name + QStringLiteral("-900x588.png"));
+    window()->resize(wide);
+    settle(100ms);
 }

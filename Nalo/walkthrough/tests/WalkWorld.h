@@ -97,6 +97,7 @@ struct RunningApp {
     QQuickWindow* window = nullptr;
     QNetworkAccessManager* network = nullptr;
     qint64 finishedReplies = 0;
+    qint64 answeredBefore = 0;  // the relay's answers to earlier runs
 
     ~RunningApp();
 };
@@ -129,6 +130,9 @@ public:
 
     void click(const QString& name);
     void clickItem(QQuickItem* item);
+    // Moves the pointer over the item, as a hand leaving a control would: a tool tip
+    // shown where the pointer rested closes, and takes no click with it.
+    void moveAway(const QString& name);
     void pressSpace();
     void releaseSpace();
     // Holds Space while the microphone plays `seconds` of the test's clock, then lets go.
@@ -142,8 +146,8 @@ public:
     void settle(std::chrono::milliseconds length = std::chrono::milliseconds(300));
 
     // Saves the window as <build folder>/walkthrough-screens/<name>.png when it is drawn
-    // by a real display server.
-    void shoot(const QString& name);
+    // by a real display server; also at 900×588 when asked.
+    void shoot(const QString& name, bool alsoNarrow = false);
 
     TestScheduler scheduler;
     AudioSession audio{scheduler};

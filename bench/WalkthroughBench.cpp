@@ -1,0 +1,348 @@
+// The learner's first day, timed on real time: start to the first frame of the Speak
+// home against a bare Qt Quick window (each start a process of its own, resident memory
+// read at that frame), Space press to the first captured buffer, release to the first
+// byte of the upload at a loopback relay, and opening a lesson to its first frame.
+// Run under one display server (xvfb-run) so that both starts draw the same way.
+#include "AppModel.h"
+#include "AppServices.h"
+#include "AudioSession.h"
+#include "CaptureDevice.h"
+#include "CourseLoader.h"
+#include "FakeAudioSink.h"
+#include "FakeMicrophone.h"
+#include "FileUserDefaults.h"
+#include "LessonModel.h"
+#include "LoopbackRelay.h"
+#include "NaloApp.h"
+#include "NaloCourse.h"
+#include "ProgressStore.h"
+#include "Recorder.h"
+#include "Route.h"
+#include "TakeStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+void ensureGuiApp()
+{
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "nalo-bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// Runs the event loop until `done` or `limit` of real time.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void pumpFor(std::chrono::milliseconds length)
+{
+    const auto end = Clock::now() + length;
+    pumpUntil([&] { return Clock::now() >= end; }, length + 1s);
+}
+
+// Start to first frame.
+
+void StartToFirstFrame(benchmark::State& state, const char* mode)
+{
+    ensureGuiApp();
+    qint64 rss = 0;
+    for (auto _ : state) {
+        QProcess probe;
+        QElapsedTimer clock;
+        clock.start();
+        probe.start(QStringLiteral(NALO_START_PROBE), {QString::fromLatin1(mode)});
+        if (!probe.waitForReadyRead(30000)) {
+            state.SkipWithError("the start probe showed no frame");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        const QByteArray line = probe.readLine().trimmed();
+        rss = line.startsWith("rss ") ? line.mid(4).toLongLong() : -1;
+        probe.waitForFinished(10000);
+    }
+    state.counters["rss_MB"] = double(rss) / 1024;
+}
+BENCHMARK_CAPTURE(StartToFirstFrame, bare, "bare")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartToFirstFrame, app, "app")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A microphone on real time: 10 ms buffers of a voice-like signal from a thread of its
+// own, as the sound server delivers them.
+class RealTimeCapture final : public CaptureDevice {
+public:
+    ~RealTimeCapture() override { stop(); }
+    std::optional<Format> inputFormat() override { return Format{16000, 1}; }
+    std::expected<void, Error> start(Deliver deliver, std::function<void()>) override
+    {
+        stop();
+        firstBuffer.store(0);
+        m_running = true;
+        m_thread = std::thread([this, deliver = std::move(deliver)] {
+            const std::vector<qint16> voice = Recorder::syntheticSamples(2.0, true);
+            size_t position = 0;
+            auto next = Clock::now() + 10ms;
+            while (m_running) {
+                std::this_thread::sleep_until(next);
+                next += 10ms;
+                std::vector<float> samples(160);
+                for (float& sample : samples)
+                    sample = float(voice[position++ % voice.size()]) / 32768.0f;
+                qint64 expected = 0;
+                firstBuffer.compare_exchange_strong(expected, Clock::now().time_since_epoch().count());
+                deliver(AudioBuffer{16000, {std::move(samples)}}, Scheduler::monotonic().now());
+            }
+        });
+        return {};
+    }
+    void stop() override
+    {
+        m_running = false;
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    std::atomic<qint64> firstBuffer{0};  // steady-clock ticks of the take's first buffer
+
+private:
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+};
+
+// The program on real time with the learner at the say-it step of the first lesson,
+// made once for the timings that need it.
+struct DayRig {
+    QTemporaryDir home;
+    LoopbackRelay relay;
+    std::mutex mutex;
+    std::optional<Clock::time_point> uploadArrived;
+    std::unique_ptr<AudioSession> audio;
+    std::unique_ptr<FileUserDefaults> defaults;
+    std::unique_ptr<AppModel> model;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    RealTimeCapture* capture = nullptr;
+    std::atomic<int> frames{0};
+
+    // Made on first use and left to the end of the process: its window and relay
+    // thread must not outlive the application object, which the benchmark library
+    // never deletes.
+    static DayRig& shared()
+    {
+        ensureGuiApp();
+        static DayRig* rig = new DayRig;
+        return *rig;
+    }
+
+    DayRig()
+    {
+        ensureGuiApp();
+        relay.script([this](const LoopbackRelay::Request& request) -> std::optional<LoopbackRelay::Reply> {
+            if (request.path.ends_with("/v1/speech/transcribe")) {
+                std::lock_guard lock(mutex);
+                if (!uploadArrived) uploadArrived = Clock::now();
+            }
+            // Words that are not the phrase: the item stays for another take.
+            return LoopbackRelay::Reply{200, R"({"text":"ちがいます"})", {}, LoopbackRelay::Body::whole, 0, false};
+        });
+        QProcessEnvironment environment;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+        const NaloApp::Places places = NaloApp::standardPlaces(environment);
+        QStringList locations{QCoreApplication::applicationDirPath()
+                              + QStringLiteral("/../Nalo/NaloKit_NaloCourse.bundle")};
+        locations.append(NaloCourse::bundleLocations());
+        const auto bundle = NaloCourse::findBundle(locations);
+        if (!bundle) return;
+        auto course = CourseLoader::load(*bundle);
+        if (!course) return;
+        Scheduler& scheduler = Scheduler::monotonic();
+        audio = std::make_unique<AudioSession>(scheduler);
+        defaults = std::make_unique<FileUserDefaults>(places.defaults);
+        defaults->setBool(QStringLiteral("nalo.onboarded"), true);
+        LaunchOptions options;
+        options.backend = relay.base();
+        AppServices services =
+            makeAppServices(options, *defaults, TakeStore(places.takes),
+                            AppModel::Platform{scheduler, *audio, std::make_shared<FakeAudioSink>(scheduler),
+                                               CourseAudio(*bundle)});
+        auto device = std::make_unique<RealTimeCapture>();
+        capture = device.get();
+        services.recorder = std::make_unique<Recorder>(services.takes, Recorder::Source::microphone(), 15, scheduler,
+                                                       *audio, std::move(device));
+        services.microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
+        model = std::make_unique<AppModel>(options, std::move(*course), *defaults,
+                                           ProgressStore{places.progress.value_or(QString()), {}}, Calendar::system(),
+                                           &Date::now, std::move(services));
+        model->agreeToSpeechChecks();
+        window = NaloApp::showWindow(engine, *model);
+        if (!window) return;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { frames += 1; }, Qt::DirectConnection);
+        window->requestActivate();
+        pumpUntil([this] { return frames > 0; });
+    }
+
+    QQuickItem* find(QQuickItem* from, const QString& name) const
+    {
+        if (from->objectName() == name) return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name)) return found;
+        return nullptr;
+    }
+    LessonModel* lesson() const
+    {
+        QQuickItem* screen = window ? find(window->contentItem(), QStringLiteral("lessonScreen")) : nullptr;
+        return screen ? qvariant_cast<LessonModel*>(screen->property("lesson")) : nullptr;
+    }
+
+    // Opens the first lesson at its say-it step.
+    bool atSayIt()
+    {
+        LessonModel* current = lesson();
+        if (current && current->property("step").toInt() == 1) return true;
+        model->setSpeakPath({Route::lesson(QStringLiteral("u1-l1"))});
+        if (!pumpUntil([this] { return lesson() != nullptr; })) return false;
+        LessonModel* opened = lesson();
+        opened->finishFirstListen();
+        opened->answerQuestion(int(opened->lesson().question.answer));
+        opened->next();
+        opened->next();
+        pumpFor(300ms);
+        return opened->property("step").toInt() == 1;
+    }
+
+    void key(QEvent::Type type)
+    {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(window, &event);
+    }
+    QString phase() const
+    {
+        LessonModel* current = lesson();
+        QObject* session = current ? current->property("speaking").value<QObject*>() : nullptr;
+        return session ? session->property("phaseName").toString() : QString();
+    }
+
+    // One take: the press (to its first buffer), 0.6 s of speech, the release (to the
+    // upload's first byte), then the verdict.
+    std::optional<std::pair<double, double>> take()
+    {
+        if (!pumpUntil([this] { return phase() == u"idle" || phase() == u"result"; })) return std::nullopt;
+        {
+            std::lock_guard lock(mutex);
+            uploadArrived.reset();
+        }
+        capture->firstBuffer.store(0);
+        const auto pressed = Clock::now();
+        key(QEvent::KeyPress);
+        if (!pumpUntil([this] { return capture->firstBuffer.load() != 0; })) return std::nullopt;
+        const double press = std::chrono::duration<double>(
+                                 Clock::time_point(Clock::duration(capture->firstBuffer.load())) - pressed)
+                                 .count();
+        pumpFor(600ms);
+        const auto released = Clock::now();
+        key(QEvent::KeyRelease);
+        if (!pumpUntil([this] {
+                std::lock_guard lock(mutex);
+                return uploadArrived.has_value();
+            }))
+            return std::nullopt;
+        double release = 0;
+        {
+            std::lock_guard lock(mutex);
+            release = std::chrono::duration<double>(*uploadArrived - released).count();
+        }
+        pumpUntil([this] { return phase() == u"result"; });
+        return std::pair(press, release);
+    }
+};
+
+void SpacePressToFirstBuffer(benchmark::State& state)
+{
+    DayRig& rig = DayRig::shared();
+    if (!rig.window || !rig.atSayIt()) {
+        state.SkipWithError("the lesson's say-it step could not be reached");
+        return;
+    }
+    for (auto _ : state) {
+        const auto timings = rig.take();
+        if (!timings) {
+            state.SkipWithError("the take did not go through");
+            return;
+        }
+        state.SetIterationTime(timings->first);
+    }
+}
+BENCHMARK(SpacePressToFirstBuffer)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+void ReleaseToUploadFirstByte(benchmark::State& state)
+{
+    DayRig& rig = DayRig::shared();
+    if (!rig.window || !rig.atSayIt()) {
+        state.SkipWithError("the lesson's say-it step could not be reached");
+        return;
+    }
+    for (auto _ : state) {
+        const auto timings = rig.take();
+        if (!timings) {
+            state.SkipWithError("the take did not go through");
+            return;
+        }
+        state.SetIterationTime(timings->second);
+    }
+}
+BENCHMARK(ReleaseToUploadFirstByte)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+void OpenLessonToFirstFrame(benchmark::State& state)
+{
+    DayRig& rig = DayRig::shared();
+    if (!rig.window) {
+        state.SkipWithError("the program could not be started");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.model->setSpeakPath({});
+        pumpFor(400ms);
+        const int before = rig.frames;
+        const auto opened = Clock::now();
+        rig.model->setSpeakPath({Route::lesson(QStringLiteral("u1-l2"))});
+        pumpUntil([&] { return rig.lesson() != nullptr && rig.frames > before; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - opened).count());
+        state.ResumeTiming();
+    }
+    rig.model->setSpeakPath({});
+    pumpFor(400ms);
+}
+BENCHMARK(OpenLessonToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+}
