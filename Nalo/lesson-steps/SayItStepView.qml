@@ -9,10 +9,11 @@ Item {
     required property LessonModel model
     readonly property StepItem item: StepItem { lesson: view.model }
 
-    visible: item.phrase.id !== undefined
-
     StepScroll {
         id: scroll
+        // Nothing to show without a phrase; the self-check below still lets the learner
+        // mark the item and go on.
+        visible: view.item.phrase.id !== undefined
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

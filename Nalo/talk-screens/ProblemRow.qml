@@ -29,7 +29,7 @@ Item {
 
     Text {
         id: reason
-        objectName: "talk.problem"
+        objectName: "talk.problemRow"
         x: problem.place.textX
         y: problem.place.textY
         width: problem.place.textWidth

@@ -13,7 +13,7 @@ Item {
     readonly property TalkSession session: scene.session
     readonly property real textScale: ViewEnvironment.textScale
 
-    objectName: "talk.end"
+    objectName: "talk.summary"
 
     Flickable {
         id: scroll

@@ -179,6 +179,27 @@ TEST_F(LessonTest, AnswerPhraseComesFromTheModelPhraseOrTheFirstAcceptedAnswer)
     EXPECT_EQ(model->answerPhrase(-1), std::nullopt);
 }
 
+// A say-it item whose phrase the course lacks can't be checked: it is said in the head,
+// and marking it moves the lesson on without recording anything.
+TEST_F(LessonTest, ASayItItemWithoutItsPhraseIsSaidInTheHeadAndStillMovesOn)
+{
+    auto model = openAt("full", Step::sayIt);
+    EXPECT_FALSE(model->inHead());
+    model->advance();
+    model->advance();
+    ASSERT_EQ(model->currentPhrase(), std::nullopt);  // "p-gone"
+    ASSERT_TRUE(model->inHead());
+    EXPECT_FALSE(model->canTalk());
+    model->reveal();
+    model->mark(true);
+    EXPECT_FALSE(card(ReviewItemID::say(QStringLiteral("p-gone"))));
+    EXPECT_TRUE(model->willAdvance());
+    EXPECT_TRUE(model->canGoOn());
+    model->advance();
+    EXPECT_EQ(model->step(), Step::makeItYours);
+    EXPECT_FALSE(model->inHead());
+}
+
 // Self-check: reveal, mark, and the timed advance.
 TEST_F(LessonTest, SelfCheckSaidItRecordsAndAdvancesAfterTheBeat)
 {

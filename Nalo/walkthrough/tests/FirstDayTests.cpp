@@ -148,9 +148,18 @@ TEST_F(FirstDay, Step1TheOnboarding)
     world->shoot(QStringLiteral("01-welcome"));
     OnboardingFlow* flow = property<OnboardingFlow>("onboarding", "flow");
     ASSERT_NE(flow, nullptr);
-    QObject* actions = property<QObject>("onboarding.stage", "actions");
-    ASSERT_NE(actions, nullptr);
-    const auto act = [&](const char* action) { QMetaObject::invokeMethod(actions, action); world->settle(); };
+    // A control of the stage, once it has faded in and takes clicks.
+    const auto clickWhenShown = [&](const char* name) {
+        const QString probe = QString::fromLatin1(name);
+        ASSERT_TRUE(world->waitFor(
+            [&] {
+                QQuickItem* control = world->item(probe);
+                return control && control->isVisible() && control->isEnabled() && control->opacity() > 0.99;
+            },
+            30s))
+            << name << " never showed; showing: " << names().toStdString();
+        world->click(probe);
+    };
     const auto reach = [&](Beat beat) {
         return world->waitFor([&] { return flow->beat() == beat; }, 60s);
     };
@@ -159,14 +168,12 @@ TEST_F(FirstDay, Step1TheOnboarding)
         return session && session->phaseName() == u"result" ? session->outcomeName() : QString();
     };
 
-    // "Welcome to Amvi", Begin, the promise, her line, the consent card: Allow. The stage
-    // draws only the wordmark and Begin so far, so the beats' other controls are the
-    // flow's own actions, called as their buttons will call them.
-    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("onboarding.begin")));
+    // "Welcome to Amvi", Begin, the promise, her line, the consent card: Allow.
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("onboarding.begin"));
     world->shoot(QStringLiteral("01-promise"));
     ASSERT_TRUE(reach(Beat::microphone)) << "stopped at beat " << flow->beatIndex();
     world->shoot(QStringLiteral("01-consent"));
-    act("allow");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("ob.allow"));
     EXPECT_EQ(world->model().consent().speech, DataConsent::Answer::agreed);
 
     // The order by Space: a close answer first, then understood.
@@ -198,12 +205,12 @@ TEST_F(FirstDay, Step1TheOnboarding)
     // Hear yourself: Keep; then "Start Unit 1".
     ASSERT_TRUE(reach(Beat::hearYourself)) << "stopped at beat " << flow->beatIndex();
     world->shoot(QStringLiteral("01-hear-yourself"));
-    act("keep");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("ob.keep"));
     EXPECT_TRUE(flow->kept());
-    act("continueFromHear");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("ob.continue"));
     ASSERT_TRUE(reach(Beat::howItContinues)) << "stopped at beat " << flow->beatIndex();
     world->shoot(QStringLiteral("01-how-it-continues"));
-    act("start");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("ob.start"));
     ASSERT_TRUE(world->waitFor([] { return world->model().onboarded(); })) << names().toStdString();
     EXPECT_FALSE(world->model().firstWords().isEmpty());
     ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonScreen")); })) << names().toStdString();
@@ -426,7 +433,7 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
     world->speak();
     ASSERT_TRUE(world->waitFor([&] { return !session->property("problem").toString().isEmpty(); }, 30s))
         << names().toStdString();
-    EXPECT_TRUE(world->shows(QStringLiteral("talk.state")));
+    EXPECT_TRUE(world->shows(QStringLiteral("talk.problem")));
     world->shoot(QStringLiteral("05-talk-off"));
     world->relay->fault(WalkRelay::Fault::none);
 
@@ -445,9 +452,8 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
     QStringList talkWarnings = qmlWarnings().filter(QStringLiteral("/talk-screens/"));
     talkWarnings.append(qmlWarnings().filter(QStringLiteral("SpeakingFeedbackView")));
     talkWarnings.removeDuplicates();
-    if (!talkWarnings.isEmpty())
-        GTEST_SKIP() << "the Talk screens log binding errors on the way (partner lines lose their romaji):\n"
-                     << talkWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(talkWarnings.isEmpty()) << "the Talk screens log warnings on the way:\n"
+                                        << talkWarnings.join(u'\n').toStdString();
 }
 
 // The listen step of the lesson on screen, the quick way: the exchange, the right
@@ -629,15 +635,10 @@ TEST_F(FirstDay, Step7ABrokenCourseRunsOnItsFallbacks)
     ASSERT_NO_FATAL_FAILURE(runLessonInHead(*world, [](const char* name) { return at(name); }, &emptyItem));
     // The stranger's line shows an empty avatar, the broken line its words as written.
     world->shoot(QStringLiteral("07-broken-stopped"));
-    if (emptyItem) {
-        EXPECT_EQ(at("step"), 1);
-        EXPECT_EQ(lesson()->lesson().sayIt.value(at("currentIndex")).toStdString(), "p-nowhere");
-        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
-    } else {
-        ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); })) << names().toStdString();
-        world->shoot(QStringLiteral("07-broken-done"));
-        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("done.back")));
-    }
+    ASSERT_FALSE(emptyItem) << "a say-it item whose phrase the course lacks left no control to go on";
+    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); })) << names().toStdString();
+    world->shoot(QStringLiteral("07-broken-done"));
+    ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("done.back")));
     // The unit's other lessons run to their end.
     ASSERT_TRUE(world->shows(QStringLiteral("unitPage"))) << names().toStdString();
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l2")));
@@ -648,9 +649,6 @@ TEST_F(FirstDay, Step7ABrokenCourseRunsOnItsFallbacks)
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("cantTalkToggle")));
     EXPECT_FALSE(world->model().cantTalkForNow());
     world->quit();
-    if (emptyItem)
-        GTEST_SKIP() << "a say-it item whose phrase the course lacks shows an empty step with no control to go on "
-                        "(the step view shows nothing without a current phrase): the lesson can only be left";
 }
 
 TEST_F(FirstDay, Step8TheFilesAtTheEndOfTheDay)
