@@ -191,10 +191,9 @@ struct DayRig {
         defaults->setBool(QStringLiteral("nalo.onboarded"), true);
         LaunchOptions options;
         options.backend = relay.base();
-        AppServices services =
-            makeAppServices(options, *defaults, TakeStore(places.takes),
-                            AppModel::Platform{scheduler, *audio, std::make_shared<FakeAudioSink>(scheduler),
-                                               CourseAudio(*bundle)});
+        AppServices services = makeAppServices(
+            options, *defaults, TakeStore(places.takes),
+            AppModel::Platform{scheduler, *audio, std::make_shared<FakeAudioSink>(scheduler), CourseAudio(*bundle)});
         auto device = std::make_unique<RealTimeCapture>();
         capture = device.get();
         services.recorder = std::make_unique<Recorder>(services.takes, Recorder::Source::microphone(), 15, scheduler,
@@ -206,7 +205,8 @@ struct DayRig {
         model->agreeToSpeechChecks();
         window = NaloApp::showWindow(engine, *model);
         if (!window) return;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { frames += 1; }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { frames += 1; }, Qt::DirectConnection);
         window->requestActivate();
         pumpUntil([this] { return frames > 0; });
     }
@@ -265,9 +265,9 @@ struct DayRig {
         const auto pressed = Clock::now();
         key(QEvent::KeyPress);
         if (!pumpUntil([this] { return capture->firstBuffer.load() != 0; })) return std::nullopt;
-        const double press = std::chrono::duration<double>(
-                                 Clock::time_point(Clock::duration(capture->firstBuffer.load())) - pressed)
-                                 .count();
+        const double press =
+            std::chrono::duration<double>(Clock::time_point(Clock::duration(capture->firstBuffer.load())) - pressed)
+                .count();
         pumpFor(600ms);
         const auto released = Clock::now();
         key(QEvent::KeyRelease);

@@ -544,8 +544,8 @@ void LessonModel::prepareItem()
     ++m_itemGeneration;
     // A say-it item whose phrase the course lacks has nothing to check a take against:
     // it is said in the head, so that marking it still moves the lesson on.
-    const bool noPhrase = m_position.step == LessonStep::sayIt && inside(currentIndex(), m_lesson.sayIt.size())
-                          && !currentPhrase();
+    const bool noPhrase =
+        m_position.step == LessonStep::sayIt && inside(currentIndex(), m_lesson.sayIt.size()) && !currentPhrase();
     assign(this, m_switchedToHead, noPhrase, &LessonModel::switchedToHeadChanged);
     assign(this, m_revealed, false, &LessonModel::revealedChanged);
     assign(this, m_marked, std::optional<bool>(), &LessonModel::markedChanged);

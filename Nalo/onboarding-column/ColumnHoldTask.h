@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The column's hold-to-talk control on screen keeps the audio path ready (see OnboardingHold).
 class ColumnHoldTask : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
-#include "OnboardingHold.h"
 #include "OnboardingActions.h"
 #include "OnboardingFlow.h"
+#include "OnboardingHold.h"
 #include "SpeakingSession.h"
 #include "StageGeometry.h"
 

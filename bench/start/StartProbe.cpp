@@ -77,7 +77,8 @@ int main(int argc, char* argv[])
         defaults.setBool(QStringLiteral("nalo.onboarded"), true);
     }
     // The build keeps the bundle beside the application's program.
-    QStringList locations{QCoreApplication::applicationDirPath() + QStringLiteral("/../Nalo/NaloKit_NaloCourse.bundle")};
+    QStringList locations{QCoreApplication::applicationDirPath()
+                          + QStringLiteral("/../Nalo/NaloKit_NaloCourse.bundle")};
     locations.append(NaloCourse::bundleLocations());
     const auto bundle = NaloCourse::findBundle(locations);
     if (!bundle) return 1;

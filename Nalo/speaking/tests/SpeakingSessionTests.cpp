@@ -1,5 +1,6 @@
 #include "Player.h"
 #include "Recorder.h"
+#include "RestingEnd.h"
 #include "SpeakingFixture.h"
 
 #include "AudioBuffer.h"
@@ -513,14 +514,14 @@ TEST(SpeechOutcomeValues, TheRestingSentenceNamesTheTimeOnlyForARestEndingToday)
     const auto said = [&](double seconds) {
         return *SpeechOutcome::resting(now.addingSeconds(seconds)).message(now, utc);
     };
-    const QString at = QLocale().toString(QTime(14, 5), QLocale::ShortFormat);
+    const QString at = RestingEnd::clock(QTime(14, 5));
     EXPECT_EQ(said(3600 + 4 * 60 + 1),
               QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
     EXPECT_EQ(said(3600 + 5 * 60),
               QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.").arg(at));
     // The learner's day runs to 4:00: a rest ending at midnight ends today.
     EXPECT_EQ(said(11 * 3600), QStringLiteral("Speaking checks are resting until %1. Say it in your head, then reveal.")
-                                   .arg(QLocale().toString(QTime(0, 0), QLocale::ShortFormat)));
+                                   .arg(RestingEnd::clock(QTime(0, 0))));
     EXPECT_EQ(said(15 * 3600), tomorrow);
     EXPECT_EQ(said(24 * 3600), tomorrow);
 }

@@ -96,7 +96,7 @@ TEST_F(Talk, TheSceneModelSkipsEndsAndGoesBack)
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
     EXPECT_EQ(cafe.token(), QStringLiteral("scene-0-1"));  // Space finds its way back to the new stage
     EXPECT_EQ(cafe.action(), QString());                   // no "End" under the block
-    cafe.skip();                          // past the preparation: nothing
+    cafe.skip();                                           // past the preparation: nothing
     EXPECT_EQ(cafe.session()->stage(), Stage::scene);
     app().setNoMicrophone(false);
     EXPECT_EQ(cafe.action(), QStringLiteral("end"));

@@ -1,3 +1,4 @@
+#include "RestingEnd.h"
 #include "TalkFixture.h"
 
 namespace {
@@ -6,7 +7,7 @@ using Answer = DataConsent::Answer;
 
 TEST_F(Talk, TheFirstBlockThatAppliesWinsAndWordsTheNotice)
 {
-    const QString restEnd = QStringLiteral("until ") + QLocale().toString(QTime(0, 3), QLocale::ShortFormat);
+    const QString restEnd = QStringLiteral("until ") + RestingEnd::clock(QTime(0, 3));
     const struct {
         const char* name;
         std::function<void(AppModel&)> make;

@@ -1,13 +1,13 @@
 #include "WalkWorld.h"
 
-#include "LessonModel.h"
 #include "CourseLoader.h"
+#include "DataConsent.h"
 #include "FileUserDefaults.h"
 #include "Json.h"
 #include "LearnerProgress.h"
+#include "LessonModel.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
-#include "DataConsent.h"
 #include "OnboardingFlow.h"
 #include "SpeakingSession.h"
 #include "TestFiles.h"
@@ -17,8 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,8 @@ protected:
         ASSERT_TRUE(world->waitFor([&] {
             LessonModel* now = lesson();
             return !now || now->isFinished() || std::tuple(at("step"), at("listenPhase"), at("currentIndex")) != where;
-        })) << "stuck at step " << std::get<0>(where) << " item " << std::get<2>(where) << "; showing " << names().toStdString();
+        })) << "stuck at step "
+            << std::get<0>(where) << " item " << std::get<2>(where) << "; showing " << names().toStdString();
     }
 
     static inline WalkWorld* world = nullptr;
@@ -160,9 +161,7 @@ TEST_F(FirstDay, Step1TheOnboarding)
             << name << " never showed; showing: " << names().toStdString();
         world->click(probe);
     };
-    const auto reach = [&](Beat beat) {
-        return world->waitFor([&] { return flow->beat() == beat; }, 60s);
-    };
+    const auto reach = [&](Beat beat) { return world->waitFor([&] { return flow->beat() == beat; }, 60s); };
     const auto outcomeOf = [&] {
         SpeakingSession* session = flow->speaking();
         return session && session->phaseName() == u"result" ? session->outcomeName() : QString();
@@ -274,8 +273,7 @@ TEST_F(FirstDay, Step2UnitOneLessonOneEveryStep)
         ASSERT_NO_FATAL_FAILURE(say(heard));
         ASSERT_NO_FATAL_FAILURE(next());
     }
-    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); }))
-        << names().toStdString();
+    ASSERT_TRUE(world->waitFor([] { return world->shows(QStringLiteral("lessonDone")); })) << names().toStdString();
     world->shoot(QStringLiteral("02-lesson-done"), true);
     EXPECT_TRUE(world->model().progress().completedLessons.contains(QStringLiteral("u1-l1")));
 }
@@ -311,7 +309,7 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
 {
     ASSERT_TRUE(world->shows(QStringLiteral("review"))) << names().toStdString();
     const QString start = world->shows(QStringLiteral("review.practice")) ? QStringLiteral("review.practice")
-                                                                           : QStringLiteral("review.start");
+                                                                          : QStringLiteral("review.start");
     ASSERT_NO_FATAL_FAILURE(world->click(start));
     ASSERT_EQ(reviewScreen(), QStringLiteral("cards")) << names().toStdString();
     QObject* session = reviewHost()->property("session").value<QObject*>();
@@ -328,11 +326,14 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
         if (kind == u"say") {
             const auto phrase = world->model().course().phrase(session->property("phraseID").toString());
             ASSERT_TRUE(phrase.has_value());
-            ASSERT_TRUE(world->waitFor([&] {
-                bool can = false;
-                QMetaObject::invokeMethod(session, "canTalk", Q_RETURN_ARG(bool, can));
-                return can;
-            }, 30s)) << "Space is not taken on card " << card;
+            ASSERT_TRUE(world->waitFor(
+                [&] {
+                    bool can = false;
+                    QMetaObject::invokeMethod(session, "canTalk", Q_RETURN_ARG(bool, can));
+                    return can;
+                },
+                30s))
+                << "Space is not taken on card " << card;
             world->relay->say({spoken(phrase->text)});
             world->speak();
             QObject* speaking = session->property("speaking").value<QObject*>();
@@ -342,7 +343,8 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
             EXPECT_EQ(speaking->property("outcomeName").toString(), QStringLiteral("understood"))
                 << spoken(phrase->text);
             world->shoot(QStringLiteral("04-review-%1-said").arg(card));
-            if (world->shows(QStringLiteral("primary"))) ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("primary")));
+            if (world->shows(QStringLiteral("primary")))
+                ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("primary")));
         } else {
             const qint64 answer = session->property("answer").toLongLong();
             ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("review.choice.%1").arg(answer)));
@@ -351,7 +353,8 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
         ASSERT_TRUE(world->waitFor([&] {
             return reviewScreen() != u"cards"
                    || reviewHost()->property("session").value<QObject*>()->property("index").toLongLong() != card;
-        })) << "stuck on card " << card << "; showing " << names().toStdString();
+        })) << "stuck on card "
+            << card << "; showing " << names().toStdString();
     }
     EXPECT_TRUE(kinds.contains(QStringLiteral("say"))) << "no say card in the run";
     ASSERT_EQ(reviewScreen(), QStringLiteral("done")) << names().toStdString();
@@ -407,10 +410,13 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
         world->relay->say({heard});
         world->relay->talk({reply});
         world->speak();
-        ASSERT_TRUE(world->waitFor([&] {
-            return world->relay->count("v1/talk/turn") > asked && entries() >= before + 2
-                   && !session->property("answering").toBool();
-        }, 30s)) << "no reply to " << heard << "; state " << names().toStdString();
+        ASSERT_TRUE(world->waitFor(
+            [&] {
+                return world->relay->count("v1/talk/turn") > asked && entries() >= before + 2
+                       && !session->property("answering").toBool();
+            },
+            30s))
+            << "no reply to " << heard << "; state " << names().toStdString();
     }
     EXPECT_EQ(session->property("met").toStringList().size(), 2);
     world->shoot(QStringLiteral("05-talk-two-turns"), true);
@@ -419,9 +425,8 @@ TEST_F(FirstDay, Step5TalkAtTheCafe)
     // it yet; the session is asked as the control would.
     world->relay->talk({R"({"japanese":"ミルク だけ お願いします。","english":"Just milk, please."})"});
     QMetaObject::invokeMethod(session, "startHelp", Q_ARG(QString, QStringLiteral("Just milk, please")));
-    ASSERT_TRUE(world->waitFor([&] {
-        return world->relay->count("v1/talk/help") > 0 && !session->property("helpWorking").toBool();
-    }));
+    ASSERT_TRUE(world->waitFor(
+        [&] { return world->relay->count("v1/talk/help") > 0 && !session->property("helpWorking").toBool(); }));
     EXPECT_EQ(session->property("helpJapanese").toString().isEmpty(), false)
         << session->property("helpProblem").toString().toStdString();
     EXPECT_EQ(world->relay->count("v1/talk/help"), 1);
@@ -476,7 +481,8 @@ void walkListen(WalkWorld& world, const std::function<int(const char*)>& at)
 TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 {
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Speak")));
-    if (!world->shows(QStringLiteral("speakHome"))) ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
+    if (!world->shows(QStringLiteral("speakHome")))
+        ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.unit.0")));
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l2")));
     ASSERT_NE(lesson(), nullptr) << names().toStdString();
@@ -499,16 +505,14 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
     world->relay->fault(WalkRelay::Fault::resting);
     ASSERT_NO_FATAL_FAILURE(talkReady());
     world->speak();
-    ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; }))
-        << names().toStdString();
+    ASSERT_TRUE(world->waitFor([] { return phase() == u"result"; })) << names().toStdString();
     ASSERT_TRUE(world->model().restingUntil().has_value());
     EXPECT_NEAR(world->model().restingUntil()->secondsSince(world->now()), 120, 2);
     QQuickItem* banner = world->item(QStringLiteral("speech.banner"));
     ASSERT_NE(banner, nullptr) << names().toStdString();
     EXPECT_TRUE(banner->isVisible());
     const QString message = banner->property("feedback").value<QObject*>()->property("message").toString();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Speaking checks are resting until ")))
-        << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Speaking checks are resting until "))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("tomorrow"))) << message.toStdString();
     EXPECT_TRUE(lesson()->property("inHead").toBool());
     world->shoot(QStringLiteral("06-resting"), true);
@@ -554,7 +558,6 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
     const auto again = world->model().course().phrase(lesson()->lesson().sayIt.value(at("currentIndex")));
     ASSERT_TRUE(again.has_value());
     ASSERT_NO_FATAL_FAILURE(say(spoken(again->text).c_str()));
-
 }
 
 // Runs the lesson on screen from its say-it step to its end with every speaking item
@@ -563,7 +566,8 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 void runLessonInHead(WalkWorld& world, const std::function<int(const char*)>& at, bool* emptyItem = nullptr)
 {
     for (int guard = 0; guard < 60; ++guard) {
-        LessonModel* model = qvariant_cast<LessonModel*>(world.item(QStringLiteral("lessonScreen"))->property("lesson"));
+        LessonModel* model =
+            qvariant_cast<LessonModel*>(world.item(QStringLiteral("lessonScreen"))->property("lesson"));
         ASSERT_NE(model, nullptr);
         if (model->isFinished()) return;
         const auto where = std::tuple(at("step"), at("currentIndex"));
@@ -594,7 +598,8 @@ TEST_F(FirstDay, Step7ABrokenCourseRunsOnItsFallbacks)
         ASSERT_TRUE(QFile::copy(bundled.path + u'/' + file, folder.filePath(file)));
     QDir().mkpath(folder.filePath(QStringLiteral("units")));
     for (const QString& file : QDir(bundled.path + QStringLiteral("/units")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(bundled.path + QStringLiteral("/units/") + file, folder.filePath(QStringLiteral("units/") + file)));
+        ASSERT_TRUE(QFile::copy(bundled.path + QStringLiteral("/units/") + file,
+                                folder.filePath(QStringLiteral("units/") + file)));
     const QString unitFile = folder.filePath(QStringLiteral("units/unit-01-greetings.json"));
     QFile::setPermissions(unitFile, QFile::ReadOwner | QFile::WriteOwner);
     QJsonObject unitJson = QJsonDocument::fromJson(readFile(unitFile)).object();
@@ -632,7 +637,8 @@ TEST_F(FirstDay, Step7ABrokenCourseRunsOnItsFallbacks)
     ASSERT_NO_FATAL_FAILURE(world->moveAway(QStringLiteral("stepArea")));
     ASSERT_TRUE(world->model().cantTalkForNow());
     bool emptyItem = false;
-    ASSERT_NO_FATAL_FAILURE(runLessonInHead(*world, [](const char* name) { return at(name); }, &emptyItem));
+    ASSERT_NO_FATAL_FAILURE(runLessonInHead(
+        *world, [](const char* name) { return at(name); }, &emptyItem));
     // The stranger's line shows an empty avatar, the broken line its words as written.
     world->shoot(QStringLiteral("07-broken-stopped"));
     ASSERT_FALSE(emptyItem) << "a say-it item whose phrase the course lacks left no control to go on";
@@ -688,8 +694,9 @@ TEST_F(FirstDay, Step8TheFilesAtTheEndOfTheDay)
         for (const QString& entry : entries) {
             const QFileInfo info(entry);
             EXPECT_FALSE(info.isSymLink()) << entry.toStdString();
-            EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                            | QFile::WriteOther | QFile::ExeOther),
+            EXPECT_EQ(info.permissions()
+                          & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                             | QFile::WriteOther | QFile::ExeOther),
                       QFile::Permissions())
                 << entry.toStdString() << " is open to others";
         }

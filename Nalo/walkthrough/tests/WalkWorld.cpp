@@ -253,8 +253,8 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
     ProgressStore store{places.progress.value_or(QString()), {}};
     AppServices services = makeAppServices(options, *app->defaults, TakeStore(places.takes),
                                            AppModel::Platform{scheduler, audio, output, CourseAudio(bundle)});
-    services.recorder = std::make_unique<Recorder>(services.takes, Recorder::Source::microphone(), 15, scheduler,
-                                                   audio, std::make_unique<WavCapture>(scheduler, microphone));
+    services.recorder = std::make_unique<Recorder>(services.takes, Recorder::Source::microphone(), 15, scheduler, audio,
+                                                   std::make_unique<WavCapture>(scheduler, microphone));
     services.player->setBlocksPlayback(
         [recorder = QPointer<Recorder>(services.recorder.get())] { return recorder && recorder->isRecording(); });
     services.microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
@@ -262,9 +262,9 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
     app->answeredBefore = relay->answered();
     QObject::connect(app->network, &QNetworkAccessManager::finished, app->network,
                      [counter = &app->finishedReplies](QNetworkReply*) { *counter += 1; });
-    app->model = std::make_unique<AppModel>(options, std::move(*course), *app->defaults, std::move(store),
-                                            Calendar{QTimeZone::utc()}, [this] { return now(); },
-                                            std::move(services));
+    app->model = std::make_unique<AppModel>(
+        options, std::move(*course), *app->defaults, std::move(store), Calendar{QTimeZone::utc()},
+        [this] { return now(); }, std::move(services));
 
     app->engine = std::make_unique<QQmlApplicationEngine>();
     app->window = NaloApp::showWindow(*app->engine, *app->model);
@@ -315,7 +315,8 @@ void WalkWorld::clickItem(QQuickItem* target)
     ASSERT_TRUE(guard) << "the item went away during a transition";
     // The part of the item inside the window: a control cut off by the window's edge is
     // still clicked where the learner can reach it.
-    const QRectF shown = target->mapRectToScene(target->boundingRect()).intersected(QRectF(QPointF(0, 0), window()->size()));
+    const QRectF shown =
+        target->mapRectToScene(target->boundingRect()).intersected(QRectF(QPointF(0, 0), window()->size()));
     ASSERT_FALSE(shown.isEmpty()) << target->objectName().toStdString() << " is outside the window";
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, shown.center().toPoint());
     settle();

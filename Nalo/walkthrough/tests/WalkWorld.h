@@ -30,7 +30,7 @@ struct SpokenInput {
     std::vector<float> samples;
     double sampleRate = 0;
     bool silent = false;
-    qint64 buffers = 0;                       // delivered since the program started
+    qint64 buffers = 0;                        // delivered since the program started
     std::optional<Instant> firstBufferOfTake;  // the arrival of the latest take's first buffer
 };
 
