@@ -9,6 +9,16 @@
 
 #include <memory>
 
+// The first item named `name` in the tree under `root`, visible or not.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
 // An engine that sees the Nalo module, and QML made from source with it.
 class QmlFixture {
 public:

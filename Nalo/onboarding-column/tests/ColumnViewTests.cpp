@@ -1,4 +1,5 @@
 #include "ColumnFixture.h"
+#include "QmlFixture.h"
 
 #include "ColumnFit.h"
 #include "LayoutProbe.h"
@@ -19,15 +20,6 @@
 Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 void eachItem(QQuickItem* root, const std::function<void(QQuickItem*)>& visit)
 {

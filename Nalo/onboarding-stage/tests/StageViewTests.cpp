@@ -1,4 +1,5 @@
 #include "../../onboarding/tests/OnboardingFixture.h"
+#include "QmlFixture.h"
 
 #include "OnboardingStageModel.h"
 
@@ -14,18 +15,7 @@
 
 Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
-}
+namespace {}
 
 // The onboarding window with the stage, on virtual time: each frame's moment is set by
 // hand as the display tick would.

@@ -1,4 +1,5 @@
 #include "OnboardingArt.h"
+#include "QmlFixture.h"
 #include "TileRowLayout.h"
 
 #include <QCoreApplication>
@@ -13,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 // The onboarding's drawn pieces in a window of their own.
 class DrawnViews : public ::testing::Test {
