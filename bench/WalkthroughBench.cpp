@@ -1,7 +1,8 @@
 // The learner's first day, timed on real time: start to the first frame of the Speak
 // home against a bare Qt Quick window (each start a process of its own, resident memory
 // read at that frame), Space press to the first captured buffer, release to the first
-// byte of the upload at a loopback relay, and opening a lesson to its first frame.
+// byte of the upload at a loopback relay (its head, read before the body; the whole
+// upload's arrival is kept as a counter beside it), and opening a lesson to its first frame.
 // Run under one display server (xvfb-run) so that both starts draw the same way.
 #include "AppModel.h"
 #include "AppServices.h"
@@ -144,7 +145,8 @@ struct DayRig {
     QTemporaryDir home;
     LoopbackRelay relay;
     std::mutex mutex;
-    std::optional<Clock::time_point> uploadArrived;
+    std::optional<Clock::time_point> uploadStarted;  // the upload's head read at the relay
+    std::optional<Clock::time_point> uploadArrived;  // the whole upload read
     std::unique_ptr<AudioSession> audio;
     std::unique_ptr<FileUserDefaults> defaults;
     std::unique_ptr<AppModel> model;
@@ -166,6 +168,11 @@ struct DayRig {
     DayRig()
     {
         ensureGuiApp();
+        relay.headSeen([this](const std::string& path) {
+            if (!path.ends_with("/v1/speech/transcribe")) return;
+            std::lock_guard lock(mutex);
+            if (!uploadStarted) uploadStarted = Clock::now();
+        });
         relay.script([this](const LoopbackRelay::Request& request) -> std::optional<LoopbackRelay::Reply> {
             if (request.path.ends_with("/v1/speech/transcribe")) {
                 std::lock_guard lock(mutex);
@@ -252,13 +259,20 @@ struct DayRig {
         return session ? session->property("phaseName").toString() : QString();
     }
 
+    struct Timings {
+        double press = 0;        // to the first captured buffer
+        double firstByte = 0;    // release to the upload's head at the relay
+        double wholeUpload = 0;  // release to the whole upload at the relay
+    };
+
     // One take: the press (to its first buffer), 0.6 s of speech, the release (to the
-    // upload's first byte), then the verdict.
-    std::optional<std::pair<double, double>> take()
+    // upload's first byte and to all of it), then the verdict.
+    std::optional<Timings> take()
     {
         if (!pumpUntil([this] { return phase() == u"idle" || phase() == u"result"; })) return std::nullopt;
         {
             std::lock_guard lock(mutex);
+            uploadStarted.reset();
             uploadArrived.reset();
         }
         capture->firstBuffer.store(0);
@@ -273,16 +287,17 @@ struct DayRig {
         key(QEvent::KeyRelease);
         if (!pumpUntil([this] {
                 std::lock_guard lock(mutex);
-                return uploadArrived.has_value();
+                return uploadStarted.has_value() && uploadArrived.has_value();
             }))
             return std::nullopt;
-        double release = 0;
+        Timings timings{press};
         {
             std::lock_guard lock(mutex);
-            release = std::chrono::duration<double>(*uploadArrived - released).count();
+            timings.firstByte = std::chrono::duration<double>(*uploadStarted - released).count();
+            timings.wholeUpload = std::chrono::duration<double>(*uploadArrived - released).count();
         }
         pumpUntil([this] { return phase() == u"result"; });
-        return std::pair(press, release);
+        return timings;
     }
 };
 
@@ -299,7 +314,7 @@ void SpacePressToFirstBuffer(benchmark::State& state)
             state.SkipWithError("the take did not go through");
             return;
         }
-        state.SetIterationTime(timings->first);
+        state.SetIterationTime(timings->press);
     }
 }
 BENCHMARK(SpacePressToFirstBuffer)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
@@ -311,14 +326,17 @@ void ReleaseToUploadFirstByte(benchmark::State& state)
         state.SkipWithError("the lesson's say-it step could not be reached");
         return;
     }
+    double wholeUpload = 0;
     for (auto _ : state) {
         const auto timings = rig.take();
         if (!timings) {
             state.SkipWithError("the take did not go through");
             return;
         }
-        state.SetIterationTime(timings->second);
+        state.SetIterationTime(timings->firstByte);
+        wholeUpload += timings->wholeUpload;
     }
+    state.counters["whole_upload_ms"] = benchmark::Counter(wholeUpload * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ReleaseToUploadFirstByte)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 

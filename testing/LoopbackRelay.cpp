@@ -61,6 +61,15 @@ LoopbackRelay::LoopbackRelay()
             break;
         }
     };
+    m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        HeadSeen seen;
+        {
+            std::lock_guard lock(m_mutex);
+            seen = m_headSeen;
+        }
+        if (seen) seen(request.path);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_server.Get(".*", answer);
     m_server.Post(".*", answer);
     m_port = m_server.bind_to_any_port("127.0.0.1");
@@ -96,6 +105,12 @@ void LoopbackRelay::script(Script script)
 {
     std::lock_guard lock(m_mutex);
     m_script = std::move(script);
+}
+
+void LoopbackRelay::headSeen(HeadSeen seen)
+{
+    std::lock_guard lock(m_mutex);
+    m_headSeen = std::move(seen);
 }
 
 std::vector<LoopbackRelay::Request> LoopbackRelay::requests() const

@@ -12,8 +12,9 @@
 #include <vector>
 
 // A relay on 127.0.0.1 that answers every request with the scripted reply and keeps
-// what it was sent. Requests to "/stall/..." get no answer until the relay ends; those
-// to "/trickle/..." get a body of one byte at a time, for ever.
+// what it was sent, and tells when a request's head arrives, before its body. Requests
+// to "/stall/..." get no answer until the relay ends; those to "/trickle/..." get a body
+// of one byte at a time, for ever.
 class LoopbackRelay {
 public:
     enum class Body {
@@ -37,6 +38,10 @@ public:
     // Picks the reply to a request in place of the one scripted reply, when it gives one.
     // Runs on the relay's threads.
     using Script = std::function<std::optional<Reply>(const Request&)>;
+    // Told the path of each request as soon as its head has been read, before its body
+    // is: the first bytes of an upload, where the script sees it only once it is whole.
+    // Runs on the relay's threads.
+    using HeadSeen = std::function<void(const std::string& path)>;
 
     LoopbackRelay();
     explicit LoopbackRelay(Reply reply) : LoopbackRelay() { this->reply(std::move(reply)); }
@@ -47,6 +52,7 @@ public:
     QUrl base(const char* path = "/amvi/api") const;
     void reply(Reply reply);
     void script(Script script);
+    void headSeen(HeadSeen seen);
     std::vector<Request> requests() const;
 
 private:
@@ -58,6 +64,7 @@ private:
     bool m_release = false;
     Reply m_reply;
     Script m_script;
+    HeadSeen m_headSeen;
     std::vector<Request> m_requests;
 };
 
