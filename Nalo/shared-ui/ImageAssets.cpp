@@ -3,6 +3,10 @@
 #include "AvatarTile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+#include <cmath>
 
 namespace {
 
@@ -10,6 +14,13 @@ QStringList& folderList()
 {
     static QStringList folders{QStringLiteral(":/qt/qml/Nalo/images")};
     return folders;
+}
+
+// Pixel widths read from the pictures' headers, by address.
+QHash<QUrl, int>& widthCache()
+{
+    static QHash<QUrl, int> widths;
+    return widths;
 }
 
 }
@@ -37,6 +48,27 @@ QStringList ImageAssets::folders()
 void ImageAssets::setFolders(const QStringList& folders)
 {
     folderList() = folders;
+    widthCache().clear();
+}
+
+int ImageAssets::decodeWidth(const QString& name, double shownWidth) const
+{
+    if (!(shownWidth > 0)) return 0;
+    const std::optional<QUrl> url = find(name);
+    if (!url) return 0;
+    auto cached = widthCache().find(*url);
+    if (cached == widthCache().end()) {
+        const QString path = url->isLocalFile() ? url->toLocalFile() : u':' + url->path();
+        cached = widthCache().insert(*url, QImageReader(path).size().width());
+    }
+    const int full = *cached;
+    if (full <= 0) return 0;
+    if (shownWidth >= full) return full;
+    const int needed = int(std::ceil(shownWidth));
+    int width = full;
+    while (width / 2 >= needed)
+        width /= 2;
+    return width;
 }
 
 QString ImageAssets::portraitName(const QString& speaker) const

@@ -28,6 +28,11 @@ public:
 
     // For views: the picture's address, empty when there is none.
     Q_INVOKABLE QUrl source(const QString& name) const { return find(name).value_or(QUrl()); }
+    // The width to decode the picture at when it is shown `shownWidth` device pixels
+    // wide: its own width halved as long as the half still covers what is shown (so a
+    // small frame holds a small copy, and a resize seldom asks for another); 0 (its
+    // own size) when the picture or the shown width is unknown.
+    Q_INVOKABLE int decodeWidth(const QString& name, double shownWidth) const;
     // The portrait asset of a speaker, empty when there is none.
     Q_INVOKABLE QString portraitName(const QString& speaker) const;
 };

@@ -33,6 +33,9 @@ Item {
         width: frame.width
         height: frame.height
         source: root.photograph !== "" ? ImageAssets.source(root.photograph) : ""
+        // Decoded near the size it is shown at, never at the photograph's full size.
+        sourceSize.width: root.photograph !== ""
+                          ? ImageAssets.decodeWidth(root.photograph, frame.width * Screen.devicePixelRatio) : 0
         fillMode: Image.Stretch
         asynchronous: true
         visible: root.showsPhotograph

@@ -4,6 +4,7 @@
 #include "PlaceArt.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,26 @@ TEST_F(ImageAssetsTest, BackdropShowsAPhotographOnlyWhenThePictureIsThere)
     EXPECT_EQ(PlaceArt().blurRadius(QStringLiteral("taxi")), 20);
     EXPECT_EQ(PlaceArt().blurRadius(QStringLiteral("cafe")), 44);
     EXPECT_EQ(PlaceArt().wideFocus(QStringLiteral("hello")), QPointF(0.26, 0.89));
+}
+
+TEST_F(ImageAssetsTest, DecodesAPictureAtTheHalvingThatStillCoversItsShownWidth)
+{
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(m_dir.path() + u"/place-cafe-cover.png"));
+    add(QStringLiteral("place-taxi-cover.jpg"));  // empty: no size to read
+    const struct {
+        const char* name;
+        double shown;
+        int decoded;
+    } cases[] = {
+        {"place-cafe-cover", 330, 600}, {"place-cafe-cover", 600, 600},   {"place-cafe-cover", 600.5, 1200},
+        {"place-cafe-cover", 100, 150}, {"place-cafe-cover", 3000, 1200}, {"place-cafe-cover", 0, 0},
+        {"place-cafe-cover", -5, 0},    {"place-taxi-cover", 300, 0},     {"place-moon-cover", 300, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImageAssets().decodeWidth(QString::fromLatin1(c.name), c.shown), c.decoded)
+            << c.name << " " << c.shown;
 }
 
 TEST(AvatarTile, PortraitLookupAsksOncePerName)

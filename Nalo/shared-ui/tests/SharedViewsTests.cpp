@@ -182,22 +182,34 @@ TEST_F(SharedViewsTest, PlaceFillCoversTheFrameAroundItsFocus)
 {
     PictureFolder pictures;
     pictures.add(QStringLiteral("place-hello-cover"), QSize(120, 90));
+    pictures.add(QStringLiteral("place-cafe-cover"), QSize(1200, 900));
     QQuickItem* root = show(R"(
         Row {
             PlaceFill { objectName: "photo"; photograph: "place-hello-cover"; aspect: 4 / 3; focusPoint: Qt.point(0, 0); width: 300; height: 100 }
             PlaceFill { objectName: "missing"; photograph: "place-hotel-cover"; aspect: 4 / 3; width: 300; height: 100 }
+            PlaceFill { objectName: "large"; photograph: "place-cafe-cover"; aspect: 4 / 3; width: 200; height: 150 }
         })");
     ASSERT_TRUE(root);
+    const auto imageOf = [&](const char* name) {
+        QQuickItem* image = nullptr;
+        for (QQuickItem* child : find(root, name)->childItems())
+            if (child->inherits("QQuickImage")) image = child;
+        return image;
+    };
     QQuickItem* photo = find(root, "photo");
-    settleUntil([&] { return photo->property("showsPhotograph").toBool(); });
+    QQuickItem* large = find(root, "large");
+    settleUntil(
+        [&] { return photo->property("showsPhotograph").toBool() && large->property("showsPhotograph").toBool(); });
     EXPECT_TRUE(photo->property("showsPhotograph").toBool());
-    QQuickItem* image = nullptr;
-    for (QQuickItem* child : photo->childItems())
-        if (child->inherits("QQuickImage")) image = child;
+    QQuickItem* image = imageOf("photo");
     ASSERT_TRUE(image);
     EXPECT_EQ(QRectF(image->position(), image->size()), QRectF(0, 0, 300, 225));
+    EXPECT_EQ(image->implicitWidth(), 120);  // a small picture is never scaled up
     EXPECT_TRUE(photo->clip());
     EXPECT_FALSE(find(root, "missing")->property("showsPhotograph").toBool());
+    // A large picture is decoded near the size it is shown at, not at its own.
+    ASSERT_TRUE(large->property("showsPhotograph").toBool());
+    EXPECT_EQ(QSizeF(imageOf("large")->implicitWidth(), imageOf("large")->implicitHeight()), QSizeF(300, 225));
 }
 
 TEST_F(SharedViewsTest, TilesAndMarks)
