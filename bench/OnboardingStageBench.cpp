@@ -58,21 +58,8 @@ static void OnboardingStageBusyFrame(benchmark::State& state)
     s.cupRest = CupRest{{618, 544}, 0.9};
     s.wall = 262;
 
-    static const QString names[] = {
-        QStringLiteral("appear"),  QStringLiteral("name"),       QStringLiteral("promise"),
-        QStringLiteral("hearHer"), QStringLiteral("mic"),        QStringLiteral("micDone"),
-        QStringLiteral("cardTop"), QStringLiteral("talk"),       QStringLiteral("yourOrder"),
-        QStringLiteral("sheAsks"), QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
-        QStringLiteral("hear"),    QStringLiteral("close"),      QStringLiteral("pressedOnce"),
-        QStringLiteral("press"),   QStringLiteral("release"),    QStringLiteral("y"),
-        QStringLiteral("yEnd"),    QStringLiteral("tiles1"),     QStringLiteral("tiles2"),
-        QStringLiteral("l1"),      QStringLiteral("l1End"),      QStringLiteral("l1SpeedS"),
-        QStringLiteral("l2"),      QStringLiteral("l2End"),      QStringLiteral("l3"),
-        QStringLiteral("l3End")};
-    static_assert(std::size(names) == size_t(StageMark::count));
     for (auto _ : state) {
-        for (size_t i = 0; i < std::size(names); ++i)
-            s.ages[i] = marks.age(names[i], now);
+        s.readAges(marks, now);
         StageFrame frame = StageGeometry::frame(s);
         benchmark::DoNotOptimize(frame);
     }

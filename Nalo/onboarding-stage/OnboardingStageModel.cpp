@@ -12,22 +12,6 @@ using Beat = OnboardingFlow::Beat;
 
 namespace {
 
-const std::array<QString, size_t(StageMark::count)>& markNames()
-{
-    static const std::array<QString, size_t(StageMark::count)> names{
-        QStringLiteral("appear"),  QStringLiteral("name"),       QStringLiteral("promise"),
-        QStringLiteral("hearHer"), QStringLiteral("mic"),        QStringLiteral("micDone"),
-        QStringLiteral("cardTop"), QStringLiteral("talk"),       QStringLiteral("yourOrder"),
-        QStringLiteral("sheAsks"), QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
-        QStringLiteral("hear"),    QStringLiteral("close"),      QStringLiteral("pressedOnce"),
-        QStringLiteral("press"),   QStringLiteral("release"),    QStringLiteral("y"),
-        QStringLiteral("yEnd"),    QStringLiteral("tiles1"),     QStringLiteral("tiles2"),
-        QStringLiteral("l1"),      QStringLiteral("l1End"),      QStringLiteral("l1SpeedS"),
-        QStringLiteral("l2"),      QStringLiteral("l2End"),      QStringLiteral("l3"),
-        QStringLiteral("l3End")};
-    return names;
-}
-
 // The tile rows of the stage: 72-point tiles across the 1000-point canvas, shrunk to 70 %
 // under "You said"; the narrow design's 48-point tiles across 393 points.
 OnboardingTileRow::Style rowStyle(bool mac)
@@ -206,9 +190,7 @@ void OnboardingStageModel::refresh()
     if (m_flow) {
         const OnboardingFlow& flow = *m_flow;
         const Instant at = flow.instantAt(m_now);
-        const auto& names = markNames();
-        for (size_t i = 0; i < names.size(); ++i)
-            s.ages[i] = flow.marks().age(names[i], at);
+        s.readAges(flow.marks(), at);
         s.beat = flow.beat();
         s.finished = flow.finished();
         s.saidInHead = flow.saidInHead();

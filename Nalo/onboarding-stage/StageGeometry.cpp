@@ -9,6 +9,34 @@
 using namespace StageCurves;
 using M = StageMark;
 
+namespace {
+
+// The flow's names of the marks, in the order of StageMark.
+const std::array<QString, size_t(StageMark::count)>& markNames()
+{
+    static const std::array<QString, size_t(StageMark::count)> names{
+        QStringLiteral("appear"),  QStringLiteral("name"),       QStringLiteral("promise"),
+        QStringLiteral("hearHer"), QStringLiteral("mic"),        QStringLiteral("micDone"),
+        QStringLiteral("cardTop"), QStringLiteral("talk"),       QStringLiteral("yourOrder"),
+        QStringLiteral("sheAsks"), QStringLiteral("yourAnswer"), QStringLiteral("coffee"),
+        QStringLiteral("hear"),    QStringLiteral("close"),      QStringLiteral("pressedOnce"),
+        QStringLiteral("press"),   QStringLiteral("release"),    QStringLiteral("y"),
+        QStringLiteral("yEnd"),    QStringLiteral("tiles1"),     QStringLiteral("tiles2"),
+        QStringLiteral("l1"),      QStringLiteral("l1End"),      QStringLiteral("l1SpeedS"),
+        QStringLiteral("l2"),      QStringLiteral("l2End"),      QStringLiteral("l3"),
+        QStringLiteral("l3End")};
+    return names;
+}
+
+}
+
+void StageSnapshot::readAges(const OnboardingMarks& marks, Instant at)
+{
+    const auto& names = markNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        ages[i] = marks.age(names[i], at);
+}
+
 std::optional<double> StageSnapshot::height(const QString& key) const
 {
     const auto it = heights.constFind(key);

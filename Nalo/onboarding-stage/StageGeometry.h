@@ -56,6 +56,8 @@ struct StageSnapshot {
 
     std::array<double, size_t(StageMark::count)> ages = filled();
     double age(StageMark mark) const { return ages[size_t(mark)]; }
+    // Reads every mark's age at `at` from the flow's marks.
+    void readAges(const OnboardingMarks& marks, Instant at);
     bool has(StageMark mark) const { return age(mark) > -900; }
 
     Beat beat = Beat::name;
