@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +59,25 @@ LoopbackRelay::LoopbackRelay()
                                               m_released.wait(held, [this] { return m_release; });
                                               return false;
                                           });
+            break;
+        case Body::cutOff:
+            response.set_content_provider(reply.declared, "application/octet-stream",
+                                          [half = reply.declared / 2](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset >= half) return false;
+                                              const std::string bytes(half - offset, ' ');
+                                              return sink.write(bytes.data(), bytes.size());
+                                          });
+            break;
+        case Body::endless:
+            // Bytes that don't compress, so that what is sent is what arrives.
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, chunk = std::string(std::max<size_t>(reply.declared, 1), ' ')](
+                                        size_t, httplib::DataSink& sink) {
+                    if (!sink.write(chunk.data(), chunk.size())) return false;
+                    m_bodyBytesSent += chunk.size();
+                    std::lock_guard held(m_mutex);
+                    return !m_release;
+                });
             break;
         }
     };
@@ -119,6 +139,11 @@ std::vector<LoopbackRelay::Request> LoopbackRelay::requests() const
     return m_requests;
 }
 
+size_t LoopbackRelay::bodyBytesSent() const
+{
+    return m_bodyBytesSent;
+}
+
 quint16 closedPort()
 {
     QTcpServer server;
@@ -126,4 +151,24 @@ quint16 closedPort()
     const quint16 port = server.serverPort();
     server.close();
     return port;
+}
+
+RawLoopback::RawLoopback(QByteArray answer) : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost);
+    QTcpServer* server = m_server.get();
+    QObject::connect(server, &QTcpServer::newConnection, server, [server, answer] {
+        while (QTcpSocket* socket = server->nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+                socket->readAll();
+                socket->write(answer);
+            });
+    });
+}
+
+RawLoopback::~RawLoopback() = default;
+
+QUrl RawLoopback::base() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(m_server->serverPort()));
 }

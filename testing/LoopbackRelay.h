@@ -1,10 +1,15 @@
 #pragma once
+#include <QByteArray>
 #include <QUrl>
 
 #include <httplib.h>
 
+class QTcpServer;
+
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +26,8 @@ public:
         whole,     // with its length declared
         chunked,   // without a declared length
         promised,  // a declared length of `declared` bytes, of which only the first byte comes
+        endless,   // chunks of `declared` bytes, as fast as they are taken, until the client goes
+        cutOff,    // a declared length of `declared` bytes; the connection closes after half of them
     };
     struct Reply {
         int status = 200;
@@ -54,6 +61,8 @@ public:
     void script(Script script);
     void headSeen(HeadSeen seen);
     std::vector<Request> requests() const;
+    // The bytes of the body sent so far, summed over every request.
+    size_t bodyBytesSent() const;
 
 private:
     httplib::Server m_server;
@@ -66,7 +75,23 @@ private:
     Script m_script;
     HeadSeen m_headSeen;
     std::vector<Request> m_requests;
+    std::atomic<size_t> m_bodyBytesSent = 0;
 };
 
 // A port on 127.0.0.1 that was just given up: nothing listens there.
 quint16 closedPort();
+
+// A server on 127.0.0.1 that isn't HTTP: it answers whatever a connection sends with
+// `answer` and keeps the connection open. Main thread.
+class RawLoopback {
+public:
+    explicit RawLoopback(QByteArray answer);
+    ~RawLoopback();
+    RawLoopback(const RawLoopback&) = delete;
+    RawLoopback& operator=(const RawLoopback&) = delete;
+
+    QUrl base() const;
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+};

@@ -1,25 +1,15 @@
 #include "RelayRequest.h"
 
-#include "Tasks.h"
+#include "HttpExchange.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
-
-// Lets the reply go on the next turn of the event loop, unless its session took it
-// along already.
-struct ReplyHolder {
-    QPointer<QNetworkReply> reply;
-    ~ReplyHolder()
-    {
-        if (reply) reply->deleteLater();
-    }
-};
 
 // The total time a request may take, from a time-out in seconds that may be anything.
 Duration deadlineLength(double seconds)
@@ -34,50 +24,6 @@ int timeoutMilliseconds(double seconds)
     if (!std::isfinite(seconds) || seconds <= 0) return 1;
     return int(std::clamp(std::ceil(seconds * 1000), 1.0, double(std::numeric_limits<int>::max())));
 }
-
-// Holds one request to its limits while it runs: the time-out counted from the start
-// and the size of the body. Passing either aborts the request. Made right after the
-// request is sent; ends with the wait for it.
-class RequestLimits {
-public:
-    RequestLimits(QNetworkReply* reply, Scheduler& clock, double timeout, qint64 maxBytes) : m_clock(&clock)
-    {
-        if (!reply) return;
-        // Qt stops reading from the connection once this much waits unread, so even a
-        // body without a declared length is never held in full.
-        reply->setReadBufferSize(maxBytes + 1);
-        const QPointer<QNetworkReply> guarded(reply);
-        const std::shared_ptr<bool> broken = m_broken;
-        const auto stop = [guarded, broken] {
-            *broken = true;
-            if (guarded) guarded->abort();
-        };
-        m_timer = clock.schedule(clock.now() + deadlineLength(timeout), stop);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [guarded, stop, maxBytes] {
-            if (!guarded) return;
-            bool ok = false;
-            const qint64 declared = guarded->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-            if (ok && declared > maxBytes) stop();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [guarded, stop, maxBytes] {
-            if (guarded && guarded->bytesAvailable() > maxBytes) stop();
-        });
-    }
-    ~RequestLimits()
-    {
-        if (m_timer) m_clock->cancel(m_timer);
-    }
-    RequestLimits(const RequestLimits&) = delete;
-    RequestLimits& operator=(const RequestLimits&) = delete;
-
-    // The request was aborted for passing a limit.
-    bool broken() const { return *m_broken; }
-
-private:
-    Scheduler* m_clock;
-    Scheduler::TimerId m_timer = 0;
-    std::shared_ptr<bool> m_broken = std::make_shared<bool>(false);
-};
 
 // Errors of the transport itself, as opposed to the ones Qt derives from the HTTP status.
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -108,18 +54,19 @@ QNetworkRequest request(const QUrl& url, double timeout)
 Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QNetworkRequest request,
                    std::optional<QByteArray> body, double timeout, qint64 maxBytes)
 {
-    const Answer cut{std::nullopt, QNetworkReply::OperationCanceledError, {}, {}};
-    if (!session) co_return cut;
-    const ReplyHolder holder{body ? session->post(request, *body) : session->get(request)};
-    {
-        const RequestLimits limits(holder.reply.data(), clock, timeout, maxBytes);
-        co_await Tasks::reply(holder.reply.data());
-        if (!holder.reply || limits.broken()) co_return cut;
-    }
-    QNetworkReply& reply = *holder.reply;
-    const std::optional<int> status = httpStatus(reply);
-    if (!status) co_return Answer{std::nullopt, reply.error(), {}, {}};
-    co_return Answer{status, QNetworkReply::NoError, reply.readAll(), reply.rawHeader("Retry-After")};
+    if (!session) co_return Answer{std::nullopt, QNetworkReply::OperationCanceledError, {}, {}};
+    HttpExchange::Request exchange;
+    exchange.method = body ? "POST" : "GET";
+    exchange.url = request.url();
+    for (const QByteArray& name : request.rawHeaderList())
+        exchange.headers.append({name, request.rawHeader(name)});
+    exchange.body = std::move(body);
+    exchange.ssl = request.sslConfiguration();
+    exchange.proxy = session->proxy();
+    const HttpExchange::Limits limits{deadlineLength(timeout), std::nullopt, std::max<qint64>(maxBytes, 0)};
+    const HttpExchange::Response response = co_await HttpExchange::send(clock, std::move(exchange), limits);
+    if (!response.status) co_return Answer{std::nullopt, response.error, {}, {}};
+    co_return Answer{response.status, QNetworkReply::NoError, response.body, response.header("Retry-After")};
 }
 
 std::optional<int> httpStatus(const QNetworkReply& reply)
@@ -132,15 +79,31 @@ std::optional<int> httpStatus(const QNetworkReply& reply)
 
 bool isOfflineError(QNetworkReply::NetworkError error)
 {
+    return isOfflineError(error, error == QNetworkReply::RemoteHostClosedError ? networkIsUp() : true);
+}
+
+bool isOfflineError(QNetworkReply::NetworkError error, bool networkUp)
+{
     switch (error) {
-    case QNetworkReply::NetworkSessionFailedError:     // no connection
+    case QNetworkReply::NetworkSessionFailedError:     // no connection, the network unreachable
     case QNetworkReply::TemporaryNetworkFailureError:  // no connection (roaming)
-    case QNetworkReply::RemoteHostClosedError:         // connection lost
     case QNetworkReply::HostNotFoundError:             // host not found, name lookup failed
         return true;
+    case QNetworkReply::RemoteHostClosedError:  // the connection lost: ours only when the network went
+        return !networkUp;
     default:
         return false;
     }
+}
+
+bool networkIsUp()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    return std::any_of(interfaces.begin(), interfaces.end(), [](const QNetworkInterface& interface) {
+        const auto flags = interface.flags();
+        return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
+               !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty();
+    });
 }
 
 std::optional<qint64> headerNumber(const QByteArray& header)

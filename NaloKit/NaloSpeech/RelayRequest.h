@@ -25,7 +25,8 @@ inline constexpr qint64 maxRetryAfter = 24 * 60 * 60;
 // The base URL with `path` appended after its own path, joined as text.
 QUrl endpoint(const QUrl& base, QStringView path);
 
-// A request with Qt's transfer (idle) time-out set from seconds that may be anything.
+// A request to `url`; the time-out in seconds (which may be anything) is kept as its
+// transfer time-out for whoever sends it through Qt.
 QNetworkRequest request(const QUrl& url, double timeout);
 
 // How a request ended.
@@ -36,12 +37,13 @@ struct Answer {
     QByteArray retryAfter;  // the "Retry-After" header, empty when absent
 };
 
-// Sends `request` through `session` (a POST when `body` is given, a GET otherwise) and
-// waits for its answer. The request is aborted once `timeout` seconds have passed on
-// `clock` since it was sent (Qt's own time-out only notices silence, and a relay
-// trickling a byte at a time would never end), and once its body is known to pass
-// `maxBytes` (a declared length, or the bytes received); either gives no status and
-// OperationCanceledError, as does cancelling the waiting task or a missing session.
+// Sends `request` (its address, headers and TLS settings) with the proxy of `session`, a
+// POST when `body` is given and a GET otherwise, and waits for its answer, read as it
+// arrives (HttpExchange). The request ends once `timeout` seconds have passed on `clock`
+// since it was sent (a relay trickling a byte at a time never falls silent), and at the
+// first byte of a body over `maxBytes` (or a declared length over it); either gives no
+// status, as does a missing session, cancelling the waiting task, or an answer that
+// isn't HTTP (ProtocolFailure, at its first byte that can't begin a status line).
 Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QNetworkRequest request,
                    std::optional<QByteArray> body, double timeout, qint64 maxBytes);
 
@@ -49,9 +51,15 @@ Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QN
 // failed after it. A 4xx or 5xx sets the reply's error too: the status decides.
 std::optional<int> httpStatus(const QNetworkReply& reply);
 
-// The transport errors that mean there is no usable network: no connection, the
-// connection lost, the host not found.
+// The transport errors that mean there is no usable network: no connection, the host
+// not found, and a connection lost while the machine has no network left. While it
+// has one, a lost connection is the relay's failure, not the learner's network.
 bool isOfflineError(QNetworkReply::NetworkError error);
+bool isOfflineError(QNetworkReply::NetworkError error, bool networkUp);
+
+// Whether the machine has a network at all: an interface besides loopback that is up,
+// running and has an address.
+bool networkIsUp();
 
 // A "Retry-After" header as a decimal integer with an optional sign and nothing else;
 // absent when it doesn't read so or doesn't fit in 64 bits.

@@ -1,6 +1,7 @@
 #include "DeviceReader.h"
 #include "LoopbackRelay.h"
 #include "RelayBaseURL.h"
+#include "RelayRequest.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
 #include "TestApplication.h"
@@ -147,8 +148,13 @@ TEST_F(ServerRecognizerTest, AnOversizedTokenIsNotPassedOn)
 
 TEST_F(ServerRecognizerTest, AStalledRelayTimesOutAsUnavailable)
 {
-    EXPECT_EQ(transcribe(relay.base("/stall"), 0.2), Heard::unavailable());
-    EXPECT_FALSE(run(clock, recognizer(relay.base("/stall"), 0.2).isAvailable()));
+    const Task<Heard> task = startTask(clock, recognizer(relay.base("/stall"), 0.2).transcribe(speechTake()));
+    const Task<bool> health = startTask(clock, recognizer(relay.base("/stall"), 0.2).isAvailable());
+    ASSERT_TRUE(clock.pumpUntil([&] { return relay.requests().size() == 2; }));
+    clock.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished() && health.isFinished(); }));
+    EXPECT_EQ(task.result(), Heard::unavailable());
+    EXPECT_EQ(health.result(), false);
 }
 
 // A relay that keeps sending, a byte at a time, is cut off when the time-out has passed
@@ -188,6 +194,8 @@ TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
         {"one byte more, declared", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::whole, 0}, false},
         {"one byte more, chunked", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::chunked, 0}, false},
         {"a huge length declared, never sent", {200, "", {}, LoopbackRelay::Body::promised, 200u << 20}, false},
+        {"small chunks without end", {200, "", {}, LoopbackRelay::Body::endless, 1024}, false},
+        {"large chunks without end", {200, "", {}, LoopbackRelay::Body::endless, 64 * 1024}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,13 +216,17 @@ TEST_F(ServerRecognizerTest, CancellingTheTaskGivesUnavailable)
     EXPECT_EQ(task.result(), Heard::unavailable());
 }
 
-TEST_F(ServerRecognizerTest, ARefusedConnectionIsUnavailableAndAnAbruptCloseIsOffline)
+// A relay that refuses, drops or breaks off the connection, or answers with something
+// that isn't HTTP, has failed: the learner's network is fine while the machine has one.
+// And the answer that isn't HTTP ends the request at once, long before its time-out.
+TEST_F(ServerRecognizerTest, AFailingRelayIsUnavailableNotOffline)
 {
+    const Heard lost = RelayRequest::networkIsUp() ? Heard::unavailable() : Heard::offline();
     const QUrl refused(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()));
-    EXPECT_EQ(transcribe(refused), Heard::unavailable());
+    EXPECT_EQ(transcribe(refused, 600), Heard::unavailable());
     EXPECT_FALSE(run(clock, recognizer(refused).isAvailable()));
 
-    // The connection is taken and dropped before any reply: the connection was lost.
+    // The connection is taken and dropped before any reply.
     QTcpServer dropper;
     ASSERT_TRUE(dropper.listen(QHostAddress::LocalHost));
     QObject::connect(&dropper, &QTcpServer::newConnection, &dropper, [&] {
@@ -225,8 +237,14 @@ TEST_F(ServerRecognizerTest, ARefusedConnectionIsUnavailableAndAnAbruptCloseIsOf
             });
         }
     });
-    const QUrl dropping(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()));
-    EXPECT_EQ(transcribe(dropping), Heard::offline());
+    EXPECT_EQ(transcribe(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort())), 600), lost);
+
+    relay.reply({200, "", {}, LoopbackRelay::Body::cutOff, 1000});
+    EXPECT_EQ(transcribe(relay.base(), 600), lost);
+
+    const RawLoopback notHttp("SSH");
+    EXPECT_EQ(transcribe(notHttp.base(), 600), Heard::unavailable());
+    EXPECT_FALSE(run(clock, recognizer(notHttp.base(), 600).isAvailable()));
 }
 
 TEST_F(ServerRecognizerTest, HealthIsUpOnlyForStatus200)
@@ -246,21 +264,29 @@ TEST_F(ServerRecognizerTest, HealthIsUpOnlyForStatus200)
 
 TEST(ServerRecognizerErrors, OnlyTheNoConnectionErrorsAreOffline)
 {
-    const std::pair<QNetworkReply::NetworkError, Heard> cases[] = {
-        {QNetworkReply::HostNotFoundError, Heard::offline()},
-        {QNetworkReply::RemoteHostClosedError, Heard::offline()},
-        {QNetworkReply::NetworkSessionFailedError, Heard::offline()},
-        {QNetworkReply::TemporaryNetworkFailureError, Heard::offline()},
-        {QNetworkReply::ConnectionRefusedError, Heard::unavailable()},
-        {QNetworkReply::TimeoutError, Heard::unavailable()},
-        {QNetworkReply::OperationCanceledError, Heard::unavailable()},
-        {QNetworkReply::SslHandshakeFailedError, Heard::unavailable()},
-        {QNetworkReply::UnknownNetworkError, Heard::unavailable()},
-        {QNetworkReply::ProxyConnectionRefusedError, Heard::unavailable()},
+    const struct {
+        QNetworkReply::NetworkError error;
+        bool offlineWithNetwork;
+        bool offlineWithout;
+    } cases[] = {
+        {QNetworkReply::HostNotFoundError, true, true},
+        {QNetworkReply::NetworkSessionFailedError, true, true},
+        {QNetworkReply::TemporaryNetworkFailureError, true, true},
+        {QNetworkReply::RemoteHostClosedError, false, true},
+        {QNetworkReply::ConnectionRefusedError, false, false},
+        {QNetworkReply::TimeoutError, false, false},
+        {QNetworkReply::OperationCanceledError, false, false},
+        {QNetworkReply::ProtocolFailure, false, false},
+        {QNetworkReply::SslHandshakeFailedError, false, false},
+        {QNetworkReply::UnknownNetworkError, false, false},
+        {QNetworkReply::ProxyConnectionRefusedError, false, false},
     };
-    for (const auto& [error, heard] : cases) {
-        SCOPED_TRACE(int(error));
-        EXPECT_EQ(ServerRecognizer::outcome(error), heard);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.error));
+        EXPECT_EQ(RelayRequest::isOfflineError(c.error, true), c.offlineWithNetwork);
+        EXPECT_EQ(RelayRequest::isOfflineError(c.error, false), c.offlineWithout);
+        const bool offline = RelayRequest::networkIsUp() ? c.offlineWithNetwork : c.offlineWithout;
+        EXPECT_EQ(ServerRecognizer::outcome(c.error), offline ? Heard::offline() : Heard::unavailable());
     }
 }
 
