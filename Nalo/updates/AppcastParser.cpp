@@ -14,12 +14,31 @@ bool sodiumReady()
     return ready;
 }
 
+// Whether `text` is plain base64 of exactly `size` bytes: the original alphabet, then
+// the padding, of the one length that takes. Some libsodium builds (Debian 12's) read
+// every byte from 0x80 up as "/", so a text with "é" in it would decode.
+template <std::size_t size>
+bool isPlainBase64(QStringView text)
+{
+    constexpr qsizetype length = qsizetype((size + 2) / 3 * 4);
+    constexpr qsizetype padding = qsizetype((3 - size % 3) % 3);
+    if (text.size() != length) return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool ok = i >= length - padding ? c == u'='
+                                              : (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                                                    (c >= u'0' && c <= u'9') || c == u'+' || c == u'/';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 // Strict base64 (original alphabet, padding required, nothing ignored) of exactly
 // `size` bytes.
 template <std::size_t size>
 std::optional<std::array<unsigned char, size>> decodeBase64(QStringView text)
 {
-    if (!sodiumReady()) return std::nullopt;
+    if (!isPlainBase64<size>(text) || !sodiumReady()) return std::nullopt;
     const QByteArray ascii = text.toUtf8();
     std::array<unsigned char, size + 3> buffer{};  // room to see that a longer text is too long
     std::size_t decoded = 0;

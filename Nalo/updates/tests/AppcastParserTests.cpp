@@ -168,7 +168,9 @@ TEST_F(PackageSignature, RefusesSignaturesThatAreNotExactly64Bytes)
     for (const QString& text :
          QStringList{QString::fromLatin1(raw.left(63).toBase64()), QString::fromLatin1(longer.toBase64()),
                      item.edSignature.left(20) + u' ' + item.edSignature.mid(20), item.edSignature + u'\n',
-                     QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding)), QString()}) {
+                     QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding)), QString(),
+                     // Two bytes in UTF-8 that some libsodium builds read as "//".
+                     item.edSignature.left(10) + u'é' + item.edSignature.mid(12)}) {
         AppcastItem changed = item;
         changed.edSignature = text;
         EXPECT_FALSE(AppcastParser::verify(package, changed, signer.publicKey())) << text.toStdString();
@@ -182,7 +184,10 @@ TEST(UpdatePublicKey, ReadsExactly32BytesOfBase64)
     EXPECT_EQ(UpdatePublicKey::fromBase64(signer.publicKeyBase64())->bytes, signer.publicBytes);
     for (const QString& text :
          QStringList{QString(), signer.publicKeyBase64().left(43), QStringLiteral(" ") + signer.publicKeyBase64(),
-                     QString::fromLatin1(QByteArray(33, 'k').toBase64())})
+                     QString::fromLatin1(QByteArray(33, 'k').toBase64()),
+                     // Characters outside the alphabet that some libsodium builds read as "/".
+                     signer.publicKeyBase64().left(40) + u'Ø' + signer.publicKeyBase64().mid(42),
+                     signer.publicKeyBase64().left(43) + u'Ø'})
         EXPECT_FALSE(UpdatePublicKey::fromBase64(text)) << text.toStdString();
 }
 
