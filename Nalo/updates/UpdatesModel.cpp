@@ -23,7 +23,7 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const U
     checker.feedURL = checker.site.appcast();
     checker.currentBuild = *currentBuild;
     checker.systemVersion = SystemVersion::current();
-    checker.transport = std::make_shared<NetworkUpdateTransport>(checker.site);
+    checker.transport = std::make_shared<NetworkUpdateTransport>(checker.site, Scheduler::monotonic());
     checker.stagingDirectory = StagingFolder::defaultPath();
     // An undecodable key leaves the checks running; every package then fails to verify.
     checker.publicKey = UpdatePublicKey::fromBase64(build.publicKey);

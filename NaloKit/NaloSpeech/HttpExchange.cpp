@@ -132,10 +132,11 @@ public:
             fail(QNetworkReply::ProtocolUnknownError);
             return;
         }
-        m_total = m_clock.schedule(m_clock.now() + m_limits.total, [this] {
-            m_total = 0;
-            cut(HttpExchange::Cut::deadline, QNetworkReply::TimeoutError);
-        });
+        if (m_limits.total)
+            m_total = m_clock.schedule(m_clock.now() + *m_limits.total, [this] {
+                m_total = 0;
+                cut(HttpExchange::Cut::deadline, QNetworkReply::TimeoutError);
+            });
         armIdle();
         QSslSocket* ssl = secure ? new QSslSocket : nullptr;
         m_socket.reset(ssl ? ssl : new QTcpSocket);
@@ -337,6 +338,7 @@ private:
             return;
         }
         if (m_request.method == "HEAD" || m_status == 204 || m_status == 304) return complete();
+        if (m_limits.bodyOnlyOnSuccess && (m_status < 200 || m_status > 299)) return complete();
         const QByteArray encoding = response.header("Transfer-Encoding").toLower();
         if (!encoding.isEmpty()) {
             if (encoding != "chunked") return protocolFailure();

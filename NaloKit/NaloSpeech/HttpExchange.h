@@ -31,9 +31,12 @@ struct Request {
 };
 
 struct Limits {
-    Duration total;  // from the start to the last byte
-    std::optional<Duration> idle;  // the longest silence; none: only the total counts
-    qint64 maxBodyBytes = 0;       // an exact fit passes
+    std::optional<Duration> total;  // from the start to the last byte; none: no end
+    std::optional<Duration> idle;   // the longest silence; none: only the total counts
+    qint64 maxBodyBytes = 0;        // an exact fit passes
+    // Ends at the head of an answer outside 200-299, its body neither read nor counted:
+    // for callers that need only the status and headers of such an answer.
+    bool bodyOnlyOnSuccess = false;
 };
 
 // Why an exchange ended without a whole answer.

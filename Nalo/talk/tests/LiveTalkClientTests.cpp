@@ -240,7 +240,9 @@ TEST_F(LiveTalkClientTest, TransportFailures)
     // Refused.
     EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(closedPort()))),
               failed(TalkFailure::unavailable()));
-    // Closed without an answer: the connection was lost.
+    // Closed without an answer, or halfway through one: the relay failed, not the
+    // learner's network (unless the machine has none).
+    const TurnResult lost = failed(RelayRequest::networkIsUp() ? TalkFailure::unavailable() : TalkFailure::offline());
     QTcpServer dropper;
     ASSERT_TRUE(dropper.listen(QHostAddress::LocalHost));
     QObject::connect(&dropper, &QTcpServer::newConnection, &dropper, [&] {
@@ -250,8 +252,27 @@ TEST_F(LiveTalkClientTest, TransportFailures)
                 socket->deleteLater();
             });
     });
-    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()))),
-              failed(TalkFailure::offline()));
+    EXPECT_EQ(turn(QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(dropper.serverPort()))), lost);
+    relay.reply({200, "", {}, LoopbackRelay::Body::cutOff, 1000});
+    EXPECT_EQ(turn(relay.base(), 600), lost);
+    // Not HTTP: over at once, with a time-out far away.
+    const RawLoopback notHttp("SSH");
+    EXPECT_EQ(turn(notHttp.base(), 600), failed(TalkFailure::unavailable()));
+}
+
+// A reply that never ends is cut at its ceiling, the turn's and the voice's alike;
+// the time-out is far away, so only the ceiling can end them.
+TEST_F(LiveTalkClientTest, RepliesWithoutEndStopAtTheCeiling)
+{
+    LiveTalkClient c = client(relay.base(), 600);
+    for (const size_t chunk : {size_t(1024), size_t(64 * 1024)}) {
+        SCOPED_TRACE(chunk);
+        relay.reply({200, "", {}, LoopbackRelay::Body::endless, chunk});
+        EXPECT_EQ(run(c.turn(cafeTurn())), failed(TalkFailure::unavailable()));
+        EXPECT_EQ(run(c.help(QStringLiteral("cafe"), QStringLiteral("after"))),
+                  HelpResult(std::unexpected(TalkFailure::unavailable())));
+        EXPECT_EQ(run(c.voice(QStringLiteral("cafe"), QStringLiteral("はい"))), std::nullopt);
+    }
 }
 
 TEST_F(LiveTalkClientTest, VoiceGivesTheBytesOfANonEmpty200Only)

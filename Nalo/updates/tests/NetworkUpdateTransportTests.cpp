@@ -23,7 +23,7 @@ protected:
 
     TestScheduler clock;
     TestHttpsServer server;
-    NetworkUpdateTransport transport{UpdateSite(server.origin()), server.trusting()};
+    NetworkUpdateTransport transport{UpdateSite(server.origin()), clock, server.trusting()};
 };
 
 TEST_F(UpdateTransportTest, SendsTheUserAgentOnBothRequests)
@@ -96,10 +96,38 @@ TEST_F(UpdateTransportTest, KeepsTheLengthCap)
     EXPECT_EQ(download(QStringLiteral("/chunked"), 0), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
 }
 
+// A feed has a ceiling, and a total time counted from the start of the check that a
+// server never falling silent can't stretch.
+TEST_F(UpdateTransportTest, TheFeedHasACeilingAndATotalTime)
+{
+    const std::string fits(NetworkUpdateTransport::largestFeed, 'f');
+    server.reply("/fits", {.body = fits, .chunked = true});
+    server.reply("/over", {.body = fits + "f", .chunked = true});
+    server.reply("/endless", {.endless = true});
+    server.reply("/trickle", {.trickle = true});
+    EXPECT_EQ(fetch(QStringLiteral("/fits")), QByteArray::fromStdString(fits));
+    EXPECT_EQ(fetch(QStringLiteral("/over")), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+    EXPECT_EQ(fetch(QStringLiteral("/endless")), std::unexpected(UpdateTransportError::dataLengthExceedsMaximum));
+
+    const Task<Result> task = startTask(clock, transport.fetch(server.url(QStringLiteral("/trickle"))));
+    ASSERT_TRUE(clock.pumpUntil([&] { return server.requests().size() == 4; }));
+    // In steps shorter than the idle time-out, with bytes arriving in between.
+    const auto step = NetworkUpdateTransport::feedTime / 4;
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(step);
+        EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::milliseconds(100)));
+    }
+    clock.advance(step - std::chrono::milliseconds(10));
+    EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::milliseconds(100)));
+    clock.advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(task.result(), std::unexpected(UpdateTransportError::sessionError));
+}
+
 TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
-    NetworkUpdateTransport strict{UpdateSite(server.origin())};
+    NetworkUpdateTransport strict{UpdateSite(server.origin()), clock};
     EXPECT_EQ(run(strict.fetch(server.url(QStringLiteral("/amvi/appcast.xml")))),
               std::unexpected(UpdateTransportError::sessionError));
 }

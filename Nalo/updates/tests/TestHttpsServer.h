@@ -11,6 +11,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -84,6 +86,8 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         bool chunked = false;                  // no declared length
         std::optional<size_t> declaredLength;  // a length header of its own, bytes sent lazily
+        bool endless = false;                  // chunks of 64 KiB without end, no declared length
+        bool trickle = false;                  // a byte every 20 ms without end, no declared length
     };
     struct Request {
         std::string path;
@@ -101,6 +105,7 @@ public:
     }
     ~TestHttpsServer()
     {
+        m_stopping = true;
         m_server.stop();
         m_thread.join();
     }
@@ -139,7 +144,18 @@ private:
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
         const auto body = std::make_shared<std::string>(reply.body);
-        if (reply.chunked) {
+        if (reply.endless || reply.trickle) {
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, trickle = reply.trickle](size_t, httplib::DataSink& sink) {
+                    if (m_stopping) return false;
+                    if (trickle) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        return sink.write("f", 1);
+                    }
+                    const std::string piece(64 * 1024, 'f');
+                    return sink.write(piece.data(), piece.size());
+                });
+        } else if (reply.chunked) {
             response.set_chunked_content_provider(
                 "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
                     // Small pieces, as a slow server sends them.
@@ -168,5 +184,6 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::map<std::string, Reply> m_replies;
+    std::atomic<bool> m_stopping = false;
     std::vector<Request> m_requests;
 };

@@ -68,7 +68,6 @@ protected:
 
     UpdateResult check()
     {
-        TestScheduler clock;
         const Task<UpdateResult> task = startTask(clock, UpdateChecker::check(checker));
         EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
         return task.result().value_or(UpdateResult::failed(QStringLiteral("unfinished")));
@@ -94,6 +93,7 @@ protected:
                              [](const auto& r) { return r.maxLength.has_value(); });
     }
 
+    TestScheduler clock;
     QTemporaryDir home;
     TestSigner signer;
     std::shared_ptr<ScriptedUpdateTransport> transport = std::make_shared<ScriptedUpdateTransport>();
@@ -297,7 +297,7 @@ TEST_F(UpdateCheckerTest, ChecksAgainstARealServer)
     const UpdateSite local(server.origin());
     checker.site = local;
     checker.feedURL = local.appcast();
-    checker.transport = std::make_shared<NetworkUpdateTransport>(local, server.trusting());
+    checker.transport = std::make_shared<NetworkUpdateTransport>(local, clock, server.trusting());
     item.url = QUrl(local.downloads().toString() + QStringLiteral("latest.deb"));
     server.reply("/amvi/appcast.xml", {.body = feedOf({item}).toStdString()});
     server.reply("/amvi/downloads/latest.deb",
