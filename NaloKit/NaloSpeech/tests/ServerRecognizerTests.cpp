@@ -194,8 +194,6 @@ TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
         {"one byte more, declared", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::whole, 0}, false},
         {"one byte more, chunked", {200, padded(ceiling + 1), {}, LoopbackRelay::Body::chunked, 0}, false},
         {"a huge length declared, never sent", {200, "", {}, LoopbackRelay::Body::promised, 200u << 20}, false},
-        {"small chunks without end", {200, "", {}, LoopbackRelay::Body::endless, 1024}, false},
-        {"large chunks without end", {200, "", {}, LoopbackRelay::Body::endless, 64 * 1024}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +202,27 @@ TEST_F(ServerRecognizerTest, AReplyOverTheCeilingIsUnavailable)
         ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
         EXPECT_EQ(task.result(),
                   c.read ? Heard::text(HeardTake::fromText(QStringLiteral("はい"))) : Heard::unavailable());
+    }
+}
+
+// A reply that never ends is refused at its first byte over the ceiling: the client stops
+// taking bytes from the relay there instead of gathering them until the time-out, so
+// what it holds stays near the ceiling.
+TEST_F(ServerRecognizerTest, AnEndlessReplyIsRefusedAtTheCeiling)
+{
+    const size_t ceiling = size_t(ServerRecognizer::maxReplyBytes);
+    for (const size_t chunk : {size_t(1024), size_t(64 * 1024)}) {
+        SCOPED_TRACE(chunk);
+        relay.reply({200, "", {}, LoopbackRelay::Body::endless, chunk});
+        const size_t before = relay.bodyBytesSent();
+        const Task<Heard> task = startTask(clock, recognizer(relay.base(), 600).transcribe(speechTake()));
+        ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
+        EXPECT_EQ(task.result(), Heard::unavailable());
+        // The relay's last writes fail once the connection is gone.
+        clock.pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        // The ceiling, and what the sockets on both sides hold: a few megabytes, where
+        // reading on regardless takes tens of them in the first second.
+        EXPECT_LT(relay.bodyBytesSent() - before, ceiling + (6u << 20));
     }
 }
 
