@@ -78,7 +78,7 @@ Item {
             width: Math.max(44, implicitWidth)
             horizontalAlignment: Text.AlignRight
             textFormat: Text.PlainText
-            text: row.content.lengthText(row.index)
+            text: row.content.lengthTexts[row.index] ?? ""
             font: TextStyles.font(TextStyles.Caption, row.current ? 600 : 400, row.ViewEnvironment.textScale)
             color: row.current ? Theme.accent : row.ViewEnvironment.quietInk
         }

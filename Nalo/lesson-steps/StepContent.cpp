@@ -16,12 +16,20 @@ void StepContent::setLesson(LessonModel* lesson)
 {
     if (m_lesson == lesson) return;
     disconnect(m_settingsConnection);
+    disconnect(m_lengthsConnection);
     m_lesson = lesson;
-    if (m_lesson && m_lesson->app())
+    if (m_lesson && m_lesson->app()) {
         m_settingsConnection =
             connect(m_lesson->app(), &AppModel::settingsChanged, this, &StepContent::textModeChanged);
+        // Lines the voice says are rendered now, so their lengths show before they play.
+        Player& player = m_lesson->app()->player();
+        m_lengthsConnection = connect(&player, &Player::durationsChanged, this, &StepContent::lengthsChanged);
+        for (const Line& line : m_lesson->lesson().listen)
+            player.prepareLine(line.id, line.text, AudioSpeed::natural);
+    }
     emit lessonChanged();
     emit textModeChanged();
+    emit lengthsChanged();
 }
 
 Player* StepContent::player() const
@@ -99,6 +107,15 @@ QList<float> StepContent::peaks(int line) const
 {
     if (!m_lesson || line < 0 || line >= m_lesson->lesson().listen.size()) return {};
     return m_lesson->app()->peaks(m_lesson->lesson().listen.at(line).id, false);
+}
+
+QStringList StepContent::lengthTexts() const
+{
+    QStringList texts;
+    if (!m_lesson) return texts;
+    for (qsizetype line = 0; line < m_lesson->lesson().listen.size(); ++line)
+        texts.append(lengthText(int(line)));
+    return texts;
 }
 
 QString StepContent::lengthText(int line) const

@@ -33,6 +33,9 @@ class StepContent : public QObject {
     Q_PROPERTY(bool hasSayIt READ hasSayIt NOTIFY lessonChanged)
     // "show", "afterFirstListen" or "earOnly".
     Q_PROPERTY(QString textMode READ textMode NOTIFY textModeChanged)
+    // Per line, its length as "1.4 s": the recording's, else that of the voice's speech
+    // once rendered, else "0.0 s".
+    Q_PROPERTY(QStringList lengthTexts READ lengthTexts NOTIFY lengthsChanged)
 public:
     explicit StepContent(QObject* parent = nullptr);
 
@@ -50,8 +53,8 @@ public:
     // Whether the sound-off notice shows; asked each time the content is built.
     Q_INVOKABLE bool soundOff() const;
     Q_INVOKABLE QList<float> peaks(int line) const;
-    // "1.4 s"; "0.0 s" for a line without a recording.
-    Q_INVOKABLE QString lengthText(int line) const;
+    QStringList lengthTexts() const;
+    QString lengthText(int line) const;
     // WaveformView.Tint as an integer, and the fraction played for a playing row.
     Q_INVOKABLE int rowTint(int line, int playingLine, const QString& playingID, const QList<int>& heard) const;
     Q_INVOKABLE double rowPlayed(int line, int playingLine, const QString& playingID, double progress) const;
@@ -71,8 +74,10 @@ public:
 signals:
     void lessonChanged();
     void textModeChanged();
+    void lengthsChanged();
 
 private:
     QPointer<LessonModel> m_lesson;
     QMetaObject::Connection m_settingsConnection;
+    QMetaObject::Connection m_lengthsConnection;
 };

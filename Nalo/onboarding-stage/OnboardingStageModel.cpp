@@ -38,10 +38,18 @@ OnboardingStageModel::~OnboardingStageModel() = default;
 void OnboardingStageModel::setFlow(OnboardingFlow* flow)
 {
     if (m_flow == flow) return;
-    if (m_flow) disconnect(m_flow, nullptr, this, nullptr);
+    if (m_flow) {
+        disconnect(m_flow, nullptr, this, nullptr);
+        disconnect(&m_flow->app().player(), nullptr, this, nullptr);
+    }
     m_flow = flow;
     m_hold.leave();
     if (m_flow) {
+        // A model line the voice renders gets its length after the stage has read the phrases.
+        connect(&m_flow->app().player(), &Player::durationsChanged, this, [this] {
+            readDurations();
+            refresh();
+        });
         // Between frames too: a flow change shows on the stage at once (tests have no frames).
         for (const auto signal :
              {&OnboardingFlow::beatChanged, &OnboardingFlow::speakingChanged, &OnboardingFlow::keptChanged,
@@ -149,13 +157,11 @@ void OnboardingStageModel::takePhrases()
     s.orderRow = s.orderSmall = s.answerRow = s.answerSmall = {};
     s.partnerName.clear();
     m_yourLines = {QVariantMap(), QVariantMap()};
-    m_durations = {0, 0};
+    readDurations();
     if (!m_flow) return;
     for (int index = 0; index < 2; ++index) {
         const auto phrase = m_flow->phrase(index == 0 ? Beat::yourOrder : Beat::yourAnswer);
         if (!phrase) continue;
-        // The model line's length, read once: the player keeps it.
-        m_durations[size_t(index)] = m_flow->app().player().duration(phrase->id, AudioSpeed::natural).value_or(0);
         const auto parsed = Markup::parse(phrase->text);
         const qint64 words =
             std::max<qint64>(1, parsed ? parsed->words.size() : JapaneseText::plainWords(phrase->text).size());
@@ -180,6 +186,18 @@ void OnboardingStageModel::takePhrases()
         s.answerSmall = OnboardingTileRow::layout(answer->text, style, style.shrunk);
     }
     s.partnerName = m_flow->partnerName();
+}
+
+void OnboardingStageModel::readDurations()
+{
+    m_durations = {0, 0};
+    if (!m_flow) return;
+    for (int index = 0; index < 2; ++index) {
+        // The model line's length: the player keeps it, so it is read again only when
+        // the player has learnt a new one.
+        if (const auto phrase = m_flow->phrase(index == 0 ? Beat::yourOrder : Beat::yourAnswer))
+            m_durations[size_t(index)] = m_flow->app().player().duration(phrase->id, AudioSpeed::natural).value_or(0);
+    }
 }
 
 void OnboardingStageModel::refresh()

@@ -243,6 +243,7 @@ signals:
 private:
     QVariant writeOn(int index) const;
     void takePhrases();
+    void readDurations();
     void updateHold();
 
     QPointer<OnboardingFlow> m_flow;

@@ -17,7 +17,10 @@ void PartnerCardModel::setFlow(OnboardingFlow* flow)
     if (m_flow == flow) return;
     if (m_flow) disconnect(&m_flow->app().player(), nullptr, this, nullptr);
     m_flow = flow;
-    if (m_flow) connect(&m_flow->app().player(), &Player::playingIDChanged, this, &PartnerCardModel::changed);
+    if (m_flow) {
+        connect(&m_flow->app().player(), &Player::playingIDChanged, this, &PartnerCardModel::changed);
+        connect(&m_flow->app().player(), &Player::durationsChanged, this, &PartnerCardModel::refresh);
+    }
     emit inputsChanged();
     takeLine();
 }

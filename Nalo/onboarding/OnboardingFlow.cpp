@@ -96,6 +96,20 @@ OnboardingFlow::OnboardingFlow(AppModel& app, QObject* parent) : QObject(parent)
     connect(&m_app.player(), &Player::startedByLearnerChanged, this, &OnboardingFlow::derivedChanged);
     connect(&m_app, &AppModel::noMicrophoneChanged, this, &OnboardingFlow::derivedChanged);
     connect(&m_app, &AppModel::micStatusChanged, this, &OnboardingFlow::derivedChanged);
+    prepareLines();
+}
+
+void OnboardingFlow::prepareLines()
+{
+    // The stage writes each line on over its length from the moment it starts: a line the
+    // voice has to render is rendered now, long before its beat.
+    Player& player = m_app.player();
+    const Onboarding& script = courseOf().onboarding();
+    for (const Line& line : {script.welcome, script.ask, script.served})
+        player.prepareLine(line.id, line.text, AudioSpeed::natural);
+    player.prepareLine(script.welcome.id, script.welcome.text, AudioSpeed::slow);
+    for (const Beat beat : {Beat::yourOrder, Beat::yourAnswer})
+        if (const auto said = phrase(beat)) player.prepareLine(said->id, said->text, AudioSpeed::natural);
 }
 
 OnboardingFlow::~OnboardingFlow()

@@ -238,6 +238,7 @@ signals:
 
 private:
     const Course& courseOf() const;
+    void prepareLines();
     void routeAfterWelcome();
     void resetAnswerState();
     void setTiles(Beat beat);

@@ -25,7 +25,9 @@ void CompareModel::setApp(AppModel* app)
     if (m_app == app) return;
     m_app = app;
     watchPlayer();
+    prepareNative();
     emit inputsChanged();
+    emit nativeSecondsChanged();
 }
 
 void CompareModel::watchPlayer()
@@ -38,20 +40,30 @@ void CompareModel::watchPlayer()
     m_playerConnections = {
         connect(player, &Player::playingIDChanged, this, &CompareModel::playerChanged),
         connect(player, &Player::progressChanged, this, &CompareModel::playerChanged),
+        connect(player, &Player::durationsChanged, this, &CompareModel::nativeSecondsChanged),
     };
+}
+
+void CompareModel::prepareNative()
+{
+    if (m_app && !m_nativeID.isEmpty() && !m_nativeText.isEmpty())
+        m_app->player().prepareLine(m_nativeID, m_nativeText, AudioSpeed::natural);
 }
 
 void CompareModel::setNativeID(const QString& id)
 {
     if (m_nativeID == id) return;
     m_nativeID = id;
+    prepareNative();
     emit inputsChanged();
+    emit nativeSecondsChanged();
 }
 
 void CompareModel::setNativeText(const QString& text)
 {
     if (m_nativeText == text) return;
     m_nativeText = text;
+    prepareNative();
     emit inputsChanged();
 }
 

@@ -29,7 +29,7 @@ class CompareModel : public QObject {
     Q_PROPERTY(QString speakerName READ speakerName NOTIFY inputsChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY inputsChanged)
     Q_PROPERTY(QStringList chips READ chips NOTIFY inputsChanged)
-    Q_PROPERTY(double nativeSeconds READ nativeSeconds NOTIFY inputsChanged)
+    Q_PROPERTY(double nativeSeconds READ nativeSeconds NOTIFY nativeSecondsChanged)
     Q_PROPERTY(double takeSeconds READ takeSeconds NOTIFY inputsChanged)
     Q_PROPERTY(QList<float> nativePeaks READ nativePeaks NOTIFY inputsChanged)
     Q_PROPERTY(QList<float> takePeaks READ takePeaks NOTIFY inputsChanged)
@@ -87,6 +87,8 @@ public:
 
 signals:
     void inputsChanged();
+    // Also when the player has learnt the length of the model answer's speech.
+    void nativeSecondsChanged();
     void playerChanged();
     // Any playback started from the card.
     void compared();
@@ -99,6 +101,8 @@ private:
     static Async<> play(QPointer<CompareModel> self, What what);
     static Async<> autoPlayIn(QPointer<CompareModel> self);
     void watchPlayer();
+    // A model answer without a recording is rendered now, so its length shows before it plays.
+    void prepareNative();
 
     QPointer<AppModel> m_app;
     QString m_nativeID;

@@ -7,10 +7,14 @@
 #include "Unicode.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <mecab.h>
 
 #include <memory>
+#include <mutex>
 
 namespace DeviceReader {
 
@@ -18,32 +22,74 @@ namespace {
 
 // The dictionary is pinned and no mecabrc is read, so the readings do not depend
 // on what the user or the system configured.
-constexpr const char* mecabArguments = "-r /dev/null -d /var/lib/mecab/dic/ipadic-utf8";
+constexpr const char* pinnedFolder = "/var/lib/mecab/dic/ipadic-utf8";
+
+// What the tokenizer opens in a dictionary folder; the first one missing is named in
+// the log, which the tokenizer's own error buries in its call trail.
+constexpr const char* dictionaryFiles[] = {"dicrc", "sys.dic", "unk.dic", "matrix.bin", "char.bin"};
 
 // In the IPA dictionary the katakana reading is the eighth feature field.
 constexpr qsizetype readingField = 7;
 
 struct Tokenizer {
-    // Built once and kept for the life of the process: checks may still be running
-    // on worker threads while the program exits.
+    QString folder;
     MeCab::Model* model = nullptr;
     MeCab::Tagger* tagger = nullptr;
+
+    Tokenizer() = default;
+    Tokenizer(const Tokenizer&) = delete;
+    Tokenizer& operator=(const Tokenizer&) = delete;
+    ~Tokenizer()
+    {
+        delete tagger;
+        delete model;
+    }
 };
 
-const Tokenizer& tokenizer()
+std::shared_ptr<const Tokenizer> open(const QString& folder)
 {
-    static const Tokenizer shared = [] {
-        Tokenizer t;
-        t.model = MeCab::Model::create(mecabArguments);
-        if (!t.model) {
-            qCWarning(lcDeviceReader) << "cannot open the tokenizer dictionary:" << MeCab::getLastError();
+    auto t = std::make_shared<Tokenizer>();
+    t->folder = folder;
+    const QDir dir(folder);
+    for (const char* name : dictionaryFiles) {
+        if (!QFileInfo::exists(dir.filePath(QLatin1String(name)))) {
+            qCWarning(lcDeviceReader).noquote()
+                << "the tokenizer's dictionary is missing" << dir.filePath(QLatin1String(name))
+                << "- checks that must read heard text themselves are unavailable";
             return t;
         }
-        t.tagger = t.model->createTagger();
-        if (!t.tagger) qCWarning(lcDeviceReader) << "cannot create the tokenizer:" << MeCab::getLastError();
+    }
+    const QByteArray arguments = "-r /dev/null -d " + QFile::encodeName(folder);
+    t->model = MeCab::Model::create(arguments.constData());
+    if (!t->model) {
+        qCWarning(lcDeviceReader) << "cannot open the tokenizer dictionary:" << MeCab::getLastError();
         return t;
-    }();
-    return shared;
+    }
+    t->tagger = t->model->createTagger();
+    if (!t->tagger) qCWarning(lcDeviceReader) << "cannot create the tokenizer:" << MeCab::getLastError();
+    return t;
+}
+
+std::mutex& tokenizerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Never destroyed: checks may still be running on worker threads while the program
+// exits. A tokenizer replaced by useDictionary goes when its last reader lets it go.
+std::shared_ptr<const Tokenizer>& current()
+{
+    static auto* const held = new std::shared_ptr<const Tokenizer>;
+    return *held;
+}
+
+std::shared_ptr<const Tokenizer> tokenizer()
+{
+    std::lock_guard guard(tokenizerLock());
+    std::shared_ptr<const Tokenizer>& t = current();
+    if (!t) t = open(QString::fromLatin1(pinnedFolder));
+    return t;
 }
 
 // One word as the tokenizer cut it, with its place in the UTF-8 sentence.
@@ -101,9 +147,9 @@ void appendPieces(const MeCab::Lattice& lattice, const QByteArray& slice, qsizet
 
 QList<Piece> pieces(const Unicode::Scalars& text)
 {
-    const Tokenizer& t = tokenizer();
-    if (!t.tagger) return {};
-    std::unique_ptr<MeCab::Lattice> lattice(t.model->createLattice());
+    const std::shared_ptr<const Tokenizer> t = tokenizer();
+    if (!t->tagger) return {};
+    std::unique_ptr<MeCab::Lattice> lattice(t->model->createLattice());
     if (!lattice) return {};
     QList<Piece> out;
     qsizetype offset = 0;
@@ -112,7 +158,7 @@ QList<Piece> pieces(const Unicode::Scalars& text)
         const auto end = text.begin() + qsizetype(std::min(text.size(), from + size_t(sliceScalars)));
         const QByteArray slice = Unicode::fromScalars(begin, end).toUtf8();
         lattice->set_sentence(slice.constData(), size_t(slice.size()));
-        if (!t.tagger->parse(lattice.get())) {
+        if (!t->tagger->parse(lattice.get())) {
             qCWarning(lcDeviceReader) << "the tokenizer failed:" << lattice->what();
             return {};
         }
@@ -217,7 +263,19 @@ bool isLatinWord(QStringView word)
 
 bool isAvailable()
 {
-    return tokenizer().tagger != nullptr;
+    return tokenizer()->tagger != nullptr;
+}
+
+QString dictionaryFolder()
+{
+    return tokenizer()->folder;
+}
+
+void useDictionary(const QString& folder)
+{
+    std::shared_ptr<const Tokenizer> made = open(folder.isEmpty() ? QString::fromLatin1(pinnedFolder) : folder);
+    std::lock_guard guard(tokenizerLock());
+    current().swap(made);
 }
 
 QList<HeardToken> read(const QString& text)

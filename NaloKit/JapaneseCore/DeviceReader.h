@@ -28,7 +28,15 @@ const QStringList& particleSurfaces();
 const QSet<char32_t>& latinJoiners();
 
 // Whether the tokenizer's dictionary could be opened; read() gives no tokens
-// for non-empty text when it could not.
+// for non-empty text when it could not, and the log names the file it lacks.
 bool isAvailable();
+
+// The folder of the dictionary in use: the pinned system dictionary unless
+// useDictionary chose another.
+QString dictionaryFolder();
+// Reads with the dictionary in `folder` from now on (the pinned one when empty);
+// reads already running finish with the old one. The program never calls it: tests
+// use it to see what a broken installation does.
+void useDictionary(const QString& folder);
 
 }

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,12 @@ QThreadPool& speechThread()
         return made;
     }();
     return *pool;
+}
+
+// Where rendered speech is kept: the kana and the speed it was said at.
+QString renderKey(const QString& kana, AudioSpeed speed)
+{
+    return (speed == AudioSpeed::slow ? QStringLiteral("slow:") : QStringLiteral("natural:")) + kana;
 }
 
 bool isLanguage(const QString& language, QLatin1String tag)
@@ -42,6 +49,12 @@ std::optional<SpeechVoice> best(const QList<SpeechVoice>& voices, Matches matche
 }
 
 }
+
+// One render of a kana at a speed. It may be queued twice (ahead of the rest when a
+// line rendered ahead is wanted at once); whichever runs first makes it.
+struct FallbackVoice::Rendering {
+    std::atomic<bool> claimed{false};
+};
 
 FallbackVoice::FallbackVoice(Scheduler& scheduler, std::shared_ptr<AudioSink> sink, QObject* parent)
     : QObject(parent),
@@ -76,33 +89,90 @@ Continuation<> FallbackVoice::begin(const QString& kana, AudioSpeed speed)
 
     const quint64 utterance = ++m_lastUtterance;
     m_speaking = utterance;
+    m_speakingKey = renderKey(kana, speed);
     const Continuation<> waiting;
     m_waiting = waiting;
     m_waitingUtterance = utterance;
 
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_stopSynthesis = stop;
+    if (kana.isEmpty())
+        synthesized(utterance, PcmClip{});  // nothing to say
+    else if (const auto kept = m_clips.constFind(m_speakingKey); kept != m_clips.cend())
+        synthesized(utterance, *kept);
+    else
+        render(kana, speed, true);
+    return waiting;
+}
+
+void FallbackVoice::prepare(const QString& kana, AudioSpeed speed)
+{
+    const QString key = renderKey(kana, speed);
+    if (kana.isEmpty() || m_clips.contains(key)) return;
+    render(kana, speed, false);
+}
+
+std::optional<double> FallbackVoice::renderedSeconds(const QString& kana, AudioSpeed speed) const
+{
+    const auto length = m_lengths.constFind(renderKey(kana, speed));
+    if (length == m_lengths.cend()) return std::nullopt;
+    return *length;
+}
+
+void FallbackVoice::render(const QString& kana, AudioSpeed speed, bool now)
+{
+    const QString key = renderKey(kana, speed);
+    std::shared_ptr<Rendering>& rendering = m_rendering[key];
+    // Already on its way: a line wanted now is queued once more, ahead of those rendered
+    // ahead, in case it is still waiting behind them.
+    if (rendering && (!now || rendering->claimed.load())) return;
+    if (!rendering) rendering = std::make_shared<Rendering>();
+
     // The result comes back through the application's event queue; it is dropped when
-    // the voice has gone by then, and ignored when the utterance has been replaced.
-    auto deliver =
-        std::make_shared<std::function<void(PcmClip)>>([self = QPointer<FallbackVoice>(this), utterance](PcmClip clip) {
-            if (self) self->synthesized(utterance, clip);
+    // the voice has gone by then.
+    auto deliver = std::make_shared<std::function<void(PcmClip)>>(
+        [self = QPointer<FallbackVoice>(this), key](PcmClip clip) {
+            if (self) self->made(key, clip);
         });
     const int wordsPerMinute = FallbackVoice::wordsPerMinute(speed);
-    speechThread().start([kana, wordsPerMinute, stop, deliver]() mutable {
-        const auto voice = japaneseVoice();
-        PcmClip clip =
-            Espeak::synthesize(kana, voice ? std::optional(voice->identifier) : std::nullopt, wordsPerMinute, *stop);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [deliver = std::move(deliver), clip = std::move(clip)] { (*deliver)(clip); },
-            Qt::QueuedConnection);
-    });
-    return waiting;
+    speechThread().start(
+        [job = rendering, kana, wordsPerMinute, deliver]() mutable {
+            if (job->claimed.exchange(true)) return;
+            static const std::atomic<bool> wholeText{false};
+            const auto voice = japaneseVoice();
+            PcmClip clip = Espeak::synthesize(kana, voice ? std::optional(voice->identifier) : std::nullopt,
+                                              wordsPerMinute, wholeText);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [deliver = std::move(deliver), clip = std::move(clip)] { (*deliver)(clip); },
+                Qt::QueuedConnection);
+        },
+        now ? 1 : 0);
+}
+
+void FallbackVoice::made(const QString& key, const PcmClip& clip)
+{
+    m_rendering.remove(key);
+    // Known before a sound is made, so whoever reads the length reads what is heard.
+    if (!clip.isEmpty()) {
+        m_lengths.insert(key, clip.seconds());
+        keep(key, clip);
+    }
+    if (m_speaking && !m_clip && m_speakingKey == key) synthesized(m_speaking, clip);
+    if (!clip.isEmpty()) emit rendered();
+}
+
+void FallbackVoice::keep(const QString& key, const PcmClip& clip)
+{
+    m_clipOrder.removeOne(key);
+    m_clipOrder.append(key);
+    m_clips.insert(key, clip);
+    while (m_clipOrder.size() > keptClips)
+        m_clips.remove(m_clipOrder.takeFirst());
 }
 
 void FallbackVoice::synthesized(quint64 utterance, const PcmClip& clip)
 {
     if (utterance != m_speaking) return;  // stopped or replaced meanwhile
+    if (!clip.isEmpty()) keep(m_speakingKey, clip);
+    m_clipSeconds = clip.seconds();
     m_clip = clip.isEmpty() ? 0 : m_sink->play(clip);
     // Nothing to say, or nowhere to say it: the utterance is over at once.
     if (!m_clip) ended(utterance);
@@ -124,9 +194,19 @@ void FallbackVoice::ended(quint64 utterance)
 void FallbackVoice::stopSpeaking()
 {
     if (!m_speaking) return;
-    if (m_stopSynthesis) m_stopSynthesis->store(true);
     if (m_clip) m_sink->stop(std::exchange(m_clip, 0));
     report(std::exchange(m_speaking, 0));
+}
+
+std::optional<double> FallbackVoice::utteranceSeconds() const
+{
+    if (!m_speaking || !m_clip) return std::nullopt;
+    return m_clipSeconds;
+}
+
+double FallbackVoice::playedSeconds() const
+{
+    return m_speaking && m_clip ? m_sink->playedSeconds(m_clip) : 0.0;
 }
 
 void FallbackVoice::report(quint64 utterance)

@@ -23,6 +23,11 @@ double secondsSince(const Scheduler& clock, Instant start)
     return std::chrono::duration<double>(clock.now() - start).count();
 }
 
+QString spokenKey(const QString& id, AudioSpeed speed)
+{
+    return (speed == AudioSpeed::slow ? QStringLiteral("slow:") : QStringLiteral("natural:")) + id;
+}
+
 }
 
 Player::Player(CourseAudio audio, bool isMuted, QObject* parent)
@@ -38,7 +43,9 @@ Player::Player(CourseAudio audio, bool isMuted, Scheduler& scheduler, AudioSessi
       m_session(session),
       m_sink(std::move(sink)),
       m_voice(std::make_unique<FallbackVoice>(scheduler, m_sink))
-{}
+{
+    connect(m_voice.get(), &FallbackVoice::rendered, this, &Player::durationsChanged);
+}
 
 Player::~Player()
 {
@@ -146,31 +153,36 @@ Async<> Player::speakFallbackIn(QPointer<Player> self, QString text, std::option
     self->setStartedByLearner(startedByLearner);
     if (self->m_onFallbackSpeech) self->m_onFallbackSpeech(text);
     if (!self) co_return;
-    const double estimate = FallbackVoice::estimatedSeconds(text, speed);
+    const QString said = kana ? *kana : SpokenKana::fromText(text);
+    self->m_spoken.insert(spokenKey(id, speed), said);
 
     if (self->m_isMuted) {
-        co_await waitSilentlyIn(self, g, estimate);
+        // No sound, so nothing is rendered: the length of speech rendered before, else a guess.
+        const std::optional<double> rendered = self->m_voice->renderedSeconds(said, speed);
+        co_await waitSilentlyIn(self, g, rendered ? *rendered : FallbackVoice::estimatedSeconds(text, speed));
         if (self) stopOrFinish(*self, g);
         co_return;
     }
 
     Scheduler& clock = self->m_scheduler;
     AudioSession& session = self->m_session;
-    const Task<> progress = startTask(clock, fallbackProgress(self, clock, g, estimate));
+    const Task<> progress = startTask(clock, fallbackProgress(self, clock, g));
     session.begin(AudioSession::Use::playback);
     // Not wrapped in a cancel handler: a cancelled caller still waits for the voice to end.
-    Async<> speaking = kana ? self->m_voice->speak(text, speed, *kana) : self->m_voice->speak(text, speed);
+    Async<> speaking = self->m_voice->speak(text, speed, said);
     co_await std::move(speaking);
     session.end();
     progress.cancel();
     if (self) stopOrFinish(*self, g);
 }
 
-Async<> Player::fallbackProgress(QPointer<Player> self, Scheduler& clock, qint64 generation, double estimate)
+Async<> Player::fallbackProgress(QPointer<Player> self, Scheduler& clock, qint64 generation)
 {
-    const Instant start = clock.now();
     while (!Tasks::isCancelled() && self && self->m_generation.isCurrent(generation)) {
-        self->setProgress(std::min(secondsSince(clock, start) / std::max(0.1, estimate), 0.98));
+        // 0 while the speech is rendered; it jumps to 1 only when the voice has finished.
+        const FallbackVoice& voice = *self->m_voice;
+        const std::optional<double> length = voice.utteranceSeconds();
+        self->setProgress(length ? std::min(voice.playedSeconds() / std::max(0.1, *length), 0.98) : 0.0);
         co_await clock.sleep(progressStep);
     }
 }
@@ -226,9 +238,19 @@ void Player::finish(qint64 generation)
 
 std::optional<double> Player::duration(const QString& id, AudioSpeed speed)
 {
-    const auto url = m_audio.url(id, speed);
-    if (!url) return std::nullopt;
-    return fileDuration(*url);
+    if (const auto url = m_audio.url(id, speed)) return fileDuration(*url);
+    const auto said = m_spoken.constFind(spokenKey(id, speed));
+    if (said == m_spoken.cend()) return std::nullopt;
+    return m_voice->renderedSeconds(*said, speed);
+}
+
+void Player::prepareLine(const QString& id, const QString& markup, AudioSpeed speed)
+{
+    if (m_isMuted || m_audio.url(id, speed)) return;
+    const auto line = Markup::parse(markup);
+    const QString said = line ? SpokenKana::fromLine(*line) : QString();
+    m_spoken.insert(spokenKey(id, speed), said);
+    m_voice->prepare(said, speed);
 }
 
 std::optional<double> Player::fileDuration(const QUrl& url)

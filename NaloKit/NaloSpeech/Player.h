@@ -47,8 +47,9 @@ public:
     Async<> playLine(QString id, QString markup, AudioSpeed speed, Course course, bool startedByLearner);
     // Any local audio file, published under `id`, at `rate` times normal speed (0.5 to 2).
     Async<> playFile(QUrl url, QString id, bool startedByLearner, float rate);
-    // The fallback voice; progress creeps towards 0.98 on the estimate and jumps to 1 at
-    // the end. Cancelling the awaiting task does not cut the speech short.
+    // The fallback voice; the speech is rendered first, so its length is known as it
+    // starts. Progress follows the voice towards 0.98 and jumps to 1 at the end.
+    // Cancelling the awaiting task does not cut the speech short.
     Async<> speakFallback(QString text, AudioSpeed speed, QString id, bool startedByLearner);
     // Timed silent progress for `seconds`, while `generation` is current.
     Async<> waitSilently(qint64 generation, double seconds);
@@ -58,9 +59,14 @@ public:
     // The end of the playback of `generation`; a stale one changes nothing.
     void finish(qint64 generation);
 
-    // Lengths in seconds; absent without a recording or when the file can't be read.
-    // Read once per file and kept.
+    // Lengths in seconds. An item's is its recording's (absent when the file can't be
+    // read), else that of its speech by the fallback voice once rendered (by playing it
+    // or by prepareLine), else absent. A file is read once and kept.
     std::optional<double> duration(const QString& id, AudioSpeed speed);
+    // Renders, in the background, the fallback voice's speech of a course line that has
+    // no recording, so that its duration is known before it plays and it starts at once.
+    // Muted, nothing is rendered: no sound is made.
+    void prepareLine(const QString& id, const QString& markup, AudioSpeed speed);
     std::optional<double> fileDuration(const QUrl& url);
 
     bool isMuted() const { return m_isMuted; }
@@ -85,6 +91,8 @@ signals:
     void playingIDChanged();
     void progressChanged();
     void startedByLearnerChanged();
+    // A duration that was unknown has become known.
+    void durationsChanged();
 
 private:
     static Async<> playIn(QPointer<Player> self, QString id, QString text, std::optional<QString> kana,
@@ -93,7 +101,7 @@ private:
     static Async<> speakFallbackIn(QPointer<Player> self, QString text, std::optional<QString> kana, AudioSpeed speed,
                                    QString id, bool startedByLearner);
     static Async<> waitSilentlyIn(QPointer<Player> self, qint64 generation, double seconds);
-    static Async<> fallbackProgress(QPointer<Player> self, Scheduler& clock, qint64 generation, double estimate);
+    static Async<> fallbackProgress(QPointer<Player> self, Scheduler& clock, qint64 generation);
     static void stopOrFinish(Player& player, qint64 generation);
     bool blocked() const;
 
@@ -113,6 +121,7 @@ private:
     std::unique_ptr<FallbackVoice> m_voice;
     Generation m_generation;
     QHash<QUrl, double> m_durations;
+    QHash<QString, QString> m_spoken;  // what the voice says for an item at a speed
     std::function<bool()> m_blocksPlayback = [] { return false; };
     std::function<void(const QString&)> m_onFallbackSpeech;
     bool m_startedByLearner = false;

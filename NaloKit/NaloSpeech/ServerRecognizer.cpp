@@ -141,7 +141,15 @@ Heard ServerRecognizer::outcome(int status, const QByteArray& body, const QByteA
 
     const QString t = trimmed(text);
     if (noSpeech || !hasLetterOrNumber(t)) return Heard::noSpeech();
-    return Heard::text(heardTake(t, tokens));
+    HeardTake take = heardTake(t, tokens);
+    // Text the relay sent without tokens is read here; without the tokenizer nothing of
+    // it could be compared, and every answer would be judged as if nothing was heard.
+    if (take.tokens.isEmpty() && !DeviceReader::isAvailable()) {
+        qCWarning(lcSpeech, "heard text can't be checked: no tokens came with it and the tokenizer's dictionary "
+                            "could not be opened");
+        return Heard::unavailable();
+    }
+    return Heard::text(std::move(take));
 }
 
 qint64 ServerRecognizer::retryAfter(const QByteArray& body, const QByteArray& header)

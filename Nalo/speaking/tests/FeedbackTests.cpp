@@ -291,6 +291,26 @@ TEST_F(Feedback, ShowsTheVerdictTheHeardLineAndTheHint)
     EXPECT_FALSE(feedback.offersInHead());
 }
 
+// The course has no recording of the model answer: the row shows the length of the
+// voice's speech, known before the learner plays it.
+TEST_F(Feedback, TheCompareRowShowsTheVoicesLengthBeforeItPlays)
+{
+    CompareModel compare;
+    int told = 0;
+    QObject::connect(&compare, &CompareModel::nativeSecondsChanged, [&] { ++told; });
+    compare.setApp(&app());
+    compare.setNativeID(q("l-thanks"));
+    compare.setNativeText(q("ありがとう ございます。"));
+    told = 0;
+    ASSERT_TRUE(scheduler.pumpUntil([&] { return compare.nativeSeconds() > 0; }));
+    EXPECT_EQ(told, 1);
+    const double shown = compare.nativeSeconds();
+
+    compare.playNative();
+    ASSERT_TRUE(settle([&] { return !output->played().empty(); }, 2s));
+    EXPECT_NEAR(output->played().back().clip.seconds(), shown, 1.0 / 60);
+}
+
 TEST_F(Feedback, PlayBothPlaysTheVoiceThenTheTakeAfterAQuarterSecond)
 {
     options.mute = true;  // the voice's line is timed silently, on virtual time

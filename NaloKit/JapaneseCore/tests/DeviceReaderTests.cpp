@@ -1,6 +1,9 @@
 #include "DeviceReader.h"
 #include "Markup.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -105,6 +108,44 @@ TEST(DeviceReaderRead, SameTokensFromSeveralThreads)
         thread.join();
     for (int m : mismatches)
         EXPECT_EQ(m, 0);
+}
+
+QStringList& logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged().append(message);
+}
+
+TEST(DeviceReaderDictionary, AMissingDictionaryFileIsNamedAndNothingIsRead)
+{
+    const QTemporaryDir partial;  // holds the dictionary's settings and nothing else
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/var/lib/mecab/dic/ipadic-utf8/dicrc"), partial.filePath("dicrc")));
+    const struct {
+        QString folder;
+        QString missing;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/amvi-dictionary"), QStringLiteral("/nonexistent/amvi-dictionary/dicrc")},
+        {partial.path(), partial.filePath("sys.dic")},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        logged().clear();
+        DeviceReader::useDictionary(c.folder);
+        EXPECT_FALSE(DeviceReader::isAvailable());
+        EXPECT_EQ(DeviceReader::dictionaryFolder(), c.folder);
+        EXPECT_EQ(logged().filter(c.missing).size(), 1) << logged().join(u'\n').toStdString();
+        EXPECT_TRUE(DeviceReader::read(q("東京に行きます")).isEmpty());
+    }
+    qInstallMessageHandler(previous);
+    DeviceReader::useDictionary(QString());
+    EXPECT_TRUE(DeviceReader::isAvailable());
+    EXPECT_EQ(described(DeviceReader::read(q("東京に行きます"))), "東京|とうきょう に|に 行き|いき ます|ます");
 }
 
 TEST(DeviceReaderLatinWord, LettersAndJoinersWithAtLeastOneLetter)

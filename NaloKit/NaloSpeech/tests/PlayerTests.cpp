@@ -232,12 +232,10 @@ TEST_F(PlayerTest, TheFallbackVoiceSpeaksWhenThereIsNoRecording)
     EXPECT_EQ(player.playingID(), "none");
     EXPECT_EQ(session.holds(), 1);
 
-    // Progress creeps on the estimate, never past 0.98, until the voice has finished.
-    const double estimate = FallbackVoice::estimatedSeconds(QStringLiteral("東京に行きます"), AudioSpeed::natural);
+    // Progress follows the voice, never past 0.98, until it has finished.
     const double length = sink->played()[0].clip.seconds();
-    clock.advance(std::chrono::duration<double>(std::min(estimate, length) / 2));
-    EXPECT_GT(player.progress(), 0.2);
-    EXPECT_LE(player.progress(), 0.98);
+    clock.advance(std::chrono::duration<double>(length / 2));
+    EXPECT_NEAR(player.progress(), 0.5, 0.03 / length);
     runToEnd(task);
     expectIdle(1);
     EXPECT_EQ(session.holds(), 0);
@@ -264,6 +262,52 @@ TEST_F(PlayerTest, ALineIsSpokenByItsMarkupReading)
     EXPECT_NEAR(sink->played()[0].clip.seconds(), expected.seconds(), 0.02 + expected.seconds() * 0.02);
     runToEnd(task);
     expectIdle(1);
+}
+
+// What the learner hears of a line without a recording has a length, known by the time
+// the sound starts: the screens write the line on and fill its wave over it.
+TEST_F(PlayerTest, ALineWithoutRecordingHasTheLengthOfWhatIsPlayed)
+{
+    const QString markup = QStringLiteral("{東京|とうきょう} に {行|い}きます。");
+    const Course course;
+    int lengthsMade = 0;
+    QObject::connect(&player, &Player::durationsChanged, [&] { ++lengthsMade; });
+    EXPECT_EQ(player.duration(QStringLiteral("line"), AudioSpeed::natural), std::nullopt);
+
+    const Task<> task = start(player.playLine(QStringLiteral("line"), markup, AudioSpeed::natural, course, false));
+    ASSERT_TRUE(delivered(1));
+    const double played = sink->played()[0].clip.seconds();
+    const auto length = player.duration(QStringLiteral("line"), AudioSpeed::natural);
+    ASSERT_TRUE(length);
+    EXPECT_GT(*length, 0.5);
+    EXPECT_NEAR(*length, played, 1.0 / 60);
+    EXPECT_EQ(lengthsMade, 1);
+    EXPECT_EQ(player.duration(QStringLiteral("line"), AudioSpeed::slow), std::nullopt);  // a speed of its own
+    EXPECT_NEAR(seconds(runToEnd(task)), *length, 1.0 / 60);
+    expectIdle(1);
+}
+
+TEST_F(PlayerTest, ALinePreparedAheadKnowsItsLengthBeforeItPlaysAndStartsAtOnce)
+{
+    const QString markup = QStringLiteral("{私|わたし} は {学生|がくせい} です。");
+    player.prepareLine(QStringLiteral("line"), markup, AudioSpeed::slow);
+    ASSERT_TRUE(clock.pumpUntil([&] { return player.duration(QStringLiteral("line"), AudioSpeed::slow).has_value(); }));
+    const double length = *player.duration(QStringLiteral("line"), AudioSpeed::slow);
+    EXPECT_EQ(player.duration(QStringLiteral("line"), AudioSpeed::natural), std::nullopt);
+
+    const Task<> task = start(player.playLine(QStringLiteral("line"), markup, AudioSpeed::slow, Course(), false));
+    clock.advance();  // no turn of the synthesizer's thread
+    ASSERT_EQ(sink->played().size(), 1u);
+    EXPECT_EQ(sink->played()[0].clip.seconds(), length);
+    EXPECT_NEAR(seconds(runToEnd(task)), length, 1.0 / 60);
+
+    // A recording keeps its own length; muted, nothing is rendered ahead.
+    player.prepareLine(QStringLiteral("two"), markup, AudioSpeed::natural);
+    EXPECT_EQ(player.duration(QStringLiteral("two"), AudioSpeed::natural), 2.0);
+    player.setMuted(true);
+    player.prepareLine(QStringLiteral("quiet"), markup, AudioSpeed::natural);
+    clock.pumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(player.duration(QStringLiteral("quiet"), AudioSpeed::natural), std::nullopt);
 }
 
 TEST_F(PlayerTest, ARefusedLineWithoutRecordingGivesTheVoiceNothingForAMomentWhenMuted)

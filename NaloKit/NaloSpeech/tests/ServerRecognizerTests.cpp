@@ -137,6 +137,39 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
     }
 }
 
+// The tokenizer pointed at a dictionary folder that does not exist; the pinned
+// dictionary comes back afterwards.
+struct WithoutDictionary {
+    WithoutDictionary() { DeviceReader::useDictionary(QStringLiteral("/nonexistent/amvi-dictionary")); }
+    ~WithoutDictionary() { DeviceReader::useDictionary(QString()); }
+};
+
+TEST_F(ServerRecognizerTest, WithoutTheTokenizersDictionaryTextWithoutTokensCantBeChecked)
+{
+    {
+        const WithoutDictionary missing;
+        ASSERT_FALSE(DeviceReader::isAvailable());
+
+        const ReplyCase cases[] = {
+            {"text alone needs the tokenizer", {200, R"({"text":"東京に行きます"})", {}}, Heard::unavailable()},
+            {"the relay's own tokens don't",
+             {200, R"({"text":"はい","tokens":[{"surface":"はい","reading":"はい"}]})", {}},
+             Heard::text(HeardTake{QStringLiteral("はい"),
+                                   {HeardToken{QStringLiteral("はい"), QStringLiteral("はい"), false}}})},
+            {"no speech is still no speech", {200, R"({"text":"。"})", {}}, Heard::noSpeech()},
+        };
+        for (const ReplyCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            relay.reply(c.reply);
+            EXPECT_EQ(transcribe(relay.base()), c.expected);
+        }
+    }
+    EXPECT_TRUE(DeviceReader::isAvailable());
+    EXPECT_EQ(DeviceReader::dictionaryFolder(), QStringLiteral("/var/lib/mecab/dic/ipadic-utf8"));
+    relay.reply({200, R"({"text":"東京に行きます"})", {}});
+    EXPECT_EQ(transcribe(relay.base()), Heard::text(HeardTake::fromText(QStringLiteral("東京に行きます"))));
+}
+
 TEST_F(ServerRecognizerTest, AnOversizedTokenIsNotPassedOn)
 {
     std::string reading;
