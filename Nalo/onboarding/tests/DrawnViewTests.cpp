@@ -82,6 +82,29 @@ TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
               QStringLiteral("お願いします"));
 }
 
+TEST_F(DrawnViews, ThePartnerCardStacksItsHeaderWhenAgainDoesNotFitBeside)
+{
+    const struct {
+        int width;
+        bool grown, againShown, againBelow;
+    } cases[] = {
+        {440, false, true, false},  // beside who speaks, grown or not
+        {440, true, true, false},
+        {100, false, false, false},  // stacked: only once the card has grown
+        {100, true, true, true},
+    };
+    for (const auto& c : cases) {
+        show(QStringLiteral("OnboardingPartnerCard { objectName: \"card\"; width: %1; grown: %2; reduce: true }")
+                 .arg(c.width)
+                 .arg(c.grown ? "true" : "false"));
+        QQuickItem* again = item(QStringLiteral("ob.again"));
+        QQuickItem* who = item(QStringLiteral("ob.who"));
+        ASSERT_TRUE(again && who);
+        EXPECT_EQ(again->isVisible(), c.againShown) << c.width << c.grown;
+        if (c.againShown) EXPECT_EQ(again->y() >= who->y() + who->height(), c.againBelow) << c.width << c.grown;
+    }
+}
+
 TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
 {
     show(QStringLiteral("Column {\n"
