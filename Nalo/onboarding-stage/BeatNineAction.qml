@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The face of the hear-yourself beat's Keep and Share: a symbol and a word on a white
@@ -17,12 +18,30 @@ T.AbstractButton {
     focusPolicy: Qt.NoFocus
     Accessible.name: text
 
-    background: Rectangle {
+    // A white capsule lifted by a faint shadow.
+    background: Item {
         visible: action.mac
-        radius: height / 2
-        color: Qt.rgba(1, 1, 1, 0.9)
-        border.width: 0.5
-        border.color: Qt.rgba(0, 0, 0, 0.08)
+        Rectangle {
+            id: capsule
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.9)
+            visible: false
+        }
+        DropShadow {
+            anchors.fill: capsule
+            source: capsule
+            color: Qt.rgba(0, 0, 0, 0.08)
+            radius: 1
+            samples: 3
+            verticalOffset: 1
+            transparentBorder: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: capsule.radius
+            color: capsule.color
+        }
     }
     contentItem: Item {
         Row {

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // One hear-yourself row: the phrase's tiles with a play button, and the learner's and
@@ -30,6 +31,7 @@ Item {
         fill: Qt.rgba(1, 1, 1, 0.94)
         lift: 1
     }
+    ProbeMark { name: "ob.hearRow" + hearRow.row }
 
     Column {
         id: body
@@ -57,6 +59,27 @@ Item {
                         width: tileWidth
                         height: size
                         scale: lit && !hearRow.reduce ? 1.08 : 1
+                        // The lit tile glows in the accent, under its face.
+                        Item {
+                            z: -1
+                            anchors.fill: parent
+                            visible: tile.lit
+                            Rectangle {
+                                id: glowShape
+                                anchors.fill: parent
+                                radius: tile.corner
+                                color: "#FCFDFE"
+                                visible: false
+                            }
+                            DropShadow {
+                                anchors.fill: glowShape
+                                source: glowShape
+                                color: Qt.rgba(0.110, 0.306, 0.847, 0.25)
+                                radius: 6
+                                samples: 13
+                                transparentBorder: true
+                            }
+                        }
                         Text {
                             anchors.centerIn: parent
                             text: rowModel.tiles[tile.index]

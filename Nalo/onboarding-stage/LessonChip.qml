@@ -10,11 +10,13 @@ Item {
     property string title
     property string subtitle
     property bool mac: true
-    // The column only: title and subtitle one above the other.
+    // The narrow arrangement only: title and subtitle one above the other.
     property bool stacked: false
+    // The narrow arrangement's width with title and subtitle side by side on one line.
+    readonly property real unstackedWidth: 18 + 34 + 14 + narrowTitle.implicitWidth + 10 + narrowSub.implicitWidth + 18
 
     implicitWidth: mac ? 185 : 345
-    implicitHeight: mac ? 156 : Math.max(64, narrow.implicitHeight + 20)
+    implicitHeight: mac ? 156 : Math.max(64, texts.height + 20)
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ", " + subtitle
 
@@ -91,27 +93,35 @@ Item {
                 color: "#1D1D1F"
             }
         }
-        Flow {
+        // Side by side: the title, at least 10 points, the subtitle at the trailing end;
+        // stacked: the title over the subtitle, each wrapping.
+        Item {
+            id: texts
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 48
-            flow: Flow.LeftToRight
-            spacing: chip.stacked ? 2 : 10
+            height: chip.stacked ? narrowTitle.height + 2 + narrowSub.height
+                                 : Math.max(narrowTitle.height, narrowSub.height)
             StageText {
+                id: narrowTitle
                 width: chip.stacked ? parent.width : implicitWidth
+                anchors.verticalCenter: chip.stacked ? undefined : parent.verticalCenter
                 text: chip.title
                 base: 19
                 weight: 600
                 tracking: -0.3
-                wrapMode: Text.Wrap
+                wrapMode: chip.stacked ? Text.Wrap : Text.NoWrap
                 probe: "ob.chip." + chip.title
             }
             StageText {
+                id: narrowSub
                 width: chip.stacked ? parent.width : implicitWidth
+                x: chip.stacked ? 0 : parent.width - width
+                y: chip.stacked ? narrowTitle.height + 2 : (parent.height - height) / 2
                 text: chip.subtitle
                 base: 13
                 weight: 500
                 color: "#6E6E73"
-                wrapMode: Text.Wrap
+                wrapMode: chip.stacked ? Text.Wrap : Text.NoWrap
                 probe: "ob.chipSub." + chip.title
             }
         }

@@ -94,7 +94,7 @@ Item {
         height: promise.height
         StageText {
             id: promise
-            objectName: "ob.promise"
+            probe: "ob.promise"
             width: parent.width
             wrapMode: Text.Wrap
             text: "In a minute, you\u2019ll order a coffee in Japanese."
@@ -132,10 +132,13 @@ Item {
             reduce: stage.reduce
             onAgain: stage.actions.again()
             onHeightChanged: stageModel.recordHeight(stageModel.partnerHeightKey, height)
+            ProbeMark { name: "ob.partnerCard" }
         }
     }
     Placed {
         at: stageModel.soundOff
+        // Stays while the label fades out.
+        visible: at.present || soundOff.opacity > 0
         width: stage.width
         height: soundOff.height
         Row {
@@ -143,6 +146,11 @@ Item {
             objectName: "ob.soundOff"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 6
+            opacity: stageModel.soundOff.present ? 1 : 0
+            Behavior on opacity {
+                enabled: !stage.reduce
+                NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+            }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Symbols.glyph("speaker.slash")
@@ -225,6 +233,7 @@ Item {
             weight: 600
             color: "#4D4D52"
             probe: "ob.youSaid"
+            inkProbe: true
         }
     }
     Repeater {
@@ -287,6 +296,7 @@ Item {
             text: stageModel.hintText
             goOn: stageModel.showsGoOn
             mac: stage.mac
+            reduce: stage.reduce
             onGoOnClicked: stage.actions.goOn()
         }
     }
@@ -466,6 +476,7 @@ Item {
             Accessible.name: "Skip"
             contentItem: StageText {
                 text: "Skip"
+                probe: "ob.skip"
                 base: 16
                 color: "#4D4D52"
                 horizontalAlignment: Text.AlignRight

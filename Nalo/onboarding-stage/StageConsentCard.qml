@@ -40,6 +40,7 @@ Item {
         color: "white"
         border.width: 0.5
         border.color: Qt.rgba(0.078, 0.118, 0.196, 0.1)
+        ProbeMark { name: "ob.micCard" }
     }
 
     SettingsPaneModel {
@@ -103,6 +104,10 @@ Item {
             width: parent.width
             height: card.mac ? 44 : 56
             mac: card.mac
+            plateRadius: card.mac ? 12 : 18
+            edgeShadow: false
+            shadowOpacity: 0.22
+            probe: "ob.allow"
             title: card.flow ? card.flow.allowTitle : ""
             onClicked: card.actions.allow()
         }
@@ -121,6 +126,7 @@ Item {
                 contentItem: StageText {
                     id: notNowLabel
                     text: "Not now"
+                    probe: "ob.notNow"
                     base: card.mac ? 14 : 16
                     color: "#4D4D52"
                     horizontalAlignment: Text.AlignHCenter

@@ -9,12 +9,22 @@ Column {
     property string text
     property bool goOn: false
     property bool mac: true
+    property bool reduce: false
+    // The text shown: the last one given, kept while the block fades out.
+    property string shownText: text
+    onTextChanged: if (text !== "") shownText = text
 
     signal goOnClicked()
 
     objectName: "ob.feedback"
     spacing: 10
-    visible: text !== ""
+    // Comes and goes by its opacity.
+    visible: text !== "" || opacity > 0
+    opacity: text !== "" ? 1 : 0
+    Behavior on opacity {
+        enabled: !block.reduce
+        NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+    }
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -28,7 +38,7 @@ Column {
             objectName: "ob.feedbackLine"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, block.width - 32)
-            copy: block.text
+            copy: block.shownText
             font: TextStyles.sizedFont(block.mac ? 17 : 15, 500, 1)
             color: "#1D1D1F"
             horizontalAlignment: Text.AlignHCenter

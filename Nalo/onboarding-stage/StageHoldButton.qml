@@ -47,6 +47,7 @@ Item {
             scale: hold.model.face.innerScale
             opacity: hold.model.face.innerOpacity
         }
+        // A soft shadow far under the disc and a crisp one close to it.
         DropShadow {
             anchors.fill: disc
             source: disc
@@ -57,6 +58,16 @@ Item {
             verticalOffset: 10
             transparentBorder: true
         }
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            scale: disc.scale
+            color: Qt.rgba(0, 0, 0, hold.model.face.dimmed ? 0.08 : 0.25)
+            radius: 1.5
+            samples: 5
+            verticalOffset: 2
+            transparentBorder: true
+        }
         Rectangle {
             id: disc
             anchors.centerIn: parent
@@ -65,6 +76,10 @@ Item {
             radius: width / 2
             color: hold.model.face.dimmed ? "#8A8A8E" : "black"
             scale: hold.model.face.discScale
+            ProbeMark {
+                name: "ob.talk"
+                ink: disc.color
+            }
 
             // The white spinner while the take is checked.
             Item {
@@ -107,6 +122,13 @@ Item {
             id: area
             objectName: "ob.holdButton"
             anchors.fill: parent
+            // Only the round face takes the press, not the corners of its square.
+            containmentMask: QtObject {
+                function contains(point: point) : bool {
+                    const r = area.width / 2
+                    return Math.pow(point.x - r, 2) + Math.pow(point.y - r, 2) <= r * r
+                }
+            }
             Accessible.role: Accessible.Button
             Accessible.name: hold.model.listening ? "Listening" : "Talk"
             Accessible.onPressAction: hold.model.holdAction()
@@ -128,5 +150,6 @@ Item {
         color: !hold.mac && hold.model.listening ? "#1C4ED8" : "#4D4D52"
         opacity: hold.mac || hold.model.holdLabel !== "" ? 1 : 0
         probe: hold.mac ? "ob.spaceHint" : "ob.hold"
+        inkProbe: hold.mac
     }
 }

@@ -8,6 +8,10 @@ Column {
     property OnboardingStageModel model
     property bool mac: true
 
+    // Narrow: the chips keep title and subtitle on one line while the widest of them
+    // fits the column, else every chip stacks them.
+    readonly property bool stacked: !mac && chipSlots.count === 4
+                                    && Math.max(...[0, 1, 2, 3].map(i => chipSlots.itemAt(i).chip.unstackedWidth)) > width
     readonly property var chips: [
         {symbol: "ear", title: "Listen", subtitle: "A short scene"},
         {symbol: "mic", title: "Say it", subtitle: "Out loud"},
@@ -35,10 +39,12 @@ Column {
         spacing: preview.mac ? 20 : 12
 
         Repeater {
+            id: chipSlots
             model: 4
             Item {
                 id: slot
                 required property int index
+                readonly property alias chip: chip
                 width: preview.mac ? (800 - 3 * 20) / 4 : preview.width
                 height: chip.implicitHeight
                 Placed {
@@ -54,6 +60,7 @@ Column {
                         symbol: preview.chips[slot.index].symbol
                         title: preview.chips[slot.index].title
                         subtitle: preview.chips[slot.index].subtitle
+                        stacked: preview.stacked
                     }
                 }
             }

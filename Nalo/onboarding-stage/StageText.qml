@@ -11,6 +11,10 @@ Text {
     property real tracking: 0
     // The layout probe's name; none: no probe.
     property string probe
+    // The probe also reports the text's ink, its colour.
+    property bool inkProbe: false
+    // Never set: the colour of no ink.
+    property color noInk
 
     objectName: probe
     textFormat: Text.PlainText
@@ -25,5 +29,6 @@ Text {
     ProbeMark {
         name: label.probe
         points: label.base * label.ViewEnvironment.stageScale * label.ViewEnvironment.drawScale
+        ink: label.inkProbe ? label.color : label.noInk
     }
 }

@@ -10,15 +10,19 @@ Column {
     readonly property real textScale: ViewEnvironment.textScale
 
     spacing: 4
+    // One element for the whole card, read in the order it is shown.
     Accessible.role: Accessible.StaticText
+    Accessible.name: card.correction.label
 
     Text {
         text: "You said"
+        Accessible.ignored: true
         font: TextStyles.font(TextStyles.Caption, 600, card.textScale)
         color: Theme.softInk
         textFormat: Text.PlainText
     }
     JapaneseText {
+        objectName: "talk.end.youSaid"
         width: card.width
         words: card.correction.said.words
         joinsParticles: card.correction.said.joinsParticles
@@ -26,10 +30,12 @@ Column {
         weight: 500
         color: Theme.graphite
         probe: "talk.end.youSaid"
+        Accessible.ignored: true
     }
     Text {
         topPadding: 4
         text: "Better"
+        Accessible.ignored: true
         font: TextStyles.font(TextStyles.Caption, 600, card.textScale)
         color: Theme.softInk
         textFormat: Text.PlainText
@@ -43,6 +49,7 @@ Column {
         size: 17
         weight: 600
         color: Theme.ink
+        Accessible.ignored: true
     }
     Text {
         width: card.width
@@ -51,5 +58,6 @@ Column {
         color: Theme.graphite
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        Accessible.ignored: true
     }
 }

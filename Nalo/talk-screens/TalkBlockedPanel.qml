@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // In place of the preparation or the conversation while Talk can't run: the scene's
@@ -20,6 +21,8 @@ Item {
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        layer.enabled: fade.drawn
+        layer.effect: OpacityMask { maskSource: fade }
 
         Column {
             id: column
@@ -53,5 +56,9 @@ Item {
                 onActionPressed: panel.scene.blockActionPressed()
             }
         }
+    }
+    BottomFadeMask {
+        id: fade
+        anchors.fill: scroll
     }
 }

@@ -63,7 +63,7 @@ Item {
         onHeightChanged: talk.measure()
         onTopMarginChanged: talk.measure()
 
-        layer.enabled: Qt.platform.pluginName !== "offscreen"
+        layer.enabled: mask.drawn
         layer.effect: OpacityMask { maskSource: mask }
 
         NumberAnimation on contentY {
@@ -152,21 +152,9 @@ Item {
         }
     }
 
-    Item {
+    BottomFadeMask {
         id: mask
         anchors.fill: scroll
-        visible: false
-        layer.enabled: true
-        Rectangle {
-            width: parent.width
-            height: parent.height - 22
-            color: "black"
-        }
-        BottomFadeBand {
-            y: parent.height - 22
-            width: parent.width
-            height: 22
-        }
     }
 
     Rectangle {

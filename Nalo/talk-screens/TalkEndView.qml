@@ -25,7 +25,7 @@ Item {
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-        layer.enabled: Qt.platform.pluginName !== "offscreen"
+        layer.enabled: mask.drawn
         layer.effect: OpacityMask { maskSource: mask }
 
         Column {
@@ -53,7 +53,11 @@ Item {
                     Text {
                         objectName: "talk.end.title"
                         text: "How it went"
-                        font: TextStyles.font(TextStyles.Title2, 600, end.textScale)
+                        readonly property font face: TextStyles.font(TextStyles.Title2, 600, end.textScale)
+                        font.family: face.family
+                        font.pixelSize: face.pixelSize
+                        font.weight: face.weight
+                        font.letterSpacing: -0.4
                         color: Theme.ink
                         textFormat: Text.PlainText
                     }
@@ -81,6 +85,7 @@ Item {
                 width: column.inner
                 title: "Lines you said well"
                 Text {
+                    objectName: "talk.end.noLines"
                     visible: end.scene.saidWell.length === 0
                     width: parent.width
                     text: "You started the conversation. Every scene can be played again."
@@ -122,6 +127,7 @@ Item {
                 width: column.inner
                 title: "Corrections"
                 Text {
+                    objectName: "talk.end.noCorrections"
                     visible: end.scene.corrections.length === 0
                     text: "No corrections this time."
                     font: TextStyles.font(TextStyles.Callout, -1, end.textScale)
@@ -183,6 +189,7 @@ Item {
                                 }
                             }
                             Text {
+                                objectName: "talk.kept.speaker." + phrase.modelData.id
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Symbols.glyph("speaker.wave.2")
@@ -194,6 +201,7 @@ Item {
                     }
                 }
                 Text {
+                    objectName: "talk.end.inReview"
                     topPadding: 2
                     text: "They\u2019re in Review now."
                     font: TextStyles.font(TextStyles.Footnote, -1, end.textScale)
@@ -203,13 +211,9 @@ Item {
             }
         }
     }
-    Item {
+    BottomFadeMask {
         id: mask
         anchors.fill: scroll
-        visible: false
-        layer.enabled: true
-        Rectangle { width: parent.width; height: parent.height - 22; color: "black" }
-        BottomFadeBand { y: parent.height - 22; width: parent.width; height: 22 }
     }
     Item {
         id: bar

@@ -107,15 +107,21 @@ Column {
         }
     }
 
+    // The goal list and the status line come and go by their opacity: the list and a
+    // met goal over 0.2 s, the met goal's line leaving over 0.3 s.
     Column {
+        id: goals
+        readonly property bool shown: head.expanded
         objectName: "talk.goals"
-        visible: head.expanded
+        visible: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity { enabled: !header.reduce; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         width: header.width - 32
         topPadding: 6
         bottomPadding: 4
         spacing: 6
         Repeater {
-            model: head.expanded ? head.goals : []
+            model: head.goals
             delegate: Row {
                 id: goal
                 required property var modelData
@@ -145,18 +151,57 @@ Column {
         }
     }
 
-    Text {
-        objectName: head.justMet !== "" ? "talk.goalMet" : "talk.nextGoal"
-        visible: text !== ""
+    Row {
+        id: goalMet
+        readonly property bool shown: head.justMet !== ""
+        // The label stays while the line fades out.
+        property string label
+        objectName: "talk.goalMet"
+        visible: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            enabled: !header.reduce
+            NumberAnimation { duration: goalMet.shown ? 200 : 300; easing.type: Easing.OutQuad }
+        }
         width: header.width - 32
-        topPadding: head.justMet !== "" ? 4 : 2
-        bottomPadding: head.justMet !== "" ? 0 : 2
-        text: head.justMet !== "" ? Symbols.glyph("checkmark.circle.fill") + " Goal met: " + head.justMet
-            : !head.expanded && head.nextGoal !== "" ? "Next: " + head.nextGoal : ""
-        font: TextStyles.font(TextStyles.Footnote, head.justMet !== "" ? 600 : 500, header.textScale)
-        color: head.justMet !== "" ? Theme.ink : Theme.graphite
+        topPadding: 4
+        spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Goal met: " + label
+        Connections {
+            target: head
+            function onChanged() { if (head.justMet !== "") goalMet.label = head.justMet }
+        }
+        Text {
+            id: metSymbol
+            text: Symbols.glyph("checkmark.circle.fill")
+            font.family: Symbols.family
+            font.pixelSize: metText.font.pixelSize + 2
+            color: Theme.ink
+            Accessible.ignored: true
+        }
+        Text {
+            id: metText
+            width: goalMet.width - metSymbol.width - goalMet.spacing
+            text: "Goal met: " + goalMet.label
+            font: TextStyles.font(TextStyles.Footnote, 600, header.textScale)
+            color: Theme.ink
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+    }
+
+    Text {
+        objectName: "talk.nextGoal"
+        visible: !goalMet.visible && !head.expanded && head.nextGoal !== ""
+        width: header.width - 32
+        topPadding: 2
+        bottomPadding: 2
+        text: "Next: " + head.nextGoal
+        font: TextStyles.font(TextStyles.Footnote, 500, header.textScale)
+        color: Theme.graphite
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        Accessible.name: head.justMet !== "" ? "Goal met: " + head.justMet : text
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // Help beside the conversation: the partner's last line again (slowly, then its meaning),
@@ -66,6 +67,8 @@ Rectangle {
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        layer.enabled: fade.drawn
+        layer.effect: OpacityMask { maskSource: fade }
 
         Column {
             id: sections
@@ -255,5 +258,9 @@ Rectangle {
                 }
             }
         }
+    }
+    BottomFadeMask {
+        id: fade
+        anchors.fill: scroll
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The Talk section's root: what Talk is, why it can't be used now (when it can't), the
@@ -22,11 +23,14 @@ Item {
     StudioLight { anchors.fill: parent }
 
     Flickable {
+        id: scroll
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.height + 24 + 40
-        boundsBehavior: Flickable.StopAtBounds
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        layer.enabled: fade.drawn
+        layer.effect: OpacityMask { maskSource: fade }
 
         Column {
             id: column
@@ -127,6 +131,11 @@ Item {
                 }
             }
         }
+    }
+
+    BottomFadeMask {
+        id: fade
+        anchors.fill: scroll
     }
 
     StackView.onActivated: content.refresh()

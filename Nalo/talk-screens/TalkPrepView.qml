@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // Before the conversation: each of the scene's phrases heard, shown on its card and said
@@ -12,6 +13,9 @@ Item {
     readonly property TalkSession session: scene.session
 
     objectName: "talk.prep"
+    // At the accessibility text sizes the controls inside take their compact form. The
+    // size is read above this view: a value set here changes what this view sees.
+    ViewEnvironment.compactLesson: TextStyles.isAccessibilitySize(parent ? parent.ViewEnvironment.textScale : 1)
 
     Flickable {
         id: scroll
@@ -22,8 +26,10 @@ Item {
         contentWidth: width
         contentHeight: column.height
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        layer.enabled: fade.drawn
+        layer.effect: OpacityMask { maskSource: fade }
 
         Column {
             id: column
@@ -37,7 +43,11 @@ Item {
             Text {
                 objectName: "talk.prep.title"
                 text: "Before you go"
-                font: TextStyles.font(TextStyles.Title2, 600, prep.ViewEnvironment.textScale)
+                readonly property font face: TextStyles.font(TextStyles.Title2, 600, prep.ViewEnvironment.textScale)
+                font.family: face.family
+                font.pixelSize: face.pixelSize
+                font.weight: face.weight
+                font.letterSpacing: -0.4
                 color: Theme.ink
                 textFormat: Text.PlainText
             }
@@ -73,15 +83,23 @@ Item {
                 width: column.width - 36
                 active: prep.session.stage === "prep" && prep.session.prepSpeaking !== null
                 sourceComponent: Item {
+                    id: block
+                    readonly property bool shown: prep.session.prepSpeaking !== null
+                                                  && prep.session.prepSpeaking.phaseName === "result"
                     width: feedback.width
-                    height: verdict.visible ? verdict.implicitHeight + 20 : 0
+                    // The verdict comes and goes with the phase, by its opacity.
+                    height: shown ? verdict.implicitHeight + 20 : 0
+                    clip: true
+                    Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
                     SpeakingFeedbackView {
                         id: verdict
                         objectName: "talk.prep.result"
                         x: 8
                         y: 20
                         width: parent.width - 16
-                        visible: prep.session.prepSpeaking !== null && prep.session.prepSpeaking.phaseName === "result"
+                        visible: opacity > 0
+                        opacity: block.shown ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
                         app: prep.app
                         session: prep.session.prepSpeaking
                         heardLabel: true
@@ -91,6 +109,10 @@ Item {
                 }
             }
         }
+    }
+    BottomFadeMask {
+        id: fade
+        anchors.fill: scroll
     }
     SpeakingControls {
         id: controls

@@ -1,5 +1,7 @@
 #include "TalkSceneContent.h"
 
+#include "TalkLines.h"
+
 namespace TalkSceneContent {
 
 using Stage = TalkSession::Stage;
@@ -61,6 +63,12 @@ QString goalsLine(qint64 met, qint64 total)
 QString prepNextTitle(qint64 prepIndex, qint64 count)
 {
     return prepIndex + 1 == count ? QStringLiteral("Start the scene") : QStringLiteral("Next");
+}
+
+QString correctionCardLabel(const QList<MarkupWord>& said, const QList<MarkupWord>& better, const QString& why)
+{
+    return QStringLiteral("You said, ") + TalkLines::plainText(said) + QStringLiteral(", Better, ") +
+           TalkLines::plainText(better) + QStringLiteral(", ") + why;
 }
 
 }

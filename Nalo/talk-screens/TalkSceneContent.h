@@ -2,6 +2,9 @@
 #include "TalkBlock.h"
 #include "TalkSession.h"
 
+#include "MarkupWord.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,5 +31,9 @@ QString goalsLine(qint64 met, qint64 total);
 
 // "Start the scene" on the last phrase, else "Next".
 QString prepNextTitle(qint64 prepIndex, qint64 count);
+
+// What a correction card of the summary reads as one element: its headings, the written
+// form of what was said and of the better line (readings left out), and why.
+QString correctionCardLabel(const QList<MarkupWord>& said, const QList<MarkupWord>& better, const QString& why);
 
 }

@@ -270,6 +270,10 @@ QVariantList TalkSceneModel::corrections() const
                                                 ? TalkLines::marks(m_marks.marks(correction.said, correction.better))
                                                 : QVariantList());
         row.insert(QStringLiteral("why"), TalkLines::curly(correction.why));
+        row.insert(QStringLiteral("label"),
+                   TalkSceneContent::correctionCardLabel(
+                       words ? *words : JapaneseText::plainWords(correction.said), better.words,
+                       TalkLines::curly(correction.why)));
         out.append(row);
     }
     return out;

@@ -162,7 +162,8 @@ void TalkTranscriptModel::toggleMeaning(qint64 entryID)
 
 void TalkTranscriptModel::replay(qint64 entryID)
 {
-    if (m_session) m_session->replay(entryID);
+    // Kept by the session, which cancels it when the scene ends or is left.
+    if (m_session) m_session->trackVoiceTask(m_session->replay(entryID));
 }
 
 void TalkTranscriptModel::retry()

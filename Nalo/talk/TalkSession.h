@@ -210,10 +210,14 @@ public:
 
     // Voices.
     static Async<> voice(QPointer<TalkSession> self, Entry entry, bool slow, bool startedByLearner);
-    Q_INVOKABLE void replay(qint64 entryID);
+    // Plays the entry's line again for the learner; the started task (none for an
+    // unknown entry) is the caller's to hand to `trackVoiceTask`.
+    Task<> replay(qint64 entryID);
     // The file of the entry's audio, written once; none after leaving or when it can't be written.
     std::optional<QString> saveVoice(const QByteArray& data, const Entry& entry);
     void trackVoiceTask(Task<> task);
+    // Every voice task kept so far, the newest last.
+    const QList<Task<>>& voiceTasks() const { return m_voiceTasks; }
     QString voiceKey(const Entry& entry) const;
 
     // Help, the end, leaving.

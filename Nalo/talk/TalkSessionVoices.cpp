@@ -62,12 +62,12 @@ void TalkSession::trackVoiceTask(Task<> task)
     m_voiceTasks.append(std::move(task));
 }
 
-void TalkSession::replay(qint64 entryID)
+Task<> TalkSession::replay(qint64 entryID)
 {
     const auto found =
         std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == entryID; });
-    if (found == m_entries.end()) return;
-    (void)startTask(m_app.scheduler(), voice(this, *found, false, true));
+    if (found == m_entries.end()) return {};
+    return startTask(m_app.scheduler(), voice(this, *found, false, true));
 }
 
 Async<> TalkSession::voice(QPointer<TalkSession> self, Entry entry, bool slow, bool startedByLearner)

@@ -1,6 +1,7 @@
 #include "../../onboarding/tests/OnboardingFixture.h"
 #include "QmlFixture.h"
 
+#include "LayoutProbe.h"
 #include "OnboardingStageModel.h"
 
 #include <QMouseEvent>
@@ -24,16 +25,23 @@ public:
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
     QQuickWindow* window = nullptr;
+    // Every name a layout probe heard, with its last frame (or ink).
+    LayoutProbe probe;
+    QHash<QString, QRectF> reported;
 
     void show(int width = 1180, int height = 780)
     {
+        QObject::connect(&probe, &LayoutProbe::report, &probe,
+                         [this](const QString& name, const QRectF& rect) { reported.insert(name, rect); });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("testApp"), &app());
+        engine.rootContext()->setContextProperty(QStringLiteral("testProbe"), &probe);
         QQmlComponent component(&engine);
         component.setData(
             QStringLiteral("import QtQuick\nimport Nalo\n"
                            "Window { width: %1; height: %2; visible: true\n"
-                           "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp } }\n")
+                           "  OnboardingView { objectName: \"view\"; anchors.fill: parent; app: testApp\n"
+                           "    ViewEnvironment.layoutProbe: testProbe } }\n")
                 .arg(width)
                 .arg(height)
                 .toUtf8(),
@@ -309,3 +317,44 @@ TEST_F(StagePictures, TheDemoWalk)
         root.reset();
     }
 }
+
+TEST_F(Stage, ProbesReportTheStageElementsAndTheirInks)
+{
+    show();
+    const auto heard = [&](const QStringList& names, const char* when) {
+        for (const QString& name : names)
+            EXPECT_TRUE(reported.contains(name)) << when << ": " << name.toStdString();
+    };
+    viewFlow()->goTo(Beat::promise);
+    frame(1500ms);
+    heard({"ob.promise", "ob.partnerCard"}, "promise");
+    viewFlow()->goTo(Beat::microphone);
+    frame(1s);
+    heard({"ob.micCard", "ob.allow", "ob.notNow"}, "microphone");
+    toOrderBeat();
+    heard({"ob.talk", "ob.spaceHint"}, "order");
+    // Inks are reported as the colour's components in the frame's place.
+    const auto ink = [&](const char* name) {
+        const QRectF c = reported.value(QStringLiteral("ink.") + QLatin1String(name));
+        return QColor::fromRgbF(c.x(), c.y(), c.width(), c.height()).name();
+    };
+    EXPECT_EQ(ink("ob.talk"), "#000000");
+    EXPECT_EQ(ink("ob.spaceHint"), "#4d4d52");
+    ASSERT_TRUE(say(viewFlow()));
+    frame(1s);
+    heard({"ob.youSaid"}, "said");
+    EXPECT_EQ(ink("ob.youSaid"), "#4d4d52");
+    EXPECT_FALSE(reported.contains("ink.ob.promise")) << "text probes report no ink unless asked";
+    viewFlow()->goTo(Beat::hearYourself);
+    frame(3s);
+    heard({"ob.hearRow0", "ob.hearRow1"}, "hear yourself");
+}
+
+TEST_F(Stage, SkipIsAProbeOnTheNarrowDesign)
+{
+    show(393, 852);
+    viewFlow()->goTo(Beat::promise);
+    frame(2s);
+    EXPECT_TRUE(reported.contains("ob.skip"));
+}
+

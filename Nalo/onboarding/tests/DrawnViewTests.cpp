@@ -48,48 +48,61 @@ public:
 
 }
 
+// Tiles laid out by the row layout, as the stage and the column place them.
+const char* const tileRow = "Item { anchors.fill: parent\n"
+                            " TileRowLayout { id: rowLayout; text: %1; styleHeight: 72;"
+                            "  styleFontSize: 34; padding: 18; canvas: 1000; margin: 80; shrunk: 0.7; scale: %2 }\n"
+                            " Repeater { model: rowLayout.count\n"
+                            "  WordTile { required property int index; objectName: \"tile.\" + index; y: %3;"
+                            "   x: rowLayout.xs[index]; width: rowLayout.widths[index]; height: rowLayout.height;"
+                            "   fontSize: rowLayout.fontSize * rowLayout.scale; word: rowLayout.words[index];"
+                            "   flash: %4[index] || 0; off: %5.indexOf(index) >= 0 } } }";
+
 TEST_F(DrawnViews, TilesShowTheirWordOutlinedWhenFlashedOrHeardDifferently)
 {
-    show(QStringLiteral("WordTileRow { objectName: \"row\"; text: \"コーヒー を お{願|ねが}いします\"; off: [2];"
-                        " flashes: [0.4] }"));
-    QQuickItem* row = item(QStringLiteral("row"));
-    ASSERT_NE(row, nullptr);
-    const auto* layout = row->property("layout").value<TileRowLayout*>();
-    ASSERT_NE(layout, nullptr);
-    ASSERT_EQ(row->property("count").toInt(), 3);
-    EXPECT_EQ(row->width(), 1000);
-    EXPECT_EQ(row->height(), layout->height());
+    // Tile 0 flashes at 0.4, tile 1 not at all, tile 2 was heard differently (and flashes
+    // at 0.2, which being heard differently outshines).
+    show(QString::fromLatin1(tileRow)
+             .arg(QStringLiteral("\"コーヒー を お{願|ねが}いします\""), QStringLiteral("1"), QStringLiteral("0"),
+                  QStringLiteral("[0.4, 0, 0.2]"), QStringLiteral("[2]")));
+    EXPECT_EQ(item(QStringLiteral("tile.3")), nullptr);
     for (int k = 0; k < 3; ++k) {
-        QQuickItem* tile = item(QStringLiteral("onboarding.rowTile.%1").arg(k));
+        QQuickItem* tile = item(QStringLiteral("tile.%1").arg(k));
         ASSERT_NE(tile, nullptr) << k;
-        EXPECT_EQ(tile->x(), layout->xs()[k]);
-        EXPECT_EQ(tile->width(), layout->widths()[k]);
         QQuickItem* outline = findItem(tile, QStringLiteral("onboarding.tile.outline"));
         QQuickItem* text = findItem(tile, QStringLiteral("onboarding.tile.text"));
         ASSERT_TRUE(outline && text);
-        // Tile 0 flashes at 0.4, tile 1 not at all, tile 2 was heard differently.
         EXPECT_DOUBLE_EQ(outline->opacity(), (QList<double>{0.4, 0, 1})[k]) << k;
         EXPECT_EQ(outline->isVisible(), k != 1);
         EXPECT_EQ(text->property("color").value<QColor>().name(), k == 2 ? "#1c4ed8" : "#1d1d1f") << k;
         // The word fits its tile.
         EXPECT_LE(text->width() * text->scale(), tile->width()) << k;
     }
-    EXPECT_EQ(findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.text"))
-                  ->property("text")
-                  .toString(),
+    EXPECT_EQ(findItem(item(QStringLiteral("tile.2")), QStringLiteral("onboarding.tile.text"))->property("text").toString(),
               QStringLiteral("お願いします"));
+}
 
-    // Heard differently wins over the flash, whatever it is.
-    row->setProperty("flashes", QVariantList{0.0, 0.0, 0.2});
-    QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(
-        findItem(item(QStringLiteral("onboarding.rowTile.2")), QStringLiteral("onboarding.tile.outline"))->opacity(),
-        1);
-    // Fewer tile words than laid-out words show fewer tiles.
-    row->setProperty("words", QStringList{QStringLiteral("コーヒー")});
-    QCoreApplication::processEvents();
-    EXPECT_EQ(row->property("count").toInt(), 1);
-    EXPECT_EQ(item(QStringLiteral("onboarding.rowTile.1")), nullptr);
+TEST_F(DrawnViews, ThePartnerCardStacksItsHeaderWhenAgainDoesNotFitBeside)
+{
+    const struct {
+        int width;
+        bool grown, againShown, againBelow;
+    } cases[] = {
+        {440, false, true, false},  // beside who speaks, grown or not
+        {440, true, true, false},
+        {100, false, false, false},  // stacked: only once the card has grown
+        {100, true, true, true},
+    };
+    for (const auto& c : cases) {
+        show(QStringLiteral("OnboardingPartnerCard { objectName: \"card\"; width: %1; grown: %2; reduce: true }")
+                 .arg(c.width)
+                 .arg(c.grown ? "true" : "false"));
+        QQuickItem* again = item(QStringLiteral("ob.again"));
+        QQuickItem* who = item(QStringLiteral("ob.who"));
+        ASSERT_TRUE(again && who);
+        EXPECT_EQ(again->isVisible(), c.againShown) << c.width << c.grown;
+        if (c.againShown) EXPECT_EQ(again->y() >= who->y() + who->height(), c.againBelow) << c.width << c.grown;
+    }
 }
 
 TEST_F(DrawnViews, WavesAndDotsFollowTheirTime)
@@ -153,9 +166,6 @@ TEST_F(DrawnViews, PicturesOfTheDrawings)
     if (folder.isEmpty()) GTEST_SKIP() << "no folder for pictures";
     show(QStringLiteral(
              "Item { anchors.fill: parent\n"
-             " WordTileRow { y: 30; text: \"コーヒー を お{願|ねが}いします\"; off: [1]; flashes: [0, 0, 0.55] }\n"
-             " WordTileRow { y: 130; text: \"すみません、ホット コーヒー を ひとつ お{願|ねが}いします\";"
-             "  rowScale: 0.7 }\n"
              " Wordmark { x: 40; y: 210; width: 420; height: 180; t: 10 }\n"
              " PorcelainCup { x: 620; y: 280; width: 320; height: 240 }\n"
              " Steam { x: 716; y: 197; width: 128; height: 128; t: 1.4 }\n"
@@ -169,6 +179,15 @@ TEST_F(DrawnViews, PicturesOfTheDrawings)
         QThread::msleep(30);
     }
     window->grabWindow().save(folder + QStringLiteral("/drawings.png"));
+    show(QString::fromLatin1(tileRow)
+             .arg(QStringLiteral("\"すみません、ホット コーヒー を ひとつ お{願|ねが}いします\""), QStringLiteral("0.7"),
+                  QStringLiteral("30"), QStringLiteral("[0, 0, 0.55]"), QStringLiteral("[1]")),
+         1000, 160);
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(30);
+    }
+    window->grabWindow().save(folder + QStringLiteral("/tiles.png"));
 }
 
 // The drawn cup where the stage stands it, on the café photograph's saucer, with and

@@ -347,3 +347,22 @@ TEST_F(Talk, TheHelpColumnFollowsTheSession)
 }
 
 }
+
+TEST_F(Talk, AgainHandsItsReplayToTheSessionWhichEndsItOnLeaving)
+{
+    auto s = inScene();
+    TalkTranscriptModel transcript;
+    transcript.setApp(&app());
+    transcript.setSession(s.get());
+    const auto partner = s->lastPartnerEntry();
+    ASSERT_TRUE(partner);
+    const qsizetype kept = s->voiceTasks().size();
+    transcript.replay(partner->id);
+    ASSERT_EQ(s->voiceTasks().size(), kept + 1);
+    const Task<> replay = s->voiceTasks().last();
+    EXPECT_FALSE(replay.isFinished());
+    s->leave();
+    EXPECT_TRUE(replay.isCancelled());
+    EXPECT_TRUE(settle([&] { return replay.isFinished(); }, 1s));
+    EXPECT_FALSE(app().player().playingID());
+}

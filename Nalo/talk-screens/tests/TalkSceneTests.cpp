@@ -132,3 +132,37 @@ TEST_F(Talk, TheSceneHostLoadsEachStage)
 }
 
 }
+
+TEST_F(Talk, OnlyTheNewestPhraseIsPlayedAfterItsPause)
+{
+    app().setTalkScenes({scene()});
+    const struct {
+        const char* what;
+        bool advances;  // moves on to the next phrase 0.2 s in; otherwise leaves then
+        QStringList played;
+    } cases[] = {
+        {"a newer phrase", true, {QStringLiteral("p-two")}},
+        {"leaving", false, {}},
+    };
+    for (const auto& c : cases) {
+        TalkSceneModel model;
+        model.setApp(&app());
+        model.setSceneID(QStringLiteral("cafe"));
+        ASSERT_NE(model.session(), nullptr);
+        QStringList played;
+        QObject::connect(&app().player(), &Player::playingIDChanged, &model, [&] {
+            if (app().player().playingID()) played.append(*app().player().playingID());
+        });
+        model.appeared();
+        scheduler.advance(200ms);
+        if (c.advances)
+            model.session()->advancePrep();
+        else
+            model.disappeared();
+        scheduler.advance(300ms);  // the first phrase's pause is over
+        EXPECT_TRUE(played.isEmpty()) << c.what;
+        settle([&] { return !played.isEmpty(); }, 2s);
+        EXPECT_EQ(played, c.played) << c.what;
+        app().player().stop();
+    }
+}

@@ -188,7 +188,10 @@ TEST_F(TalkWindow, Screenshots)
         int width, height;
         qreal scale;
         const char* name;
-    } sizes[] = {{1180, 780, 1, "1180"}, {900, 588, 1, "900"}, {1180, 780, TextStyles::accessibility1(), "large"}};
+    } sizes[] = {{1180, 780, 1, "1180"},
+                 {900, 588, 1, "900"},
+                 {1180, 780, 1.35, "135"},
+                 {1180, 780, TextStyles::accessibility1(), "large"}};
     show();
     for (const auto& size : sizes) {
         window->resize(size.width, size.height);

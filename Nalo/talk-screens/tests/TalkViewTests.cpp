@@ -1,5 +1,10 @@
 #include "../../talk/tests/TalkFixture.h"
 
+#include "CorrectionMatching.h"
+#include "TalkLines.h"
+#include "TextStyles.h"
+#include "ViewEnvironment.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -54,6 +59,21 @@ public:
     QQuickWindow window;
     std::unique_ptr<QObject> made;
 };
+
+TEST_F(TalkView, ThePreparationIsCompactAtTheAccessibilitySizes)
+{
+    for (const qreal scale : {1.0, 1.35, TextStyles::accessibility1()}) {
+        ViewEnvironment::of(window.contentItem())->setTextScale(scale);
+        if (!made) show("talk-prep");
+        pass();
+        QQuickItem* prep = find(QStringLiteral("talk.prep"));
+        ASSERT_NE(prep, nullptr);
+        // Seen inside the view, by what it holds.
+        EXPECT_EQ(ViewEnvironment::of(find(QStringLiteral("talk.prep.controls")))->compactLesson(),
+                  TextStyles::isAccessibilitySize(scale))
+            << scale;
+    }
+}
 
 TEST_F(TalkView, TheConversationShowsItsParts)
 {
@@ -137,6 +157,25 @@ TEST_F(TalkView, TheBlockedPanelStandsInAndRefusesSpace)
     QTest::keyRelease(&window, Qt::Key_Space);
 }
 
+TEST_F(TalkView, TheMicrophoneSheetEndsATakeHeldWithSpace)
+{
+    show("talk-mid");
+    ASSERT_NE(session(), nullptr);
+    ASSERT_TRUE(session()->spaceAccepts());
+    QTest::keyPress(&window, Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return session()->speaking()->phase().kind == SpeakingSession::PhaseKind::listening; }));
+    const qsizetype entries = session()->entries().size();
+    app().setShowMicSheet(true);
+    pass();
+    EXPECT_EQ(session()->speaking()->phase().kind, SpeakingSession::PhaseKind::idle);
+    // Letting go of Space afterwards sends nothing.
+    QTest::keyRelease(&window, Qt::Key_Space);
+    settle([&] { return false; }, 2s);
+    EXPECT_EQ(session()->entries().size(), entries);
+    EXPECT_EQ(requests().size(), 0u);
+    EXPECT_EQ(session()->speaking()->phase().kind, SpeakingSession::PhaseKind::idle);
+}
+
 TEST_F(TalkView, AgainIsAccentColouredWhileItsLinePlays)
 {
     show("talk-mid");
@@ -150,6 +189,86 @@ TEST_F(TalkView, AgainIsAccentColouredWhileItsLinePlays)
     pass();
     ASSERT_EQ(app().player().playingID(), session()->voiceKey(*partner));
     EXPECT_EQ(label->property("color").value<QColor>(), QColor(0x1C, 0x4E, 0xD8));
+}
+
+TEST_F(TalkView, TheSummaryTellsWhatWasLeftAndWhatWasSaid)
+{
+    show("talk-mid");
+    const QSet<QString> met = session()->met();
+    session()->finish(true);
+    ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
+    pass();
+    QStringList open;
+    for (const auto& goal : session()->scene().goals)
+        if (!met.contains(goal.id)) open.append(goal.label);
+    ASSERT_FALSE(open.isEmpty());
+    QQuickItem* still = find(QStringLiteral("talk.end.stillToDo"));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->property("text").toString(), QStringLiteral("Still to do: ") + open.join(QStringLiteral(", ")));
+    // Lines and corrections were given: no empty states.
+    EXPECT_EQ(find(QStringLiteral("talk.end.noLines")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("talk.end.noCorrections")), nullptr);
+    // A correction card shows the learner's own heard words, not the relay's copy of them.
+    QQuickItem* said = find(QStringLiteral("talk.end.youSaid"));
+    ASSERT_NE(said, nullptr);
+    const auto words = said->property("words").value<QList<MarkupWord>>();
+    ASSERT_FALSE(words.isEmpty());
+    const QList<TalkCorrection> corrections = session()->allCorrections();
+    ASSERT_FALSE(corrections.isEmpty());
+    const auto heard = CorrectionMatching::saidWords(corrections.first(), session()->entries());
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(words, *heard);
+    EXPECT_TRUE(said->parentItem()->property("correction").toMap().value(QStringLiteral("label"))
+                    .toString()
+                    .startsWith(QStringLiteral("You said, ") + TalkLines::plainText(*heard) +
+                                QStringLiteral(", Better, ")));
+}
+
+TEST_F(TalkView, TheSummaryOfAnEmptySceneSaysSo)
+{
+    show("talk-prep");
+    session()->beginScene();
+    pass();
+    session()->finish(true);
+    ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
+    pass();
+    const struct {
+        const char* name;
+        const char* text;
+    } texts[] = {
+        {"talk.end.noLines", "You started the conversation. Every scene can be played again."},
+        {"talk.end.noCorrections", "No corrections this time."},
+        {"talk.end.inReview", "They\u2019re in Review now."},
+    };
+    for (const auto& t : texts) {
+        QQuickItem* item = find(QString::fromLatin1(t.name));
+        ASSERT_NE(item, nullptr) << t.name;
+        EXPECT_EQ(item->property("text").toString(), QString::fromUtf8(t.text)) << t.name;
+    }
+}
+
+TEST_F(TalkView, AKeptPhraseIsAccentColouredWhileItPlays)
+{
+    show("talk-end");
+    ASSERT_TRUE(settle([&] { return session()->keepTask().isFinished(); }));
+    pass();
+    const QList<Phrase> kept = session()->kept();
+    ASSERT_GE(kept.size(), 2);
+    const auto colour = [&](const Phrase& phrase) {
+        QQuickItem* symbol = find(QStringLiteral("talk.kept.speaker.") + phrase.id);
+        return symbol ? symbol->property("color").value<QColor>() : QColor();
+    };
+    const QColor accent(0x1C, 0x4E, 0xD8), grey(0x6E, 0x6E, 0x73);
+    EXPECT_EQ(colour(kept[0]), grey);
+    for (const Phrase& pressed : {kept[0], kept[1]}) {
+        QQuickItem* button = find(QStringLiteral("talk.kept.") + pressed.id);
+        ASSERT_NE(button, nullptr);
+        QMetaObject::invokeMethod(button, "clicked");
+        ASSERT_TRUE(settle([&] { return app().player().playingID() == pressed.id; }));
+        pass();
+        for (const Phrase& phrase : kept)
+            EXPECT_EQ(colour(phrase), phrase.id == pressed.id ? accent : grey) << phrase.id.toStdString();
+    }
 }
 
 }
