@@ -2,9 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 import Nalo
 
-// A small mist capsule button.
+// A small mist capsule button, its label maybe led by a symbol.
 T.AbstractButton {
     id: control
+
+    // A symbol name of the one symbol map, drawn before the label.
+    property alias symbol: look.symbol
+    // Colours symbol and label instead of the ink while set.
+    property alias tint: look.tint
 
     MiniButtonStyle {
         id: look
@@ -19,15 +24,13 @@ T.AbstractButton {
     implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, look.minimumHeight)
     opacity: look.opacity
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
         text: control.text
+        glyph: look.glyph
         font: look.labelFont
+        symbolFont: look.symbolFont
+        symbolSpacing: look.symbolSpacing
         color: look.foreground
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        maximumLineCount: 1
-        elide: Text.ElideRight
     }
 
     background: Rectangle {

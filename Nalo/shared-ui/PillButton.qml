@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Nalo
 
-// A white capsule button with a one-line label, accent while active.
+// A white capsule button with a one-line label, maybe led by a symbol, accent while active.
 T.AbstractButton {
     id: control
 
@@ -11,6 +11,10 @@ T.AbstractButton {
     property bool active: false
     // An explicit label size in points; 0 lets the text style decide.
     property real size: 0
+    // A symbol name of the one symbol map, drawn before the label.
+    property alias symbol: look.symbol
+    // Colours symbol and label instead of the style's ink or accent while set.
+    property alias tint: look.tint
 
     PillButtonStyle {
         id: look
@@ -28,17 +32,14 @@ T.AbstractButton {
     implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, look.minimumHeight)
     opacity: look.opacity
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
         text: control.text
+        glyph: look.glyph
         font: look.labelFont
+        symbolFont: look.symbolFont
+        symbolSpacing: look.symbolSpacing
         color: look.foreground
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        maximumLineCount: 1
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.max(1, Math.round(font.pixelSize * look.minimumScale))
-        elide: Text.ElideRight
+        minimumScale: look.minimumScale
     }
 
     background: Item {

@@ -1,6 +1,8 @@
 #include "PillButtonStyle.h"
 
 #include "Fonts.h"
+#include "ButtonSymbol.h"
+#include "Symbols.h"
 #include "TextStyles.h"
 #include "Theme.h"
 
@@ -49,5 +51,35 @@ QFont PillButtonStyle::labelFont() const
 
 QColor PillButtonStyle::foreground() const
 {
+    if (m_tint.isValid()) return m_tint;
     return m_active ? Theme::accent() : Theme::ink();
+}
+
+void PillButtonStyle::setSymbol(const QString& symbol)
+{
+    if (m_symbol == symbol) return;
+    m_symbol = symbol;
+    emit changed();
+}
+
+void PillButtonStyle::setTint(const QColor& tint)
+{
+    if (m_tint == tint) return;
+    m_tint = tint;
+    emit changed();
+}
+
+QString PillButtonStyle::glyph() const
+{
+    return m_symbol.isEmpty() ? QString() : Symbols::glyph(m_symbol);
+}
+
+QFont PillButtonStyle::symbolFont() const
+{
+    return ButtonSymbol::font(labelFont());
+}
+
+qreal PillButtonStyle::symbolSpacing() const
+{
+    return ButtonSymbol::spacing(labelFont());
 }

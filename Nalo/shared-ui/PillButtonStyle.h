@@ -5,7 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The look of the pill button (PillButton.qml): a white capsule with a soft shadow
-// and a hairline, its one-line semibold label in the accent while active.
+// and a hairline, its one-line semibold label in the accent while active. The label may
+// lead with a symbol, and a tint, when set, colours symbol and label alike.
 class PillButtonStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -15,6 +16,13 @@ class PillButtonStyle : public QObject {
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY changed)
     Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
+    // A symbol name of the one symbol map; empty for a label alone.
+    Q_PROPERTY(QString symbol READ symbol WRITE setSymbol NOTIFY changed)
+    // Overrides the foreground while valid; resetting it gives the style's own back.
+    Q_PROPERTY(QColor tint READ tint WRITE setTint RESET resetTint NOTIFY changed)
+    Q_PROPERTY(QString glyph READ glyph NOTIFY changed)
+    Q_PROPERTY(QFont symbolFont READ symbolFont NOTIFY changed)
+    Q_PROPERTY(qreal symbolSpacing READ symbolSpacing NOTIFY changed)
     Q_PROPERTY(QFont labelFont READ labelFont NOTIFY changed)
     Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
     Q_PROPERTY(qreal horizontalPadding READ horizontalPadding NOTIFY changed)
@@ -34,7 +42,15 @@ public:
     void setPressed(bool pressed);
     qreal textScale() const { return m_textScale; }
     void setTextScale(qreal textScale);
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor& tint);
+    void resetTint() { setTint(QColor()); }
 
+    QString glyph() const;
+    QFont symbolFont() const;
+    qreal symbolSpacing() const;
     // Footnote (small) or subheadline, semibold; an explicit size wins and does not scale.
     QFont labelFont() const;
     QColor foreground() const;
@@ -53,4 +69,6 @@ private:
     qreal m_size = 0;
     bool m_pressed = false;
     qreal m_textScale = 1;
+    QString m_symbol;
+    QColor m_tint;
 };

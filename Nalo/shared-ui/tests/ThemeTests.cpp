@@ -3,10 +3,13 @@
 #include "PillButtonStyle.h"
 #include "PrimaryButtonStyle.h"
 #include "QmlFixture.h"
+#include "Symbols.h"
 #include "TextStyles.h"
 #include "Theme.h"
 
 #include <QFontInfo>
+#include <QMetaProperty>
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,68 @@ TEST(ButtonStyles, PillSizesAndColours)
     EXPECT_EQ(mini.minimumHeight(), 32);
     mini.setPressed(true);
     EXPECT_EQ(mini.opacity(), 0.7);
+}
+
+// A symbol is looked up in the one symbol map and a tint colours the whole label, in
+// both styles that take them.
+TEST(ButtonStyles, SymbolAndTint)
+{
+    ensureTestApplication();
+    PillButtonStyle pill;
+    pill.setActive(true);
+    MiniButtonStyle mini;
+    struct Style {
+        const char* name;
+        QObject* style;
+        QColor own;
+    };
+    for (const Style& s : {Style{"pill", &pill, Theme::accent()}, Style{"mini", &mini, Theme::ink()}}) {
+        SCOPED_TRACE(s.name);
+        QObject& style = *s.style;
+        EXPECT_EQ(style.property("glyph").toString(), QString());
+        style.setProperty("symbol", QStringLiteral("speaker.wave.2.fill"));
+        EXPECT_EQ(style.property("glyph").toString(), Symbols::glyph(QStringLiteral("speaker.wave.2.fill")));
+        EXPECT_FALSE(style.property("glyph").toString().isEmpty());
+        EXPECT_EQ(style.property("symbolFont").value<QFont>().family(), Symbols::family());
+        style.setProperty("symbol", QStringLiteral("no.such.symbol"));
+        EXPECT_EQ(style.property("glyph").toString(), QString());
+
+        EXPECT_EQ(style.property("foreground").value<QColor>(), s.own);
+        style.setProperty("tint", QColor(0x1C4ED8 ^ 0xFFFFFF));
+        EXPECT_EQ(style.property("foreground").value<QColor>(), QColor(0x1C4ED8 ^ 0xFFFFFF));
+        const QMetaObject* meta = style.metaObject();
+        meta->property(meta->indexOfProperty("tint")).reset(&style);
+        EXPECT_EQ(style.property("foreground").value<QColor>(), s.own);
+    }
+}
+
+// The symbol stands before the label, coloured like it, and widens the button.
+TEST(ButtonStyles, QmlButtonsDrawTheirSymbol)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> item(qml.create<QQuickItem>(
+        "Column { PillButton { text: \"Play\"; small: true }\n"
+        "PillButton { text: \"Play\"; small: true; symbol: \"speaker.wave.2.fill\" }\n"
+        "MiniButton { text: \"Again\" }\n"
+        "MiniButton { text: \"Again\"; symbol: \"speaker.wave.2.fill\"; tint: \"#1C4ED8\" } }"));
+    ASSERT_TRUE(item);
+    const QList<QQuickItem*> buttons = item->childItems();
+    ASSERT_EQ(buttons.size(), 4);
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        QQuickItem* bare = buttons[i];
+        QQuickItem* withSymbol = buttons[i + 1];
+        EXPECT_FALSE(bare->findChild<QQuickItem*>(QStringLiteral("buttonSymbol"))->isVisible());
+        QQuickItem* symbol = withSymbol->findChild<QQuickItem*>(QStringLiteral("buttonSymbol"));
+        QQuickItem* title = withSymbol->findChild<QQuickItem*>(QStringLiteral("buttonTitle"));
+        ASSERT_TRUE(symbol && title);
+        EXPECT_TRUE(symbol->isVisible());
+        EXPECT_GT(withSymbol->implicitWidth(), bare->implicitWidth() + symbol->implicitWidth());
+        EXPECT_LT(symbol->mapToScene({}).x(), title->mapToScene({}).x());
+        EXPECT_EQ(symbol->property("color").value<QColor>(), title->property("color").value<QColor>());
+    }
+    EXPECT_EQ(buttons[3]->findChild<QQuickItem*>(QStringLiteral("buttonTitle"))->property("color").value<QColor>(),
+              Theme::accent());
 }
 
 TEST(TextStyles, SizesScaleAndFontsArePinned)
