@@ -23,7 +23,7 @@ T.AbstractButton {
     leftPadding: 18
     rightPadding: 16
     implicitWidth: 300
-    implicitHeight: Math.max(44, label.implicitHeight + 20)
+    implicitHeight: Math.max(44, label.implicitHeight)
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.selected: isRight
@@ -74,6 +74,7 @@ T.AbstractButton {
             source: face
             color: Qt.rgba(chip.shadowInk.r, chip.shadowInk.g, chip.shadowInk.b, chip.isRight ? 0.16 : 0.06)
             radius: chip.isRight ? 12 : 3
+            samples: 25
             verticalOffset: chip.isRight ? 10 : 2
             transparentBorder: true
         }

@@ -25,6 +25,7 @@ Item {
         visible: row.current
         color: Qt.rgba(0x14 / 255, 0x1e / 255, 0x32 / 255, 0.12)
         radius: 12
+        samples: 25
         verticalOffset: 10
         transparentBorder: true
     }
@@ -78,6 +79,9 @@ Item {
             copy: row.line.translation
             font: TextStyles.font(TextStyles.Subheadline, 400, row.ViewEnvironment.textScale)
             color: row.ViewEnvironment.quietInk
+            // The meaning eases in as it opens.
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         }
     }
 

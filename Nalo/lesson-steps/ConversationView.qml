@@ -66,6 +66,7 @@ Item {
             PillButton {
                 objectName: "listen.playall"
                 text: "Play all"
+                symbol: "speaker.wave.2.fill"
                 active: view.model.isPlayingExchange
                 onClicked: view.model.playExchange(false)
             }

@@ -114,7 +114,17 @@ Item {
                 source: disc
                 color: Qt.rgba(0, 0, 0, 0.28)
                 radius: 12
+                samples: 25
                 verticalOffset: 10
+                transparentBorder: true
+            }
+            DropShadow {
+                anchors.fill: disc
+                source: disc
+                color: Qt.rgba(0, 0, 0, 0.25)
+                radius: 1.5
+                samples: 5
+                verticalOffset: 2
                 transparentBorder: true
             }
             Rectangle {

@@ -87,6 +87,7 @@ Item {
             objectName: "question.hear"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Hear it again"
+            symbol: "speaker.wave.2.fill"
             active: view.model.isPlayingExchange
             onClicked: view.model.playExchange(false)
         }

@@ -31,6 +31,7 @@ Item {
             source: plate
             color: Qt.rgba(0x14 / 255, 0x1e / 255, 0x32 / 255, 0.12)
             radius: 12
+            samples: 25
             verticalOffset: 10
             transparentBorder: true
         }

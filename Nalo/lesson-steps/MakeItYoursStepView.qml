@@ -53,6 +53,7 @@ Item {
                 string: view.item.cue
                 style: TextStyles.Title2
                 weight: 600
+                tracking: -0.3
                 color: Theme.ink
             }
             RevealRow {}
@@ -96,6 +97,8 @@ Item {
                 visible: view.item.hasOutcome
                 width: parent.width
                 height: visible ? feedback.implicitHeight + 28 : 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
                 SpeakingFeedbackView {
                     id: feedback
                     objectName: "result"
@@ -118,6 +121,8 @@ Item {
                 visible: view.item.modelAnswer.id !== undefined
                 width: parent.width
                 height: visible ? answerCard.implicitHeight + 20 : 0
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
                 ModelAnswerCard {
                     id: answerCard
                     y: 20

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Nalo
 
 // One line of a your-turn exchange on a card: who says it (or a short label), the
@@ -86,6 +87,8 @@ Item {
                 id: againButton
                 objectName: card.role + ".again"
                 text: "Again"
+                symbol: "speaker.wave.2.fill"
+                tint: card.playing ? Theme.accent : Theme.ink
                 Accessible.name: "Again"
                 onClicked: card.again()
                 RevealRow {}
@@ -109,26 +112,35 @@ Item {
             visible: card.showsText
             width: parent.width
             height: visible ? meaning.implicitHeight + 8 : 0
-            Row {
+            // A plain button, so that assistive technology reaches it and can press it.
+            T.AbstractButton {
                 id: meaning
                 y: 8
-                spacing: 7
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Symbols.glyph("character.bubble")
-                    font.family: Symbols.family
-                    font.pixelSize: meaningText.font.pixelSize
-                    color: "#A1A1A6"
+                focusPolicy: Qt.NoFocus
+                text: meaningText.copy
+                Accessible.name: text
+                implicitWidth: meaningRow.implicitWidth
+                implicitHeight: meaningRow.implicitHeight
+                contentItem: Row {
+                    id: meaningRow
+                    spacing: 7
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Symbols.glyph("character.bubble")
+                        font.family: Symbols.family
+                        font.pixelSize: meaningText.font.pixelSize
+                        color: "#A1A1A6"
+                    }
+                    CourseText {
+                        id: meaningText
+                        width: Math.min(implicitWidth, column.width - 30)
+                        copy: card.translated ? (card.line.translation ?? "") : "Meaning"
+                        font: TextStyles.font(TextStyles.Subheadline, 400, card.ViewEnvironment.textScale)
+                        color: "#6E6E73"
+                    }
                 }
-                CourseText {
-                    id: meaningText
-                    width: Math.min(implicitWidth, column.width - 30)
-                    copy: card.translated ? (card.line.translation ?? "") : "Meaning"
-                    font: TextStyles.font(TextStyles.Subheadline, 400, card.ViewEnvironment.textScale)
-                    color: "#6E6E73"
-                }
+                onClicked: card.translated = !card.translated
             }
-            TapHandler { onTapped: card.translated = !card.translated }
             RevealRow {}
         }
         Item {

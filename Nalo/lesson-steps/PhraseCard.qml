@@ -110,6 +110,7 @@ Item {
                     small: true
                     active: card.playing
                     text: "Play"
+                    symbol: "speaker.wave.2.fill"
                     onClicked: card.play(false)
                 }
                 PillButton {

@@ -1,7 +1,8 @@
 import QtQuick
 import Nalo
 
-// Play and Slow for a phrase, outside its card.
+// Play and Slow for a phrase, outside its card: the round listen button, then the
+// small Slow pill.
 Row {
     id: buttons
 
@@ -9,11 +10,20 @@ Row {
 
     spacing: 10
 
-    // The round listen button ("speaker.wave.2.fill", "Play") goes here, first.
+    RoundListenButton {
+        objectName: "phrase.play"
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "speaker.wave.2.fill"
+        label: "Play"
+        onClicked: buttons.play(false)
+        ProbeMark { name: "phrase.play" }
+    }
     PillButton {
         objectName: "phrase.slow"
+        anchors.verticalCenter: parent.verticalCenter
         small: true
         text: "Slow"
         onClicked: buttons.play(true)
+        ProbeMark { name: "phrase.slow" }
     }
 }

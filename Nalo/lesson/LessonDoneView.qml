@@ -32,10 +32,9 @@ ScrollView {
             objectName: "done.title"
             topPadding: 16
             text: "Lesson done"
-            font: TextStyles.font(TextStyles.LargeTitle, 700, view.textScale)
+            font: TextStyles.tracked(TextStyles.font(TextStyles.LargeTitle, 700, view.textScale), -0.6)
             color: Theme.ink
             textFormat: Text.PlainText
-            Component.onCompleted: font.letterSpacing = -0.6
         }
         Text {
             width: parent.width

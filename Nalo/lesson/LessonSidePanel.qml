@@ -51,14 +51,22 @@ Rectangle {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
             }
-            Repeater {
-                model: content.rows
-                delegate: PanelPhraseRow {
-                    required property var modelData
-                    width: parent.width
-                    row: modelData
-                    quiet: panel.quiet
-                    onClicked: content.play(modelData.index)
+            // The rows come in with a fade once the phrases may show.
+            Column {
+                visible: panel.lesson.showsPhrases
+                width: parent.width
+                spacing: 10
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+                Repeater {
+                    model: content.rows
+                    delegate: PanelPhraseRow {
+                        required property var modelData
+                        width: parent.width
+                        row: modelData
+                        quiet: panel.quiet
+                        onClicked: content.play(modelData.index)
+                    }
                 }
             }
             Text {

@@ -32,15 +32,18 @@ Column {
         horizontalAlignment: heading.alignment
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        ProbeMark { name: "heading.label" }
+        RevealRow {}
     }
     Item {
+        id: titleBox
+        objectName: "heading.title"
         visible: heading.title !== ""
         width: heading.width
         height: visible ? titleText.implicitHeight + 5 : 0
 
         MixedText {
             id: titleText
-            objectName: "heading.title"
             y: 5
             width: Math.min(implicitWidth, parent.width)
             x: heading.alignment === Qt.AlignHCenter ? (parent.width - width) / 2
@@ -49,15 +52,33 @@ Column {
             style: heading.titleStyle
             weight: 600
             color: Theme.ink
-            font.letterSpacing: -0.5
+            tracking: -0.5
             horizontalAlignment: heading.alignment === Qt.AlignHCenter ? Text.AlignHCenter : Text.AlignLeft
+        }
+        ProbeMark { name: titleBox.visible ? "heading.title" : "" }
+        // The reveal row comes and goes with the title.
+        Loader {
+            anchors.fill: parent
+            active: titleBox.visible
+            sourceComponent: Item { RevealRow {} }
         }
     }
     Item {
+        id: noteBox
         objectName: "heading.note"
         visible: heading.note !== ""
         width: heading.width
         height: visible ? noteRow.implicitHeight + 12 : 0
+        ProbeMark { name: noteBox.visible ? "heading.note" : "" }
+        // The note's reveal row (the note without the space above it) comes and goes with it.
+        Loader {
+            x: noteRow.x
+            y: noteRow.y
+            width: noteRow.width
+            height: noteRow.height
+            active: noteBox.visible
+            sourceComponent: Item { RevealRow {} }
+        }
 
         Row {
             id: noteRow
@@ -70,7 +91,7 @@ Column {
             Text {
                 visible: heading.noteSymbol !== ""
                 text: Symbols.glyph(heading.noteSymbol)
-                font.family: "Material Icons"
+                font.family: Symbols.family
                 font.pixelSize: noteText.font.pixelSize
                 color: heading.quiet
             }
@@ -81,6 +102,7 @@ Column {
                 copy: heading.note
                 font: TextStyles.font(TextStyles.Footnote, -1, heading.textScale)
                 color: heading.quiet
+                ProbeMark { name: noteBox.visible ? "heading.note.text" : "" }
             }
         }
     }

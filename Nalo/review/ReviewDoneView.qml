@@ -15,7 +15,7 @@ Column {
     Text {
         objectName: "review.doneTitle"
         text: "Review done"
-        font: TextStyles.font(TextStyles.LargeTitle, 700, root.ViewEnvironment.textScale)
+        font: TextStyles.tracked(TextStyles.font(TextStyles.LargeTitle, 700, root.ViewEnvironment.textScale), -0.6)
         color: Theme.ink
         textFormat: Text.PlainText
     }

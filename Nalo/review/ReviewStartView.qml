@@ -33,7 +33,7 @@ Item {
                     objectName: "review.due"
                     width: parent.width
                     text: root.host.countLine
-                    font: TextStyles.font(TextStyles.Title2, 600, root.ViewEnvironment.textScale)
+                    font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, root.ViewEnvironment.textScale), -0.4)
                     color: Theme.ink
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -102,7 +102,7 @@ Item {
                 objectName: "review.nextReview"
                 width: parent.width
                 text: root.host.nextReviewLine
-                font: TextStyles.font(TextStyles.Title3, 600, root.ViewEnvironment.textScale)
+                font: TextStyles.tracked(TextStyles.font(TextStyles.Title3, 600, root.ViewEnvironment.textScale), -0.3)
                 color: Theme.ink
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // An understand card: the phrase plays, the learner picks its meaning; the Japanese shows
@@ -35,7 +36,18 @@ CardColumn {
                 symbol: "speaker.wave.2.fill"
                 glyphSize: 22
                 active: root.host.playingID === root.host.phrase.id
-                background: Rectangle { radius: 32; color: "black" }
+                background: Item {
+                    DropShadow {
+                        anchors.fill: playDisc
+                        source: playDisc
+                        color: Qt.rgba(0, 0, 0, 0.25)
+                        radius: 10
+                        samples: 21
+                        verticalOffset: 8
+                        transparentBorder: true
+                    }
+                    Rectangle { id: playDisc; anchors.fill: parent; radius: 32; color: "black" }
+                }
                 contentItem: Text {
                     text: Symbols.glyph("speaker.wave.2.fill")
                     font.family: Symbols.family

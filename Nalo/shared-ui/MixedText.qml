@@ -12,9 +12,11 @@ Text {
     property int style: TextStyles.Body
     // A weight on the 100-900 scale; below 0 the style's own.
     property real weight: -1
+    // Letter spacing in points (negative: tighter).
+    property real tracking: 0
 
     color: Theme.ink
-    font: TextStyles.font(style, weight, ViewEnvironment.textScale)
+    font: TextStyles.tracked(TextStyles.font(style, weight, ViewEnvironment.textScale), tracking)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     text: content.richText

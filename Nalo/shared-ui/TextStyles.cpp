@@ -52,3 +52,10 @@ QFont TextStyles::sizedFont(qreal points, qreal weight, qreal textScale)
 {
     return Fonts::latin(int(std::round(points * textScale)), fontWeight(weight));
 }
+
+QFont TextStyles::tracked(const QFont& font, qreal points)
+{
+    QFont out = font;
+    out.setLetterSpacing(QFont::AbsoluteSpacing, points);
+    return out;
+}

@@ -38,4 +38,8 @@ public:
     Q_INVOKABLE static QFont font(Style style, qreal weight, qreal textScale);
     // A font of the given points and weight that grows with the text scale.
     Q_INVOKABLE static QFont sizedFont(qreal points, qreal weight, qreal textScale);
+    // `font` with its letters moved together (negative) or apart by `points` each. A
+    // binding of a whole font would drop a letter spacing set beside it, so views set
+    // the tracked font whole.
+    Q_INVOKABLE static QFont tracked(const QFont& font, qreal points);
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import QtQuick.Layouts
 import Nalo
 
@@ -87,16 +88,29 @@ Card {
             Accessible.ignored: true
             Repeater {
                 model: compare.chips
-                Rectangle {
+                Item {
                     required property string modelData
                     required property int index
                     readonly property bool current: index === compare.currentWord
                     implicitWidth: chip.implicitWidth + 18
                     implicitHeight: 28
-                    radius: 8
-                    color: "white"
                     scale: current ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                    DropShadow {
+                        anchors.fill: chipFace
+                        source: chipFace
+                        color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.08)
+                        radius: 2
+                        samples: 5
+                        verticalOffset: 1
+                        transparentBorder: true
+                    }
+                    Rectangle {
+                        id: chipFace
+                        anchors.fill: parent
+                        radius: 8
+                        color: "white"
+                    }
                     Text {
                         id: chip
                         anchors.centerIn: parent

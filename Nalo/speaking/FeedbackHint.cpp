@@ -1,10 +1,10 @@
 #include "FeedbackHint.h"
 
 #include "DeviceReader.h"
-#include "Fonts.h"
 #include "HeardRomaji.h"
 #include "Kana.h"
 #include "MixedText.h"
+#include "TextStyles.h"
 #include "Unicode.h"
 
 namespace FeedbackHint {
@@ -59,28 +59,33 @@ std::optional<QString> extraTip(const HeardResult& result, const QStringList& ex
     return QStringLiteral("You also said \u201C%1\u201D.").arg(said);
 }
 
-QString richText(const QString& tip, const QMap<QString, QString>& romaji, const QColor& quiet)
+MixedText::Attributed attributed(const QString& tip, const QMap<QString, QString>& romaji)
 {
-    QString html;
+    MixedText::Attributed text;
     qsizetype at = 0;
     while (at < tip.size()) {
         const qsizetype open = tip.indexOf(u'\u201C', at);
         const qsizetype close = open < 0 ? -1 : tip.indexOf(u'\u201D', open + 1);
         if (open < 0 || close < 0) {
-            html += tip.mid(at).toHtmlEscaped();
+            text.append({tip.mid(at), false, false});
             break;
         }
-        html += tip.mid(at, open - at).toHtmlEscaped();
+        if (open > at) text.append({tip.mid(at, open - at), false, false});
         const QString word = tip.mid(open + 1, close - open - 1);
-        const QString unbroken = MixedText::joinedUnbroken({word});
-        html += QStringLiteral("<span style=\"font-family:'%1'\" lang=\"ja-JP\">\u300C%2\u300D</span>")
-                    .arg(Fonts::japaneseFamily(), unbroken.toHtmlEscaped());
+        text.append({u'\u300C' + MixedText::joinedUnbroken({word}) + u'\u300D', true, false});
         const QString spelled = romaji.value(word);
-        if (!spelled.isEmpty())
-            html += QStringLiteral("<span style=\"color:%1\"> (%2)</span>").arg(quiet.name(), spelled.toHtmlEscaped());
+        if (!spelled.isEmpty()) text.append({QStringLiteral(" (") + spelled + u')', false, true});
         at = close + 1;
     }
-    return html;
+    // The brackets carry their own blank: the spaces beside them shrink to hair spaces
+    // where the ink stands back far enough, measured at the hint's text size.
+    MixedText::spaceJapaneseRuns(text, TextStyles::baseSize(TextStyles::Subheadline));
+    return text;
+}
+
+QString richText(const QString& tip, const QMap<QString, QString>& romaji, const QColor& quiet)
+{
+    return MixedText::richText(attributed(tip, romaji), quiet);
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "HeardResult.h"
 #include "MarkupWord.h"
+#include "MixedText.h"
 
 #include <QColor>
 #include <QMap>
@@ -22,6 +23,10 @@ std::optional<QString> wordTip(const QList<MarkupWord>& answer, const HeardResul
                                const QMap<qint64, QString>& heardWords);
 // For a close result without mismatched words: what was said on top.
 std::optional<QString> extraTip(const HeardResult& result, const QStringList& extraWords);
+// The hint as runs: each quoted word in corner brackets as an unbreakable Japanese run,
+// followed by its romaji from `romaji` (when not empty); hair spaces where the
+// brackets' ink leaves blank enough beside a space.
+MixedText::Attributed attributed(const QString& tip, const QMap<QString, QString>& romaji);
 // The hint as rich text: each quoted word in corner brackets, unbreakable and set in
 // the Japanese font, followed by its romaji from `romaji` (when not empty) in `quiet`.
 // Everything else is escaped.

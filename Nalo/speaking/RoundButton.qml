@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // A round 44-point button showing one symbol, accent while active.
@@ -9,7 +10,7 @@ T.AbstractButton {
     property string symbol
     property string label
     property bool active: false
-    property real glyphSize: 17
+    property font glyph: TextStyles.font(TextStyles.Body, 600, ViewEnvironment.textScale)
 
     implicitWidth: 44
     implicitHeight: 44
@@ -17,16 +18,28 @@ T.AbstractButton {
     Accessible.name: label
     objectName: "round." + label
 
-    background: Rectangle {
-        radius: width / 2
-        color: "white"
-        border.width: 0.5
-        border.color: Qt.rgba(0x14 / 255, 0x1E / 255, 0x32 / 255, 0.08)
+    background: Item {
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.14)
+            radius: 4
+            verticalOffset: 2
+            transparentBorder: true
+        }
+        Rectangle {
+            id: disc
+            anchors.fill: parent
+            radius: width / 2
+            color: "white"
+            border.width: 0.5
+            border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.08)
+        }
     }
     contentItem: Text {
         text: Symbols.glyph(control.symbol)
-        font.family: "Material Icons"
-        font.pixelSize: control.glyphSize
+        font.family: Symbols.family
+        font.pixelSize: Math.round(control.glyph.pixelSize * 1.2)
         color: control.active ? Theme.accent : Theme.ink
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -1,8 +1,8 @@
 import QtQuick
 import Nalo
 
-// A round button for listening: never accented, its symbol at 17 points.
+// A round button for listening: never accented, its symbol at 17 points, semibold.
 RoundButton {
     active: false
-    glyphSize: 17
+    glyph: TextStyles.sizedFont(17, 600, 1)
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The white, hairline-bordered secondary button ("Not yet").
@@ -18,11 +19,24 @@ T.AbstractButton {
     implicitHeight: Math.max(implicitContentHeight, buttonHeight)
     opacity: down ? 0.7 : 1
 
-    background: Rectangle {
-        radius: 0.32 * control.buttonHeight
-        color: "white"
-        border.width: 0.5
-        border.color: Qt.rgba(0x14 / 255, 0x1E / 255, 0x32 / 255, 0.10)
+    background: Item {
+        DropShadow {
+            anchors.fill: face
+            source: face
+            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.10)
+            radius: 6
+            samples: 13
+            verticalOffset: 4
+            transparentBorder: true
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: 0.32 * control.buttonHeight
+            color: "white"
+            border.width: 0.5
+            border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.10)
+        }
     }
     contentItem: Text {
         text: control.text

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "DeviceReader.h"
 #include "FeedbackHint.h"
+#include "FeedbackLayout.h"
 #include "HeardNormalizingWords.h"
 #include "HeardRomaji.h"
 #include "JapaneseText.h"
@@ -191,4 +192,15 @@ void SpeakingFeedback::recompute()
         m_numbersNote = HeardRomaji::answerHasDigits(o->answer, details.digitMatched);
     }
     emit changed();
+}
+
+QStringList SpeakingFeedback::rows(const QString& kind, bool heardLabel, bool listens, bool listensOnCard,
+                                   bool compareReady, bool hasTip, bool numbersNote)
+{
+    return FeedbackLayout::rows({kind, heardLabel, listens, listensOnCard, compareReady, hasTip, numbersNote});
+}
+
+qreal SpeakingFeedback::heardTopPadding(bool labelled)
+{
+    return FeedbackLayout::heardTopPadding(labelled);
 }

@@ -74,6 +74,12 @@ public:
     QString symbol() const;
     bool offersInHead() const;
 
+    // The rows to show for an outcome of `kind` (see FeedbackLayout) and the space above
+    // the heard block. Every input is an argument, so that a binding follows them all.
+    Q_INVOKABLE static QStringList rows(const QString& kind, bool heardLabel, bool listens, bool listensOnCard,
+                                        bool compareReady, bool hasTip, bool numbersNote);
+    Q_INVOKABLE static qreal heardTopPadding(bool labelled);
+
 signals:
     void inputsChanged();
     void changed();

@@ -32,12 +32,15 @@ ColumnLayout {
         quiet: root.ViewEnvironment.quietInk
     }
     readonly property string kind: feedback.kind
+    readonly property var rows: feedback.rows(kind, heardLabel, hasListen, listensOnCard,
+                                              showsCompare && nativeID !== "" && session !== null && session.hasTake,
+                                              feedback.hint !== "", feedback.numbersNote)
 
     spacing: 0
     Accessible.role: Accessible.Grouping
 
     RowLayout {
-        visible: root.feedback.isVerdict
+        visible: root.rows.includes("verdict")
         Layout.alignment: root.kind === "understood" ? Qt.AlignHCenter : Qt.AlignLeft
         spacing: 10
         Accessible.role: Accessible.StaticText
@@ -51,7 +54,7 @@ ColumnLayout {
         }
         Text {
             text: root.feedback.verdictWord
-            font: TextStyles.font(TextStyles.Title3, 600, root.ViewEnvironment.textScale)
+            font: TextStyles.tracked(TextStyles.font(TextStyles.Title3, 600, root.ViewEnvironment.textScale), -0.4)
             color: Theme.ink
             textFormat: Text.PlainText
         }
@@ -59,7 +62,7 @@ ColumnLayout {
     }
 
     CompareView {
-        visible: root.kind === "understood" && root.showsCompare && root.nativeID !== "" && root.session !== null && root.session.hasTake
+        visible: root.rows.includes("compare")
         active: visible
         Layout.topMargin: 12
         Layout.alignment: Qt.AlignHCenter
@@ -79,10 +82,10 @@ ColumnLayout {
 
     ColumnLayout {
         id: heard
-        visible: root.kind === "close" || root.kind === "notQuite"
-        readonly property bool labelled: root.kind === "close" || root.heardLabel
+        visible: root.rows.includes("heard")
+        readonly property bool labelled: root.rows.includes("heardLabel")
         Layout.fillWidth: true
-        Layout.topMargin: labelled ? 14 : 8
+        Layout.topMargin: root.feedback.heardTopPadding(labelled)
         spacing: 4
         Accessible.role: Accessible.StaticText
         Accessible.name: root.feedback.heardAccessibleLabel
@@ -110,7 +113,7 @@ ColumnLayout {
     }
 
     Text {
-        visible: root.kind === "close" && root.feedback.hint !== ""
+        visible: root.rows.includes("tip")
         Layout.fillWidth: true
         Layout.topMargin: 8
         text: root.feedback.hint
@@ -126,12 +129,13 @@ ColumnLayout {
     }
 
     RowLayout {
-        visible: root.kind === "notQuite" && root.hasListen && !root.listensOnCard
+        visible: root.rows.includes("listen")
         Layout.topMargin: 14
         spacing: 8
         PillButton {
             small: true
             text: "Listen again"
+            symbol: "speaker.wave.2.fill"
             onClicked: root.listen(false)
             ProbeMark { name: "feedback.listen" }
         }
@@ -145,7 +149,7 @@ ColumnLayout {
     }
 
     Text {
-        visible: root.feedback.isVerdict && root.feedback.numbersNote
+        visible: root.rows.includes("numbers")
         Layout.fillWidth: true
         Layout.topMargin: 10
         horizontalAlignment: Text.AlignHCenter
@@ -159,7 +163,7 @@ ColumnLayout {
     }
 
     SpeechStateBanner {
-        visible: !root.feedback.isVerdict && root.kind !== ""
+        visible: root.rows.includes("banner")
         Layout.fillWidth: true
         feedback: root.feedback
         offersInHead: root.offersInHead

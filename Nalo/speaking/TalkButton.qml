@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The round microphone button: hold to talk (press on touching down, release on
@@ -25,6 +26,8 @@ Column {
     readonly property bool touching: touch.pressed
     readonly property bool spaceReady: ViewEnvironment.spaceReady
     readonly property string captionKind: logic.captionKind(closed, spaceHint, spaceReady, label)
+    // The width the caption may take: the owner's.
+    readonly property real offeredWidth: parent ? parent.width : implicitWidth
 
     spacing: logic.gap(diameter)
 
@@ -90,29 +93,49 @@ Column {
             }
         }
 
+        // Two shadows under the disc: a close one and a soft one further down.
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            color: Qt.rgba(0, 0, 0, root.phase === "disabled" ? 0.08 : 0.28)
+            radius: 12
+            samples: 25
+            verticalOffset: 10
+            transparentBorder: true
+        }
+        DropShadow {
+            anchors.fill: disc
+            source: disc
+            color: Qt.rgba(0, 0, 0, root.phase === "disabled" ? 0.08 : 0.25)
+            radius: 1.5
+            samples: 5
+            verticalOffset: 2
+            transparentBorder: true
+        }
         Rectangle {
+            id: disc
             anchors.centerIn: parent
             width: root.diameter
             height: width
             radius: width / 2
             color: root.phase === "disabled" ? "#8A8A8E" : "black"
-            Text {
-                anchors.centerIn: parent
-                visible: root.phase !== "checking"
-                text: Symbols.glyph("mic.fill")
-                font.family: "Material Icons"
-                font.pixelSize: Math.max(1, 0.3 * root.diameter)
-                color: "white"
-                textFormat: Text.PlainText
-            }
-            BusyIndicator {
-                anchors.centerIn: parent
-                visible: root.phase === "checking"
-                running: visible
-                width: root.diameter * 0.4
-                height: width
-                palette.dark: "white"
-            }
+        }
+        Text {
+            anchors.centerIn: disc
+            visible: root.phase !== "checking"
+            text: Symbols.glyph("mic.fill")
+            font.family: Symbols.family
+            font.pixelSize: Math.max(1, 0.3 * root.diameter)
+            color: "white"
+            textFormat: Text.PlainText
+        }
+        BusyIndicator {
+            anchors.centerIn: disc
+            visible: root.phase === "checking"
+            running: visible
+            width: root.diameter * 0.4
+            height: width
+            palette.dark: "white"
         }
 
         // The hit area: a circle inset from the frame. Letting go outside still ends
@@ -135,18 +158,48 @@ Column {
     Text {
         objectName: "talkCaption"
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: root.captionKind !== ""
-        width: Math.min(implicitWidth, root.parent ? root.parent.width : implicitWidth)
+        visible: root.captionKind !== "" && root.captionKind !== "closed"
+        width: Math.min(implicitWidth, root.offeredWidth)
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: root.captionKind === "closed" ? Text.Wrap : Text.NoWrap
-        text: logic.caption(root.closed, root.spaceHint, root.spaceReady, root.label, root.phase)
+        text: visible ? logic.caption(root.closed, root.spaceHint, root.spaceReady, root.label, root.phase) : ""
         font: TextStyles.font(TextStyles.Caption, 500, root.ViewEnvironment.textScale)
         color: root.captionKind === "ready" ? root.ViewEnvironment.quietInk : "#4D4D52"
         textFormat: Text.PlainText
         ProbeMark {
-            name: root.captionKind === "ready" ? "talk.spaceHint" : root.captionKind === "notReady" ? "talk.notReady"
-                : root.captionKind === "closed" ? "talk.closed.text" : ""
+            name: root.captionKind === "ready" ? "talk.spaceHint" : root.captionKind === "notReady" ? "talk.notReady" : ""
             ink: root.ViewEnvironment.quietInk
+        }
+    }
+
+    // Why talking is closed: the full text when it fits on one line, else the short
+    // one (or the full one again) wrapped onto as many lines as it takes.
+    Item {
+        id: closedView
+        objectName: "talk.closed"
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.captionKind === "closed"
+        width: closedText.width
+        height: visible ? closedText.implicitHeight : 0
+        readonly property bool fullFits: closedMeasure.implicitWidth <= root.offeredWidth
+        ProbeMark { name: closedView.visible ? "talk.closed" : "" }
+        Text {
+            id: closedMeasure
+            visible: false
+            text: root.closed
+            font: closedText.font
+            textFormat: Text.PlainText
+        }
+        Text {
+            id: closedText
+            objectName: "talk.closed.text"
+            width: Math.min(implicitWidth, root.offeredWidth)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: closedView.fullFits ? Text.NoWrap : Text.Wrap
+            text: closedView.fullFits || root.closedShort === "" ? root.closed : root.closedShort
+            font: TextStyles.font(TextStyles.Caption, 500, root.ViewEnvironment.textScale)
+            color: "#4D4D52"
+            textFormat: Text.PlainText
+            ProbeMark { name: closedView.visible ? "talk.closed.text" : ""; points: logic.characterCount(closedText.text) }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "TalkPress.h"
 
+#include "Unicode.h"
+
 void TalkPress::setPhase(const QString& phase)
 {
     if (m_phase == phase) return;
@@ -67,4 +69,9 @@ QString TalkPress::caption(const QString& closed, const QString& spaceHint, bool
     if (kind == u"notReady") return QStringLiteral("Click, then hold Space ") + spaceHint;
     if (kind == u"plain") return phase == u"disabled" ? QStringLiteral("Listen first") : label;
     return {};
+}
+
+int TalkPress::characterCount(const QString& text)
+{
+    return int(Unicode::graphemes(text).size());
 }

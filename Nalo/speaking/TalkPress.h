@@ -34,7 +34,9 @@ public:
     Q_INVOKABLE void activate();
 
     // Sizes for a disc of `diameter` points.
-    Q_INVOKABLE static qreal frame(qreal diameter) { return diameter + 2 * 48 * diameter / 92; }
+    // The square frame leaves 24·s around the disc on each side: 140 for a 92-point disc,
+    // so that the hit circle, inset 18·s from it, comes out at diameter + 12·s.
+    Q_INVOKABLE static qreal frame(qreal diameter) { return diameter + 48 * diameter / 92; }
     Q_INVOKABLE static qreal outerRing(qreal diameter) { return diameter + 44 * diameter / 92; }
     Q_INVOKABLE static qreal innerRing(qreal diameter) { return diameter + 20 * diameter / 92; }
     Q_INVOKABLE static qreal hitDiameter(qreal diameter) { return diameter + 12 * diameter / 92; }
@@ -46,6 +48,8 @@ public:
     // "notReady", "plain" or "" for none.
     Q_INVOKABLE static QString caption(const QString& closed, const QString& spaceHint, bool spaceReady,
                                        const QString& label, const QString& phase);
+    // The closed text's size for the layout probe: its number of characters.
+    Q_INVOKABLE static int characterCount(const QString& text);
     Q_INVOKABLE static QString captionKind(const QString& closed, const QString& spaceHint, bool spaceReady,
                                            const QString& label);
 

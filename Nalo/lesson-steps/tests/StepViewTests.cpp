@@ -320,7 +320,15 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     EXPECT_FALSE(app().player().playingID());
     wait(20ms);
     EXPECT_EQ(app().player().playingID(), "t-partner");
+    // "Again" wears its speaker and turns accent while its line plays.
+    settleFrames();
+    QQuickItem* again = find("partner.again");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->property("symbol"), "speaker.wave.2.fill");
+    EXPECT_EQ(again->property("tint").value<QColor>(), QColor(0x1C4ED8));
     ASSERT_TRUE(settleWithWorkers([&] { return model->partnerHeard(); }));
+    settleFrames();
+    EXPECT_EQ(again->property("tint").value<QColor>(), QColor(0x1D1D1F));
     auto* step = item->property("item").value<QObject*>();
     EXPECT_EQ(step->property("revealTarget"), "yourturn.cue");
 
@@ -328,6 +336,14 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     ASSERT_TRUE(settleWithWorkers([&] { return model->chosenBranch() == 1; }));
     settleFrames();
     EXPECT_EQ(findAll("reply").size(), 1);
+    // "Meaning" is a button (one that assistive technology can press) that flips to the
+    // line's meaning and back.
+    QQuickItem* meaning = withText(find("reply"), "Meaning");
+    ASSERT_TRUE(meaning);
+    click(meaning);
+    EXPECT_NE(meaning->property("text"), "Meaning");
+    click(meaning);
+    EXPECT_EQ(meaning->property("text"), "Meaning");
     picture("your-turn-reply");
     window->resize(900, 588);
     item->setSize(QSizeF(900, 588));
@@ -345,4 +361,37 @@ TEST_F(StepViewTest, YourTurnPlaysThePartnerAndShowsTheReply)
     ASSERT_TRUE(settleWithWorkers([&] { return model->shownAnswer().has_value(); }));
     settleFrames();
     EXPECT_EQ(find("controls")->property("alternativeTitle"), "");
+}
+
+#include "QmlFixture.h"
+
+namespace {
+
+// The row of Play and Slow outside a card: the round listen button, then the Slow pill,
+// each playing at its own speed.
+TEST(PhraseListenButtonsView, RoundPlayThenSlow)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> row(qml.create<QQuickItem>(
+        "PhraseListenButtons { property var played: []; onPlay: slow => played = played.concat([slow]) }"));
+    ASSERT_TRUE(row);
+    const QList<QQuickItem*> buttons = row->childItems();
+    ASSERT_EQ(buttons.size(), 2);
+    QQuickItem* play = buttons[0];
+    QQuickItem* slow = buttons[1];
+    EXPECT_EQ(play->objectName(), "phrase.play");
+    EXPECT_EQ(play->property("label"), "Play");
+    EXPECT_EQ(play->property("symbol"), "speaker.wave.2.fill");
+    EXPECT_FALSE(play->property("active").toBool());
+    EXPECT_EQ(play->width(), 44);
+    EXPECT_EQ(play->height(), 44);
+    EXPECT_EQ(slow->objectName(), "phrase.slow");
+    EXPECT_EQ(slow->property("text"), "Slow");
+    EXPECT_EQ(slow->x() - play->width(), 10);
+
+    QMetaObject::invokeMethod(play, "clicked");
+    QMetaObject::invokeMethod(slow, "clicked");
+    EXPECT_EQ(row->property("played").toList(), (QVariantList{false, true}));
+}
+
 }

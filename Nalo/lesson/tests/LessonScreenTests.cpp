@@ -1,6 +1,9 @@
+#include "LayoutProbe.h"
 #include "LessonFixture.h"
 #include "Recorder.h"
+#include "RevealFrameStore.h"
 #include "TakeStore.h"
+#include "ViewEnvironment.h"
 
 #include "NaloApp.h"
 #include "NaloCourse.h"
@@ -196,6 +199,23 @@ TEST_F(LessonScreen, HeadingShowsOnlyThePartsItIsGiven)
         std::unique_ptr<QObject> object(component.create());
         ASSERT_TRUE(object) << component.errorString().toStdString();
         auto* heading = qobject_cast<QQuickItem*>(object.get());
+        // Each shown part reports its frame to a probe and keeps a reveal row.
+        LayoutProbe probe;
+        QStringList reported;
+        QObject::connect(&probe, &LayoutProbe::report, [&](const QString& name, const QRectF&) {
+            if (!reported.contains(name)) reported.append(name);
+        });
+        RevealFrameStore store;
+        ViewEnvironment::of(heading)->setLayoutProbe(&probe);
+        ViewEnvironment::of(heading)->setRevealFrameStore(&store);
+        settleWindow();
+        QStringList expected{"heading.label"};
+        if (c.title) expected.append("heading.title");
+        if (c.note) expected.append({"heading.note", "heading.note.text"});
+        reported.sort();
+        expected.sort();
+        EXPECT_EQ(reported, expected) << c.properties;
+        EXPECT_EQ(store.rows.size(), 1 + int(c.title) + int(c.note)) << c.properties;
         const auto visible = [&](const char* name) {
             QQuickItem* found = find(heading, QString::fromLatin1(name));
             return found && found->isVisible() && found->height() > 0;

@@ -1,5 +1,6 @@
 #include "CompareModel.h"
 #include "FeedbackHint.h"
+#include "FeedbackLayout.h"
 #include "HeardRomaji.h"
 #include "Markup.h"
 #include "Player.h"
@@ -8,6 +9,7 @@
 #include "SpeakingFeedback.h"
 #include "TalkPress.h"
 
+#include "QmlFixture.h"
 #include "SpeakingFixture.h"
 
 namespace {
@@ -122,16 +124,44 @@ TEST(FeedbackHint, WordTipAndExtraTip)
     EXPECT_FALSE(FeedbackHint::extraTip(HeardResult::close({1}), {q("あの")}));
 }
 
-TEST(FeedbackHint, RichTextQuotesUnbreakableJapaneseAndEscapesTheRest)
+// Each quoted word becomes an unbreakable Japanese run in corner brackets, its romaji
+// after it; the spaces beside the brackets shrink to hair spaces, since the brackets'
+// ink already stands back from them.
+TEST(FeedbackHint, QuotesBecomeUnbreakableJapaneseRunsSpacedByTheirInk)
 {
+    const QString wj = q("\u2060");
+    const QString hair = q("\u200A");
+    struct Case {
+        const char* name;
+        const char* tip;
+        QMap<QString, QString> romaji;
+        QString whole;
+        QList<bool> japanese;
+    };
+    const Case cases[] = {
+        {"with romaji", "\u201Cあい\u201D came out as \u201C<b>\u201D", {{q("あい"), q("ai")}},
+         u"「あ" + wj + u"い」" + hair + u"(ai) came out as" + hair + u"「<" + wj + u"b" + wj + u">」",
+         {true, false, false, true}},
+        {"without romaji", "Say \u201Cはい\u201D.", {},
+         u"Say" + hair + u"「は" + wj + u"い」.", {false, true, false}},
+        {"an opening quote without its close stays plain", "say \u201Cあ", {}, q("say \u201Cあ"), {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MixedText::Attributed text = FeedbackHint::attributed(q(c.tip), c.romaji);
+        QString whole;
+        QList<bool> japanese;
+        for (const MixedText::Run& run : text) {
+            whole += run.text;
+            japanese.append(run.japanese);
+        }
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(japanese, c.japanese);
+    }
     const QString html = FeedbackHint::richText(q("\u201Cあい\u201D came out as \u201C<b>\u201D"),
                                                 {{q("あい"), q("ai")}}, QColor("#6E6E73"));
-    EXPECT_TRUE(html.contains(q("\u300Cあ\u2060い\u300D")));
-    EXPECT_TRUE(html.contains(q(" (ai)")));
     EXPECT_TRUE(html.contains(q("&lt;")));
     EXPECT_FALSE(html.contains(q("<b>")));
-    // An opening quote without its close stays plain text.
-    EXPECT_EQ(FeedbackHint::richText(q("say \u201Cあ"), {}, Qt::gray), q("say \u201Cあ"));
 }
 
 TEST(CompareWords, WordIndexFollowsTheProgress)
@@ -184,7 +214,8 @@ TEST(TalkPressTable, TouchesBecomePressesAndReleases)
 
 TEST(TalkPressTable, SizesAndCaptions)
 {
-    EXPECT_DOUBLE_EQ(TalkPress::frame(92), 188);
+    EXPECT_DOUBLE_EQ(TalkPress::frame(92), 140);
+    EXPECT_DOUBLE_EQ(TalkPress::frame(92) - 2 * 18, TalkPress::hitDiameter(92));
     EXPECT_DOUBLE_EQ(TalkPress::outerRing(92), 136);
     EXPECT_DOUBLE_EQ(TalkPress::innerRing(92), 112);
     EXPECT_DOUBLE_EQ(TalkPress::hitDiameter(92), 104);
@@ -199,6 +230,40 @@ TEST(TalkPressTable, SizesAndCaptions)
     EXPECT_EQ(TalkPress::caption({}, {}, true, q("Hold to talk"), q("disabled")), q("Listen first"));
     EXPECT_EQ(TalkPress::caption(q("Talk is closed"), q("to talk"), true, q("x"), q("idle")), q("Talk is closed"));
     EXPECT_EQ(TalkPress::captionKind({}, {}, true, {}), QString());
+}
+
+// The closed text replaces every caption: in full on one line when it fits the width the
+// owner offers, else the short text, wrapped.
+TEST(TalkButtonView, ClosedTextFallsBackToTheShortOneWhenNarrow)
+{
+    struct Case {
+        const char* name;
+        int width;
+        const char* closedShort;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"wide", 600, "Resting", "Talk is resting for a while, back soon"},
+        {"narrow", 60, "Resting", "Resting"},
+        {"narrow without a short text", 60, "", "Talk is resting for a while, back soon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlFixture qml;
+        std::unique_ptr<QQuickItem> root(qml.create<QQuickItem>(
+            QByteArray("Item { width: ") + QByteArray::number(c.width)
+            + "; TalkButton { diameter: 64; spaceHint: \"to talk\"; label: \"Hold to talk\"\n"
+              "closed: \"Talk is resting for a while, back soon\"; closedShort: \"" + c.closedShort + "\" } }"));
+        ASSERT_TRUE(root);
+        QQuickItem* closed = findItem(root.get(), q("talk.closed"));
+        QQuickItem* text = findItem(root.get(), q("talk.closed.text"));
+        ASSERT_TRUE(closed && text);
+        EXPECT_TRUE(closed->isVisible());
+        EXPECT_EQ(text->property("text").toString(), q(c.shown));
+        EXPECT_LE(text->width(), c.width);
+        EXPECT_FALSE(findItem(root.get(), q("talkCaption"))->isVisible());
+        EXPECT_FALSE(findItem(root.get(), q("talk.halo"))->isVisible());
+    }
 }
 
 TEST(SelfCheck, GroupsAndInstruction)
@@ -269,6 +334,46 @@ TEST_F(Controls, TheHoldFollowsTheScreenAndTheMicrophone)
     EXPECT_TRUE(s->holdsAudio());
     controls.disappear();
     EXPECT_FALSE(s->holdsAudio());  // at once
+}
+
+// The rows of the feedback block by outcome and by what its maker passes.
+TEST(FeedbackLayoutTable, RowsByOutcome)
+{
+    using In = FeedbackLayout::Inputs;
+    struct Case {
+        const char* name;
+        In in;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"no outcome", In{}, {}},
+        {"understood, compare ready", In{q("understood"), false, true, false, true, false, false},
+         {"verdict", "compare"}},
+        {"understood without a take: the verdict alone", In{q("understood"), true, true, false, false, true, false},
+         {"verdict"}},
+        {"understood never listens", In{q("understood"), false, true, false, false, false, true},
+         {"verdict", "numbers"}},
+        {"almost labels the heard line even unasked", In{q("close"), false, true, false, true, true, false},
+         {"verdict", "heardLabel", "heard", "tip"}},
+        {"almost without a tip", In{q("close"), false, false, false, false, false, true},
+         {"verdict", "heardLabel", "heard", "numbers"}},
+        {"not quite, unlabelled, listens", In{q("notQuite"), false, true, false, false, true, false},
+         {"verdict", "heard", "listen"}},
+        {"not quite, labelled, listens on the card", In{q("notQuite"), true, true, true, false, false, false},
+         {"verdict", "heardLabel", "heard"}},
+        {"not quite without a listen action", In{q("notQuite"), false, false, false, true, false, true},
+         {"verdict", "heard", "numbers"}},
+        {"resting: the banner alone", In{q("resting"), true, true, false, true, true, true}, {"banner"}},
+        {"no speech", In{q("noSpeech"), false, true, false, false, false, false}, {"banner"}},
+        {"offline", In{q("offline"), true, false, false, false, false, false}, {"banner"}},
+        {"unavailable", In{q("unavailable"), false, false, false, false, false, false}, {"banner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FeedbackLayout::rows(c.in), c.rows);
+    }
+    EXPECT_EQ(FeedbackLayout::heardTopPadding(true), 14);
+    EXPECT_EQ(FeedbackLayout::heardTopPadding(false), 8);
 }
 
 class Feedback : public Speaking {};
