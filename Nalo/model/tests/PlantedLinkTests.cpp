@@ -40,6 +40,11 @@ const Store stores[] = {
      [](const QString& path) { FileUserDefaults(path).setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true); }},
 };
 
+void PrintTo(const Store& store, std::ostream* out)
+{
+    *out << store.name;
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat st {};

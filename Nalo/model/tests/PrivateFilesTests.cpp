@@ -69,7 +69,8 @@ TEST(PrivateFiles, UnderAnOpenUmaskNothingTheProgramMakesIsOpenToOthers)
     ASSERT_TRUE(takes.write(takes.newFileURL(), "RIFF"));
 
     // A QML file from the disk is compiled into Qt's cache under the program's cache folder.
-    const QString view = home.filePath(QStringLiteral("view.qml"));
+    const QTemporaryDir elsewhere;
+    const QString view = elsewhere.filePath(QStringLiteral("view.qml"));
     writeFile(view, "import QtQuick\nItem { width: 10 }\n");
     {
         QQmlEngine engine;
