@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -55,29 +55,41 @@ QJsonValue encodeEntry(const DefaultsValue& value)
 
 FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists()) return;
-    // A file that is there but can't be read or understood still holds the learner's
-    // consent, settings and places in lessons: it is never written over. It is set aside
-    // under a name of its own, and while that can't be done nothing is written this run.
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCCritical(lcModel, "defaults file %s can't be read (%s): nothing is saved this run", qUtf8Printable(m_path),
-                   qUtf8Printable(file.errorString()));
+    const QFileInfo info(m_path);
+    const QFileInfo folderInfo(info.absolutePath());
+    if (!folderInfo.exists() && !folderInfo.isSymLink()) return;
+    // Nothing is read or written through a link: a link in the folder's place leaves the
+    // store empty and unwritten for the run.
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false);
+    if (!folder.valid()) {
+        qCCritical(lcModel, "defaults folder %s is not a folder of this user's: nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()));
         m_writable = false;
         return;
     }
-    const auto parsed = Json::parseObject(file.readAll());
-    file.close();
+    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()));
+    if (!read && read.error() == ENOENT) return;
+    // A file that is there but can't be read or understood still holds the learner's
+    // consent, settings and places in lessons: it is never written over. It is set aside
+    // under a name of its own, and while that can't be done nothing is written this run.
+    // A link in the file's place is set aside the same way.
+    if (!read && read.error() != ELOOP) {
+        qCCritical(lcModel, "defaults file %s can't be read (%s): nothing is saved this run", qUtf8Printable(m_path),
+                   qUtf8Printable(OwnedFolder::errorText(read.error())));
+        m_writable = false;
+        return;
+    }
+    const auto parsed = read ? Json::parseObject(*read)
+                             : JsonResult<QJsonObject>(std::unexpected(JsonError{QStringLiteral("a link, not a file")}));
     if (parsed) {
         m_values = decode(*parsed);
         return;
     }
-    const QFileInfo info(m_path);
     const QString aside = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
                           + QStringLiteral(".unreadable-")
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
                           + QStringLiteral(".") + info.suffix();
-    m_writable = QFile::rename(m_path, aside);
+    m_writable = OwnedFolder::moveAside(m_path, aside).has_value();
     if (m_writable)
         qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
                   qUtf8Printable(aside));
@@ -132,11 +144,11 @@ QHash<QString, DefaultsValue> FileUserDefaults::decode(const QJsonObject& file)
 void FileUserDefaults::write() const
 {
     if (!m_writable) return;
-    if (!PrivateFolder::make(QFileInfo(m_path).absolutePath())) return;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    // The consent and settings of one person: readable by them alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(Json::write(encode(m_values), true));
-    file.commit();
+    const QFileInfo info(m_path);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath());
+    if (!folder.valid()) return;
+    // The consent and settings of one person: readable by them alone, and replaced in one
+    // step (a link at the file's place is replaced, not written through).
+    (void)OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
+                                   Json::write(encode(m_values), true));
 }

@@ -12,8 +12,10 @@
 //     {"nalo.showRomaji": false, "nalo.settings": {"data": "<base64>"},
 //      "nalo.restingUntil": {"date": 767000000.5}, "some.object": {"object": {...}}}
 // An entry that is none of these is skipped. A missing file gives an empty store. A file
-// that can't be read as such an object is set aside as "defaults.unreadable-<time>.json"
-// and the store starts empty; if it can't be set aside, nothing is written this run.
+// that can't be read as such an object, or a link in its place, is set aside as
+// "defaults.unreadable-<time>.json" and the store starts empty; if it can't be set
+// aside, nothing is written this run. No link is followed: a folder that is a link (or
+// not the user's) leaves the store empty and unwritten for the run.
 class FileUserDefaults final : public UserDefaults {
 public:
     explicit FileUserDefaults(QString path);

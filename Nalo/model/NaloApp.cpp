@@ -4,6 +4,7 @@
 #include "FileUserDefaults.h"
 #include "NaloCourse.h"
 #include "OutputSilence.h"
+#include "PrivateFolder.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
 #include "TakeStore.h"
@@ -11,6 +12,9 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +65,16 @@ void NaloApp::stopForCourse(const CourseLoader::Error& error)
     std::_Exit(EXIT_FAILURE);
 }
 
+void NaloApp::keepFilesPrivate()
+{
+    // What Qt writes on the program's behalf (its QML and shader caches, which the next
+    // start loads and runs) and every folder made on the way follows the umask: under a
+    // loose one they would be open to every local user. The learner's files are theirs.
+    ::umask(::umask(0) | 077);
+    // A cache folder left open by an earlier run is closed up before Qt writes into it.
+    PrivateFolder::make(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
 QQuickWindow* NaloApp::showWindow(QQmlApplicationEngine& engine, AppModel& model)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -80,8 +94,10 @@ int NaloApp::run(int argc, char* argv[])
     // and nothing (lock, data folder, sound server connection) may have been made yet.
     const LaunchOptions options = LaunchOptions::current();
     const std::optional<CourseBundle> bundle = NaloCourse::findBundle(NaloCourse::bundleLocations());
-    if (!bundle) stopForCourse(CourseLoader::LoadError::missing);
+    if (!bundle)
+        stopForCourse(CourseLoader::Refusal{CourseLoader::LoadError::missing, QStringLiteral("NaloKit_NaloCourse.bundle")});
     Course course = loadBundledCourse(*bundle);
+    keepFilesPrivate();
 
     SingleInstance instance(SingleInstance::standardFolder());
     // Without any lock at all the program still runs: better than not starting.

@@ -45,6 +45,11 @@ public:
     static Course loadBundledCourse(const CourseBundle& bundle);
     static QString courseFailureMessage(const CourseLoader::Error& error);
 
+    // Makes everything the process writes from now on its user's alone (the umask gains
+    // 077) and closes up the program's cache folder, where Qt keeps its QML and shader
+    // caches. Needs the application's name.
+    static void keepFilesPrivate();
+
     // Opens the window in the engine with the app model in its content; none when the
     // window could not be made.
     static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);

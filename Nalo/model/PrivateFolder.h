@@ -1,15 +1,21 @@
 #pragma once
+#include "OwnedFolder.h"
+
 #include <QString>
 
 // The learner's folders (progress, settings, kept takes) are theirs alone: a folder made
 // here is readable by its owner only (0700), and one of ours found open to others (made
-// by an older version, or by hand) is closed up again. Missing parents are made as usual
-// and left as they are.
+// by an older version, or by hand) is closed up again. Missing parents are made 0700 too;
+// parents that are there are left as they are. A link standing at the folder's own place
+// is never followed: it is not a folder of ours.
 namespace PrivateFolder {
 
-// Makes the folder with its missing parents, or closes up the one that is there when
-// it belongs to the user; a symbolic link is not followed to change anything. False
-// when there is no folder at the path afterwards.
+// The folder at `path` (made with its missing parents when `create`), opened as one of
+// ours; an invalid Fd when it isn't there, or isn't a real folder of the user's.
+OwnedFolder::Fd open(const QString& path, bool create = true);
+
+// Makes the folder or closes up the one that is there. False when there is no folder of
+// the user's at the path afterwards.
 bool make(const QString& path);
 
 }

@@ -7,13 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 std::optional<QString> ProgressStore::standard(const QProcessEnvironment& environment)
 {
     QString base = environment.value(QStringLiteral("XDG_DATA_HOME"));
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-    if (!QDir().mkpath(base)) return std::nullopt;
+    if (!OwnedFolder::makePath(base)) return std::nullopt;
     return base + QStringLiteral("/Nalo/progress.json");
 }
 
@@ -21,18 +22,30 @@ ProgressStore::Loaded ProgressStore::load() const
 {
     if (url.isEmpty()) return {emptyProgress(), false};
     const QFileInfo info(url);
-    if (!info.exists() && !info.isSymLink()) return {emptyProgress(), true};
+    const QFileInfo folderInfo(info.absolutePath());
+    if (!folderInfo.exists() && !folderInfo.isSymLink()) return {emptyProgress(), true};
 
-    QFile file(url);
-    if (!file.open(QIODevice::ReadOnly)) return {emptyProgress(), false};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {emptyProgress(), false};
-    file.close();
-
-    const auto json = Json::parse(bytes);
-    auto decoded =
-        json ? LearnerProgress::fromJson(*json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs))
-             : JsonResult<LearnerProgress>(std::unexpected(json.error()));
+    // Read through no link: neither the folder nor the file may lead out of the folder.
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false);
+    if (!folder.valid()) {
+        qCCritical(lcProgress, "progress folder %s is not a folder of this user's: nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()));
+        return {emptyProgress(), false};
+    }
+    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()));
+    if (!read && read.error() == ENOENT) return {emptyProgress(), true};
+    // A link in the file's place is set aside like a file that doesn't decode: what it
+    // points to is none of ours, and the next save puts a real file in its place.
+    if (!read && read.error() != ELOOP) return {emptyProgress(), false};
+    JsonResult<LearnerProgress> decoded = std::unexpected(JsonError{QStringLiteral("a link, not a file")});
+    if (read) {
+        const auto json = Json::parse(*read);
+        if (json)
+            decoded = LearnerProgress::fromJson(
+                *json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs));
+        else
+            decoded = std::unexpected(json.error());
+    }
     if (decoded) return {std::move(*decoded), true};
 
     const QString reason = decoded.error().message;
@@ -50,26 +63,17 @@ ProgressStore::Loaded ProgressStore::load() const
 std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress) const
 {
     if (url.isEmpty()) return std::unexpected(QStringLiteral("There is no folder for the progress file."));
-    const QString folder = QFileInfo(url).absolutePath();
-    if (!PrivateFolder::make(folder))
-        return std::unexpected(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+    const QFileInfo info(url);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath());
+    if (!folder.valid())
+        return std::unexpected(QStringLiteral("The folder “%1” could not be created, or is not a folder of this user's.")
+                                   .arg(info.absolutePath()));
 
-    // QJsonObject keeps its keys in order: every object comes out sorted.
-    const QByteArray bytes = Json::write(progress.toJson());
-    QSaveFile file(url);
-    if (!file.open(QIODevice::WriteOnly)) return std::unexpected(file.errorString());
-    // The learner's history, whatever the process umask: readable by them alone.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(reason);
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(reason);
-    }
-    if (!file.commit()) return std::unexpected(file.errorString());
+    // QJsonObject keeps its keys in order: every object comes out sorted. The file is
+    // the learner's history: readable by them alone, whatever the umask.
+    const auto written =
+        OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), Json::write(progress.toJson()));
+    if (!written) return std::unexpected(OwnedFolder::errorText(written.error()));
     return {};
 }
 
@@ -93,6 +97,6 @@ std::optional<QString> ProgressStore::quarantine(const QString& file, const std:
     for (qint64 counter = 2; taken(target); ++counter)
         target = folder + u'/' + stem + QStringLiteral(".corrupt-") + stamp() + u'-' + QString::number(counter)
                  + QStringLiteral(".json");
-    if (!QFile::rename(file, target)) return std::nullopt;
+    if (!OwnedFolder::moveAside(file, target)) return std::nullopt;
     return target;
 }

@@ -1,6 +1,9 @@
 #include "SingleInstance.h"
 
+#include "OwnedFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -29,7 +32,7 @@ SingleInstance::Outcome SingleInstance::acquire()
     // No runtime folder (one that isn't safely the user's gives none): no lock, rather
     // than a lock in the root folder.
     if (m_folder.isEmpty()) return Outcome::unavailable;
-    QDir().mkpath(m_folder);
+    OwnedFolder::makePath(m_folder);
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Only a lock whose process is gone counts as stale, however old it is.
     m_lock->setStaleLockTime(0);
@@ -38,6 +41,8 @@ SingleInstance::Outcome SingleInstance::acquire()
         m_lock.reset();
         return held ? Outcome::heldByAnother : Outcome::unavailable;
     }
+    // QLockFile makes the file as the umask allows; it is nobody else's business.
+    QFile::setPermissions(lockPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A socket left by a process that died goes; with the lock held it can't be live.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);

@@ -26,7 +26,9 @@ QStringList CourseBundle::resources(const QString& extension, const QString& sub
     // Name filters ignore case, so the extension is tested here.
     const QString ending = u'.' + extension;
     QStringList files;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+    // Folders and links that lead nowhere are listed too, so that a reader refuses them
+    // instead of passing over them.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         if (name.endsWith(ending, Qt::CaseSensitive)) files.append(dir.filePath(name));
     return files;
 }

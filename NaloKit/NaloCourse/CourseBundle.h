@@ -12,9 +12,10 @@ struct CourseBundle {
     // The path of "name.extension" in the folder or in its `subfolder`; absent when
     // nothing has that name.
     std::optional<QString> resource(const QString& name, const QString& extension, const QString& subfolder = {}) const;
-    // The paths of the files in the folder (or in its `subfolder`) whose names end in
-    // "." + extension, exactly as written (case-sensitive), sorted by name; empty when
-    // the folder does not exist.
+    // The paths of the entries in the folder (or in its `subfolder`) whose names end in
+    // "." + extension, exactly as written (case-sensitive), sorted by name: files, and
+    // whatever else bears such a name (a folder, a link that leads nowhere), for the
+    // reader to refuse. Empty when the folder does not exist.
     QStringList resources(const QString& extension, const QString& subfolder = {}) const;
 
     friend bool operator==(const CourseBundle&, const CourseBundle&) = default;

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace CourseLoader {
@@ -20,6 +23,10 @@ struct Overloaded : F... {
 
 std::expected<QByteArray, Error> readFile(const QString& path)
 {
+    // A folder, or a link that leads nowhere, where a course file should be.
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
+        return std::unexpected(Refusal{LoadError::notAFile, path, {}});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::unexpected(FileError{path, file.errorString()});
     QByteArray data = file.readAll();
@@ -43,6 +50,47 @@ std::expected<T, Error> readRecord(const QString& path)
     return std::move(*record);
 }
 
+// The ids a learner's progress and the screens find units and lessons by.
+QStringList unitAndLessonIDs(const Unit& unit)
+{
+    QStringList ids{unit.id};
+    for (const Lesson& lesson : unit.lessons)
+        ids.append(lesson.id);
+    return ids;
+}
+
+// Unit and lesson ids may stand only once in the whole course: a unit file copied under a
+// second name would otherwise bring every lesson twice. (Phrases may repeat: the first
+// of an id is the one looked up.) Names the file where an id stands a second time, and
+// the file of its first place.
+std::optional<Refusal> duplicateIDs(const QString& courseFile, const Course& course, const QStringList& unitFiles,
+                                    const QList<UnitFile>& decoded)
+{
+    QHash<QString, QString> firstFile;
+    QSet<QString> repeated;
+    std::optional<Refusal> first;
+    const auto visit = [&](const QString& file, const QStringList& ids) {
+        for (const QString& id : ids) {
+            const auto found = firstFile.constFind(id);
+            if (found == firstFile.cend()) {
+                firstFile.insert(id, file);
+                continue;
+            }
+            repeated.insert(id);
+            if (!first)
+                first = Refusal{LoadError::duplicateID, file,
+                                QStringLiteral("“%1” (also in %2)").arg(id, QFileInfo(*found).fileName())};
+        }
+    };
+    for (const Unit& unit : course.units())
+        visit(courseFile, unitAndLessonIDs(unit));
+    for (qsizetype i = 0; i < decoded.size(); ++i)
+        visit(unitFiles[i], unitAndLessonIDs(decoded[i].unit));
+    if (first && repeated.size() > 1)
+        first->detail += QStringLiteral(", and %1 more").arg(repeated.size() - 1);
+    return first;
+}
+
 }
 
 QString rawValue(LoadError error)
@@ -53,7 +101,11 @@ QString rawValue(LoadError error)
 QString message(const Error& error)
 {
     return std::visit(Overloaded{
-                          [](LoadError e) -> QString { return rawValue(e); },
+                          [](const Refusal& e) -> QString {
+                              QString text = e.path + QStringLiteral(": ") + rawValue(e.kind);
+                              if (!e.detail.isEmpty()) text += u' ' + e.detail;
+                              return text;
+                          },
                           [](const FileError& e) -> QString { return e.path + QStringLiteral(": ") + e.reason; },
                           [](const JsonError& e) -> QString { return e.message; },
                       },
@@ -63,7 +115,8 @@ QString message(const Error& error)
 std::expected<Course, Error> load(const CourseBundle& bundle)
 {
     const auto courseFile = bundle.resource(QStringLiteral("course"), QStringLiteral("json"));
-    if (!courseFile) return std::unexpected(LoadError::missing);
+    if (!courseFile)
+        return std::unexpected(Refusal{LoadError::missing, bundle.path + QStringLiteral("/course.json"), {}});
     QStringList candidates = bundle.resources(QStringLiteral("json"), QStringLiteral("units"));
     if (candidates.isEmpty()) candidates = bundle.resources(QStringLiteral("json"));
     return decode(*courseFile, unitFileURLs(candidates));
@@ -73,13 +126,10 @@ std::expected<Course, Error> load(const QString& directory)
 {
     const QDir dir(directory);
     const QString courseFile = dir.filePath(QStringLiteral("course.json"));
-    if (!QFileInfo::exists(courseFile)) return std::unexpected(LoadError::missing);
+    if (!QFileInfo::exists(courseFile)) return std::unexpected(Refusal{LoadError::missing, courseFile, {}});
     // A missing "units" folder lists as empty: no unit files, and no look at the root.
-    const QDir units(dir.filePath(QStringLiteral("units")));
-    QStringList candidates;
-    for (const QString& name : units.entryList(QDir::Files))
-        candidates.append(units.filePath(name));
-    return decode(courseFile, unitFileURLs(candidates));
+    return decode(courseFile,
+                  unitFileURLs(CourseBundle{directory}.resources(QStringLiteral("json"), QStringLiteral("units"))));
 }
 
 QStringList unitFileURLs(const QStringList& files)
@@ -119,8 +169,14 @@ std::expected<Course, Error> decode(const QString& courseFile, const QStringList
         if (!unitFile) return std::unexpected(unitFile.error());
         decoded.append(std::move(*unitFile));
     }
-    if (decoded.isEmpty()) return std::move(*course);
-    return merge(*course, std::move(decoded));
+    if (auto refusal = duplicateIDs(courseFile, *course, unitFiles, decoded)) return std::unexpected(*refusal);
+    Course merged = decoded.isEmpty() ? std::move(*course) : merge(*course, std::move(decoded));
+    // A course of no units can't teach anything: the unit files are gone, most likely.
+    if (merged.units().isEmpty())
+        return std::unexpected(
+            Refusal{LoadError::noUnits, QFileInfo(courseFile).absolutePath() + QStringLiteral("/units"),
+                    QStringLiteral("(no unit file, and course.json lists no unit)")});
+    return merged;
 }
 
 Course merge(const Course& course, QList<UnitFile> unitFiles)

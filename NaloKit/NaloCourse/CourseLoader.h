@@ -13,15 +13,31 @@
 #include <variant>
 
 // Reads the course: "course.json" and the unit files ("unit-*.json"), merged in unit
-// number order into one Course. A load gives the whole course or an error, never part.
+// number order into one Course. A load gives the whole course or an error, never part:
+// a damaged bundle is refused with the file that makes it unusable named.
 namespace CourseLoader {
 
-// The bundle or folder has no "course.json". Shown as "missing".
-enum class LoadError { missing };
+// What makes a bundle unusable: no "course.json" (shown as "missing"); a course of no
+// units at all; a "course.json" or unit file that is not a file (a folder, a link that
+// leads nowhere); a unit or lesson id that two places share (a unit file copied, say).
+enum class LoadError { missing, noUnits, notAFile, duplicateID };
 
-inline constexpr auto loadErrorNames = makeEnumNames<LoadError>("a load error", {{LoadError::missing, u"missing"}});
+inline constexpr auto loadErrorNames = makeEnumNames<LoadError>(
+    "a load error", {{LoadError::missing, u"missing"},
+                     {LoadError::noUnits, u"noUnits"},
+                     {LoadError::notAFile, u"notAFile"},
+                     {LoadError::duplicateID, u"duplicateID"}});
 
 QString rawValue(LoadError error);
+
+// A refused bundle: what is wrong, the file or folder it concerns, and for duplicate ids
+// which id, where else it stands and how many more there are.
+struct Refusal {
+    LoadError kind = LoadError::missing;
+    QString path;
+    QString detail;
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
 
 // A file that could not be read.
 struct FileError {
@@ -30,15 +46,15 @@ struct FileError {
     friend bool operator==(const FileError&, const FileError&) = default;
 };
 
-// No "course.json", a file that could not be read, or the decoder's error (malformed
+// A refused bundle, a file that could not be read, or the decoder's error (malformed
 // JSON, a missing required key, a wrong type, an unknown enumeration string).
-using Error = std::variant<LoadError, FileError, JsonError>;
+using Error = std::variant<Refusal, FileError, JsonError>;
 
 // The error as the start-up message shows it.
 QString message(const Error& error);
 
 // The course of the bundle: unit files from its "units" folder, or from its root when
-// that folder holds no JSON file.
+// that folder holds nothing named "*.json".
 std::expected<Course, Error> load(const CourseBundle& bundle);
 // The course of a plain folder: unit files from its "units" folder only.
 std::expected<Course, Error> load(const QString& directory);
@@ -51,7 +67,9 @@ QStringList unitFileURLs(const QStringList& files);
 void sortByFileName(QStringList& files);
 
 // Reads and decodes "course.json" and the unit files in the given order, then merges
-// them; the first file that cannot be read or decoded ends the load.
+// them; the first file that is not a file or cannot be read or decoded ends the load,
+// and so does a unit or lesson id that two places share, or a merged course without
+// units.
 std::expected<Course, Error> decode(const QString& courseFile, const QStringList& unitFiles);
 
 // Adds the unit files to the course in order of unit number (ties keep their order):

@@ -1,5 +1,6 @@
 #include "SoundPalette.h"
 
+#include "OwnedFolder.h"
 #include "WAV.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ std::expected<bool, AudioFileError> folderExists(const QByteArray& folder)
 std::expected<void, AudioFileError> makeFolder(const QString& folder)
 {
     const QString parent = QFileInfo(folder).path();
-    if (!QDir().mkpath(parent)) return std::unexpected(AudioFileError{u"Cannot create folder " + parent, 0});
+    if (!OwnedFolder::makePath(parent)) return std::unexpected(AudioFileError{u"Cannot create folder " + parent, 0});
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return std::unexpected(systemError(errno));
     // Made by someone else meanwhile: still only a real folder will do.
@@ -114,7 +115,9 @@ std::expected<QString, AudioFileError> SoundPalette::soundFile(Sound sound) cons
     const QByteArray bytes = WAV::encode(pcm16(samples), qint64(sampleRate));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Sounds the program plays back: nobody else may swap them, whatever the umask.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
         return std::unexpected(AudioFileError{file.errorString(), 0});
     return path;
 }

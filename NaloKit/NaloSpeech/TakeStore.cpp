@@ -19,20 +19,13 @@ using OwnedFolder::Fd;
 
 namespace {
 
-// Creates the take folder if needed and opens it when it is safely ours.
-int openTakeFolder(const QString& directory, bool create)
+// Creates the take folder if needed and opens it when it is safely ours. A folder of ours
+// left open to others (made before, or by hand) is closed up again: takes are the
+// learner's voice.
+Fd openTakeFolder(const QString& directory, bool create)
 {
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(directory));
-    if (create) {
-        QDir().mkpath(QFileInfo(QDir::cleanPath(directory)).absolutePath());
-        ::mkdir(path.constData(), 0700);  // an existing folder is no error
-    }
-    const int fd = OwnedFolder::open(AT_FDCWD, path.constData());
-    // A folder of ours left open to others (made before, or by hand) is closed up again:
-    // takes are the learner's voice.
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0700);
-    return fd;
+    const QFileInfo folder(QDir::cleanPath(directory));
+    return OwnedFolder::openPrivate(folder.absolutePath(), {folder.fileName()}, create);
 }
 
 std::vector<QByteArray> entryNames(int folderFd)
@@ -68,22 +61,6 @@ void removeContents(int folderFd)
     }
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 }
 
 TakeStore::TakeStore(QString directory) : m_directory(QDir::cleanPath(QDir(directory).absolutePath())) {}
@@ -113,17 +90,7 @@ bool TakeStore::write(const QString& fileURL, const QByteArray& bytes) const
     const Fd folder(openTakeFolder(m_directory, true));
     if (!folder.valid()) return false;
 
-    const QByteArray name = QFile::encodeName(info.fileName());
-    const QByteArray temporary = "." + name + "." + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    const Fd file(
-        ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.valid()) return false;
-    if (!writeAll(file.get(), bytes)
-        || ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
-        ::unlinkat(folder.get(), temporary.constData(), 0);
-        return false;
-    }
-    return true;
+    return OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), bytes).has_value();
 }
 
 void TakeStore::clear() const

@@ -79,7 +79,8 @@ TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
             NaloApp app(LaunchOptions{}, CourseBundle{dir.path() + QStringLiteral("/empty-bundle")}, placesIn(dir),
                         scheduler, audio, std::make_shared<FakeAudioSink>(scheduler));
         },
-        ::testing::ExitedWithCode(1), "^The bundled course is missing or could not be read: missing\n$");
+        ::testing::ExitedWithCode(1),
+        "^The bundled course is missing or could not be read: /.*/empty-bundle/course\\.json: missing\n$");
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }
 
@@ -169,9 +170,10 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
 
 TEST(AppStart, TheFatalMessageNamesTheError)
 {
-    EXPECT_EQ(NaloApp::courseFailureMessage(CourseLoader::Error(CourseLoader::LoadError::missing)),
-              QStringLiteral("The bundled course is missing or could not be read: ")
-                  + CourseLoader::message(CourseLoader::LoadError::missing));
+    const CourseLoader::Error missing =
+        CourseLoader::Refusal{CourseLoader::LoadError::missing, QStringLiteral("/b/course.json"), {}};
+    EXPECT_EQ(NaloApp::courseFailureMessage(missing),
+              QStringLiteral("The bundled course is missing or could not be read: /b/course.json: missing"));
 }
 
 TEST(AppStart, StandardPlacesFollowTheUsersFolders)

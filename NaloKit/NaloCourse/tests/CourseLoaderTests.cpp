@@ -60,22 +60,25 @@ TEST(CourseLoading, UnitFilesAtTheBundleRoot)
     EXPECT_EQ(ids(bundle->units()), QStringList{"unit-root"});
     EXPECT_EQ(ids(bundle->phrases()), QStringList{"p-root"});
 
-    // A plain folder never looks at its root.
-    const auto folder = CourseLoader::load(fixture("root-course"));
-    ASSERT_TRUE(folder.has_value());
-    EXPECT_TRUE(folder->units().isEmpty());
-    EXPECT_TRUE(folder->phrases().isEmpty());
+    // A plain folder never looks at its root: it finds no unit at all.
+    const CourseLoader::Error noUnits = CourseLoader::Refusal{
+        CourseLoader::LoadError::noUnits, fixture("root-course") + QStringLiteral("/units"),
+        QStringLiteral("(no unit file, and course.json lists no unit)")};
+    EXPECT_EQ(CourseLoader::load(fixture("root-course")), std::unexpected(noUnits));
 
     // Without a "units" folder at all, the same.
     CourseFolder plain("root-course");
     QDir(plain.path("units")).removeRecursively();
     EXPECT_EQ(CourseLoader::load(CourseBundle{plain.path()}), *bundle);
-    EXPECT_EQ(CourseLoader::load(plain.path()), *folder);
+    EXPECT_EQ(CourseLoader::message(CourseLoader::load(plain.path()).error()),
+              plain.path("units") + QStringLiteral(": noUnits (no unit file, and course.json lists no unit)"));
 }
 
-TEST(CourseLoading, NoUnitFilesGivesTheCourseAlone)
+TEST(CourseLoading, NoUnitFilesGivesTheCourseAloneWhenItHasUnits)
 {
     CourseFolder folder("course");
+    folder.write("course.json", withValueAt(folder.read("course.json"), "units",
+                                            QJsonArray{folder.read("units/unit-2.json")["unit"]}));
     QDir(folder.path("units")).removeRecursively();
     const auto decoded = Course::fromJson(folder.read("course.json"));
     ASSERT_TRUE(decoded.has_value());
@@ -87,13 +90,15 @@ TEST(CourseLoading, MissingCourseFile)
 {
     CourseFolder folder("course");
     QFile::remove(folder.path("course.json"));
-    for (const auto& result :
-         {CourseLoader::load(folder.path()), CourseLoader::load(CourseBundle{folder.path()}),
-          CourseLoader::load(folder.path("nowhere")), CourseLoader::load(CourseBundle{folder.path("nowhere")})}) {
-        ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error(), CourseLoader::Error(CourseLoader::LoadError::missing));
+    for (const QString& place : {folder.path(), folder.path("nowhere")}) {
+        const CourseLoader::Error missing =
+            CourseLoader::Refusal{CourseLoader::LoadError::missing, place + QStringLiteral("/course.json"), {}};
+        EXPECT_EQ(CourseLoader::load(place), std::unexpected(missing));
+        EXPECT_EQ(CourseLoader::load(CourseBundle{place}), std::unexpected(missing));
     }
-    EXPECT_EQ(CourseLoader::message(CourseLoader::LoadError::missing), "missing");
+    // The message names the file.
+    EXPECT_EQ(CourseLoader::message(CourseLoader::load(folder.path()).error()),
+              folder.path("course.json") + QStringLiteral(": missing"));
 }
 
 // One change to one file of the fixture course, and whether the whole load still succeeds.
@@ -206,14 +211,85 @@ TEST(CourseLoading, TheFirstUnreadableFileEndsTheLoad)
     ASSERT_FALSE(noCourse.has_value());
     EXPECT_TRUE(std::holds_alternative<CourseLoader::FileError>(noCourse.error()));
 
-    // A folder named like the course file exists, but cannot be read as one.
-    CourseFolder folder("root-course");
-    QFile::remove(folder.path("course.json"));
-    QDir().mkpath(folder.path("course.json"));
-    const auto directory = CourseLoader::load(folder.path());
-    ASSERT_FALSE(directory.has_value());
-    EXPECT_TRUE(std::holds_alternative<CourseLoader::FileError>(directory.error()));
 }
+
+// A damaged bundle is refused with the file that makes it unusable named, by the bundle
+// and the folder loads alike; what the course can live with (a line by a speaker outside
+// the cast, a lesson saying a phrase the pool lacks, markup that doesn't parse) loads.
+struct Damage {
+    const char* name;
+    void (*damage)(const CourseFolder& folder);
+    std::optional<CourseLoader::LoadError> refused;  // none: the course loads
+    const char* named = "";                          // the file the message begins with
+    const char* detail = "";
+};
+
+class DamagedBundle : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedBundle, IsRefusedNamingTheFile)
+{
+    const Damage& c = GetParam();
+    CourseFolder folder("course");
+    c.damage(folder);
+    for (const auto& course : {CourseLoader::load(folder.path()), CourseLoader::load(CourseBundle{folder.path()})}) {
+        if (!c.refused) {
+            EXPECT_TRUE(course.has_value()) << CourseLoader::message(course.error()).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(course.has_value());
+        EXPECT_EQ(course.error(), CourseLoader::Error(CourseLoader::Refusal{*c.refused, folder.path(c.named),
+                                                                            QString::fromUtf8(c.detail)}))
+            << CourseLoader::message(course.error()).toStdString();
+        EXPECT_TRUE(CourseLoader::message(course.error()).startsWith(folder.path(c.named) + u':'));
+    }
+}
+
+const auto unitTwo = [](const CourseFolder& folder) { return folder.read("units/unit-2.json"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedBundle,
+    ::testing::Values(
+        Damage{"NoUnitsFolder", [](const CourseFolder& f) { QDir(f.path("units")).removeRecursively(); },
+               CourseLoader::LoadError::noUnits, "units", "(no unit file, and course.json lists no unit)"},
+        Damage{"UnitFileIsAFolder", [](const CourseFolder& f) { QDir().mkpath(f.path("units/unit-3.json")); },
+               CourseLoader::LoadError::notAFile, "units/unit-3.json"},
+        Damage{"UnitFileLinkLeadsNowhere",
+               [](const CourseFolder& f) { QFile::link(f.path("units/gone.json"), f.path("units/unit-3.json")); },
+               CourseLoader::LoadError::notAFile, "units/unit-3.json"},
+        Damage{"CourseFileIsAFolder",
+               [](const CourseFolder& f) {
+                   QFile::remove(f.path("course.json"));
+                   QDir().mkpath(f.path("course.json"));
+               },
+               CourseLoader::LoadError::notAFile, "course.json"},
+        Damage{"UnitFileCopied",
+               [](const CourseFolder& f) { f.write("units/unit-2-copy.json", unitTwo(f)); },
+               CourseLoader::LoadError::duplicateID, "units/unit-2.json", "“unit-cafe” (also in unit-2-copy.json), and 2 more"},
+        Damage{"LessonIDTakenByAnotherUnit",
+               [](const CourseFolder& f) {
+                   f.write("units/unit-10.json",
+                           withValueAt(f.read("units/unit-10.json"), "unit/lessons/0/id", QJsonValue("cafe-2")));
+               },
+               CourseLoader::LoadError::duplicateID, "units/unit-2.json", "“cafe-2” (also in unit-10.json)"},
+        Damage{"LineByASpeakerOutsideTheCast",
+               [](const CourseFolder& f) {
+                   f.write("units/unit-2.json",
+                           withValueAt(unitTwo(f), "unit/lessons/0/listen/0/speaker", QJsonValue("nobody")));
+               },
+               std::nullopt},
+        Damage{"SayItPhraseNotInThePool",
+               [](const CourseFolder& f) {
+                   f.write("units/unit-2.json",
+                           withValueAt(unitTwo(f), "unit/lessons/0/sayIt", QJsonArray{"p-nowhere"}));
+               },
+               std::nullopt},
+        Damage{"MarkupThatDoesNotParse",
+               [](const CourseFolder& f) {
+                   f.write("units/unit-2.json",
+                           withValueAt(unitTwo(f), "unit/lessons/0/listen/0/text", QJsonValue("{unclosed|")));
+               },
+               std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitFileSelection, KeepsExactNamesSortedByFileName)
 {
@@ -278,10 +354,12 @@ TEST(CourseMerge, EqualNumbersKeepFileNameOrder)
 {
     CourseFolder folder("course");
     QJsonValue file = folder.read("units/unit-10.json");
-    folder.write("units/unit-b.json",
-                 withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("b")));
-    folder.write("units/unit-a.json",
-                 withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue("a")));
+    const auto numberThree = [&](const char* id) {
+        return withValueAt(withValueAt(withValueAt(file, "unit/number", QJsonValue(3)), "unit/id", QJsonValue(id)),
+                           "unit/lessons/0/id", QJsonValue(QStringLiteral("lesson-") + QLatin1String(id)));
+    };
+    folder.write("units/unit-b.json", numberThree("b"));
+    folder.write("units/unit-a.json", numberThree("a"));
     const auto course = CourseLoader::load(folder.path());
     ASSERT_TRUE(course.has_value());
     EXPECT_EQ(ids(course->units()), (QStringList{"unit-cafe", "a", "b", "unit-bill"}));
@@ -293,9 +371,10 @@ TEST(CourseBundleResources, ExactNamesOnly)
     folder.write("units/unit-9.json.txt", QByteArray("x"));
     QDir().mkpath(folder.path("units/unit-8.json"));
     const CourseBundle bundle{folder.path()};
+    // A folder bearing such a name is listed too, for the loader to refuse.
     EXPECT_EQ(bundle.resources("json", "units"),
               (QStringList{folder.path("units/Unit-3.json"), folder.path("units/unit-10.json"),
-                           folder.path("units/unit-2.json")}));
+                           folder.path("units/unit-2.json"), folder.path("units/unit-8.json")}));
     EXPECT_EQ(bundle.resource("course", "json"), folder.path("course.json"));
     EXPECT_EQ(bundle.resource("Course", "json"), std::nullopt);
     EXPECT_EQ(bundle.resource("course", "JSON"), std::nullopt);

@@ -2,6 +2,8 @@
 #include "ReviewSheet.h"
 #include "ToolTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -43,6 +45,70 @@ TEST(NaloTool, ValidatesQuietlyAndListsIssuesWithExitOne)
         << faulty.out.toStdString();
     EXPECT_TRUE(faulty.out.endsWith("\n"));
     EXPECT_EQ(faulty.err, QByteArray());
+}
+
+// The small course as a bundle of "course.json" and one unit file, then damaged: validate
+// names the file of a bundle that can't be loaded (exit 2), and lists a unit that is
+// missing from the middle as misnumbered (exit 1).
+TEST(NaloTool, ValidateNamesWhatIsWrongWithADamagedBundle)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(const QString& bundle, const QJsonObject& unitFile);
+        int exit;
+        const char* named;  // the file or folder the error begins with, in the bundle
+        const char* says;   // what the error, or the list of issues, holds
+    };
+    const auto write = [](const QString& path, const QJsonValue& value) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Json::write(value));
+    };
+    static const auto writeUnit = [](const QString& path, const QJsonValue& value) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(Json::write(value));
+    };
+    const Case cases[] = {
+        {"NoCourseFile", [](const QString& b, const QJsonObject&) { QFile::remove(b + "/course.json"); }, 2,
+         "course.json", ": missing"},
+        {"NoUnits", [](const QString& b, const QJsonObject&) { QDir(b + "/units").removeRecursively(); }, 2, "units",
+         ": noUnits"},
+        {"UnitFileIsAFolder", [](const QString& b, const QJsonObject&) { QDir().mkpath(b + "/units/unit-2.json"); },
+         2, "units/unit-2.json", ": notAFile"},
+        {"UnitFileCopied",
+         [](const QString& b, const QJsonObject& unit) { writeUnit(b + "/units/unit-1-copy.json", unit); }, 2,
+         "units/unit-1.json", ": duplicateID"},
+        {"FirstUnitFileMissing",
+         [](const QString& b, const QJsonObject& unit) {
+             QFile::remove(b + "/units/unit-1.json");
+             QJsonObject second = unit;
+             QJsonObject numbered = unit.value("unit").toObject();
+             numbered.insert("number", 2);
+             second.insert("unit", numbered);
+             writeUnit(b + "/units/unit-2.json", second);
+         },
+         1, "", "unitNumbering "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString bundle = dir.path();
+        QJsonObject course = smallCourseJson().toObject();
+        const QJsonObject unitFile{{"phrases", QJsonArray{}}, {"unit", course.value("units").toArray().first()}};
+        course.insert("units", QJsonArray{});
+        write(bundle + "/course.json", course);
+        write(bundle + "/units/unit-1.json", unitFile);
+        QFile::copy(dataPath("small-course/joyo.txt"), bundle + "/joyo.txt");
+        ASSERT_EQ(tool({QStringLiteral("validate"), QStringLiteral("--course"), bundle}).exit, 0);
+
+        c.damage(bundle, unitFile);
+        const ToolRun run = tool({QStringLiteral("validate"), QStringLiteral("--course"), bundle});
+        EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
+        const QString report = QString::fromUtf8(c.exit == 2 ? run.err : run.out);
+        if (c.exit == 2) EXPECT_TRUE(report.startsWith(bundle + u'/' + q(c.named))) << report.toStdString();
+        EXPECT_TRUE(report.contains(q(c.says))) << report.toStdString();
+    }
 }
 
 TEST(NaloTool, ComparesAnswersFromAFileOrStdin)
@@ -119,7 +185,7 @@ TEST(NaloTool, RefusesAnUnloadableCourseAndBadUsageWithExitTwo)
     const ToolRun unloadable = tool(course("resolutions", {QStringLiteral("validate")}));
     EXPECT_EQ(unloadable.exit, 2);
     EXPECT_EQ(unloadable.out, QByteArray());
-    EXPECT_EQ(unloadable.err, QByteArray("missing\n"));
+    EXPECT_EQ(unloadable.err, (dataPath("resolutions") + QStringLiteral("/course.json: missing\n")).toUtf8());
 
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("frobnicate")},
