@@ -34,7 +34,7 @@ TEST_F(Talk, TheCafeSceneRunsFromPreparationToItsEnd)
 
     model->openTalkScene(QStringLiteral("cafe"));
     ASSERT_EQ(model->talkPath(), QList<Route>{Route::talk(QStringLiteral("cafe"))});
-    std::unique_ptr<TalkSession> s = model->makeTalkSession(QStringLiteral("cafe"));
+    std::unique_ptr<TalkSession> s = TalkServices::makeSession(*model, QStringLiteral("cafe"));
     ASSERT_TRUE(s);
     ASSERT_EQ(s->stage(), TalkSession::Stage::prep);
     ASSERT_EQ(s->phrases().size(), 5);
