@@ -8,6 +8,7 @@
 #include "MemoryUserDefaults.h"
 #include "TakeStore.h"
 #include "TalkSceneInfo.h"
+#include "TalkServices.h"
 #include "TalkSession.h"
 #include "TestScheduler.h"
 
@@ -128,7 +129,7 @@ void BM_TalkFinishOnTheMainThread(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TalkSession> session = app.makeTalkSession(QStringLiteral("cafe"));
+        std::unique_ptr<TalkSession> session = TalkServices::makeSession(app, QStringLiteral("cafe"));
         session->beginScene();
         session->setEntries(entries);
         state.ResumeTiming();

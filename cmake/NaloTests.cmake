@@ -35,3 +35,11 @@ function(nalo_add_test_program target)
     ENVIRONMENT "${environment}"
     FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
 endfunction()
+
+# Where a test program finds its files (testing/TestData.h): its data folder and, with
+# COURSE, the course bundle of the application's tests. Written beside the program, not
+# compiled in, so that a clone at another path reuses the compiler cache.
+function(nalo_test_data target folder)
+  cmake_parse_arguments(ARG "" "COURSE" "" ${ARGN})
+  file(GENERATE OUTPUT $<TARGET_FILE:${target}>.paths CONTENT "${folder}\n${ARG_COURSE}\n")
+endfunction()

@@ -2,15 +2,12 @@
 
 #include "AppServices.h"
 #include "AudioSession.h"
-#include "FakeTalkClient.h"
 #include "FirstWords.h"
 #include "HomeModel.h"
-#include "InputDeviceWatch.h"
 #include "Logging.h"
 #include "PlaceLookups.h"
 #include "ServerRecognizer.h"
 #include "Task.h"
-#include "UpdatesModel.h"
 #include "Waveform.h"
 
 #include <QDir>
@@ -142,11 +139,7 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     }
 
     m_network = adopt(std::move(services.network), this);
-    // The scripted partner answers from the scenes the model holds, so it is made here.
-    if (m_options.screen || m_options.fakeTalk || m_options.fakeHeard)
-        m_talkClient = fakeTalkClient(m_talkScenes);
-    else
-        m_talkClient = std::move(services.talkClient);
+    m_talkClient = std::move(services.talkClient);
 
     m_restingUntil = m_defaults.date(restingUntilKey);
     // A rest of more than a day can only come from a bad reply: it would silence the
@@ -167,10 +160,8 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     m_recognizer = std::move(services.recognizer);
     m_microphone = std::move(services.microphone);
     m_micStatus = m_microphone->status();
-    if (m_recorder->source().kind == Recorder::Source::Kind::microphone) watchInputDevices(InputDevices::system());
 
-    m_updates = UpdatesModel::live(m_defaults);
-    setTalkScenes(m_talkScenes);
+    m_updates = std::move(services.updates);
     connect(this, &AppModel::restingUntilChanged, this, &AppModel::watchRestingEnd);
     watchRestingEnd();
 }
@@ -364,10 +355,6 @@ void AppModel::setTalkDone(QSet<QString> done)
 
 void AppModel::setTalkScenes(QList<TalkSceneInfo> scenes)
 {
-    if (const auto fake = std::dynamic_pointer_cast<FakeTalkClient>(m_talkClient)) {
-        std::lock_guard lock(fake->mutex);
-        fake->scenes = scenes;
-    }
     assign(this, m_talkScenes, std::move(scenes), &AppModel::talkScenesChanged);
 }
 
@@ -516,12 +503,6 @@ bool AppModel::mayCheckForUpdates(const LaunchOptions& options, const QProcessEn
 void AppModel::setMicStatus(MicStatus status)
 {
     assign(this, m_micStatus, status, &AppModel::micStatusChanged);
-}
-
-void AppModel::watchInputDevices(std::unique_ptr<InputDevices> devices)
-{
-    delete m_inputWatch;
-    m_inputWatch = new InputDeviceWatch(std::move(devices), *m_recorder, this);
 }
 
 void AppModel::setSheetOrMenuOpen(bool open)

@@ -6,7 +6,6 @@
 #include "CourseAudio.h"
 #include "DataConsent.h"
 #include "Date.h"
-#include "FakeTalkClient.h"
 #include "FirstWord.h"
 #include "LaunchOptions.h"
 #include "LearnerProgress.h"
@@ -22,6 +21,7 @@
 #include "TalkBlock.h"
 #include "TalkRow.h"
 #include "TalkSceneInfo.h"
+#include "UpdateChecks.h"
 #include "UserDefaults.h"
 
 #include <QHash>
@@ -42,8 +42,6 @@
 
 class AudioSession;
 class AudioSink;
-class InputDeviceWatch;
-class InputDevices;
 class MicrophoneAccess;
 class Player;
 class QNetworkAccessManager;
@@ -52,8 +50,6 @@ class Recorder;
 class Scheduler;
 class TakeStore;
 class TalkClient;
-class TalkSession;
-class UpdatesModel;
 struct AppServices;
 
 // The one model of the application: the course, the learner's progress and its store,
@@ -68,7 +64,6 @@ class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made once at start")
-    Q_MOC_INCLUDE("UpdatesModel.h")
     Q_PROPERTY(bool showRomaji READ showRomaji WRITE setShowRomaji NOTIFY showRomajiChanged)
     // The section and the microphone status as enumerations (AppTabs.AppTab.talk,
     // MicStatuses.MicStatus.denied), and by name in the string properties beside them.
@@ -90,7 +85,7 @@ class AppModel : public QObject {
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
     // Absent (null) in a build without update checks; never replaced.
-    Q_PROPERTY(UpdatesModel* updates READ updates CONSTANT)
+    Q_PROPERTY(UpdateChecks* updates READ updates CONSTANT)
     // A sheet or a menu of the window is open: keys held for talking count the window
     // as not the learner's then. Set by the window's sheet host and menus.
     Q_PROPERTY(bool sheetOrMenuOpen READ sheetOrMenuOpen WRITE setSheetOrMenuOpen NOTIFY sheetOrMenuOpenChanged)
@@ -136,11 +131,9 @@ public:
     // The one recorder: 15 seconds at most, into the take folder.
     Recorder& recorder() const { return *m_recorder; }
     MicrophoneAccess& microphone() const { return *m_microphone; }
-    // Interrupts a take when the audio inputs change; the live device list unless a
-    // test gives its own. None while the recorder doesn't use the microphone.
-    void watchInputDevices(std::unique_ptr<InputDevices> devices);
-    InputDeviceWatch* inputDeviceWatch() const { return m_inputWatch; }
-    UpdatesModel* updates() const { return m_updates.get(); }
+    UpdateChecks* updates() const { return m_updates.get(); }
+    // The session the relay clients share.
+    QNetworkAccessManager* network() const { return m_network; }
     Scheduler& scheduler() const { return m_scheduler; }
     // The hold on the audio devices that the player and the recorder share.
     AudioSession& audio() const { return m_audio; }
@@ -173,7 +166,10 @@ public:
     void setTalkDone(QSet<QString> done);
 
     // Talk.
-    TalkClient& talkClient() const { return *m_talkClient; }
+    // The Talk client the services brought, or the one the Talk feature made on first
+    // use (TalkServices::client); none before.
+    const std::shared_ptr<TalkClient>& talkClient() const { return m_talkClient; }
+    void setTalkClient(std::shared_ptr<TalkClient> client) { m_talkClient = std::move(client); }
     // The Talk scenes, the catalog at start.
     const QList<TalkSceneInfo>& talkScenes() const { return m_talkScenes; }
     void setTalkScenes(QList<TalkSceneInfo> scenes);
@@ -198,20 +194,11 @@ public:
     QString talkPartnerName(const TalkSceneInfo& scene) const;
     // Opens an open scene on the Talk tab, or asks for Talk consent first.
     Q_INVOKABLE void openTalkScene(const QString& id);
-    // A new session of the scene with this model's Talk client and the learner's level;
-    // none for an unknown scene. The caller owns it.
-    std::unique_ptr<TalkSession> makeTalkSession(const QString& id);
     // A "say" card for each phrase that has none, saving after each.
     void addKeptToReview(const QList<Phrase>& phrases);
     void markTalkSceneDone(const QString& id);
     // "until tomorrow" or "until" and the time the speech checks' rest ends.
     QString restingUntilWords() const;
-    // The scripted Talk client of test runs, which knows these scenes and answers turns
-    // with scriptedTurn.
-    static std::shared_ptr<FakeTalkClient> fakeTalkClient(QList<TalkSceneInfo> scenes);
-    // Each turn meets the scene's next goal; the turn meeting the last one ends the
-    // conversation. An unknown scene is a bug (404).
-    static FakeTalkClient::TurnResult scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request);
 
 private:
     // Keeps a timer on the end of the speaking checks' rest, which emits restingEnded.
@@ -394,9 +381,8 @@ private:
     Recorder* m_recorder = nullptr;
     std::unique_ptr<Recognizer> m_recognizer;
     std::unique_ptr<MicrophoneAccess> m_microphone;
-    InputDeviceWatch* m_inputWatch = nullptr;
     MicStatus m_micStatus = MicStatus::undetermined;
-    std::unique_ptr<UpdatesModel> m_updates;
+    std::unique_ptr<UpdateChecks> m_updates;
 
     QList<Route> m_talkPath;
     bool m_showTalkConsent = false;

@@ -1,11 +1,10 @@
 // The app model's Talk services: whether Talk can run, the Talk list, opening a scene
-// behind the Talk consent, making its session, and what a finished session hands back.
+// behind the Talk consent, and what a finished session hands back.
 #include "AppModel.h"
 
 #include "HomeModel.h"
 #include "RestingEnd.h"
 #include "ServerRecognizer.h"
-#include "TalkSession.h"
 
 #include <algorithm>
 #include <utility>
@@ -111,15 +110,6 @@ void AppModel::openTalkScene(const QString& id)
     setShowTalkConsent(true);
 }
 
-std::unique_ptr<TalkSession> AppModel::makeTalkSession(const QString& id)
-{
-    const std::optional<TalkSceneInfo> scene = talkScene(id);
-    if (!scene) return nullptr;
-    auto session = std::make_unique<TalkSession>(*this, *scene, *m_talkClient, m_settings.talkLevel);
-    activeTalk = session.get();
-    return session;
-}
-
 void AppModel::addKeptToReview(const QList<Phrase>& phrases)
 {
     for (const Phrase& phrase : phrases) {
@@ -134,39 +124,4 @@ void AppModel::markTalkSceneDone(const QString& id)
     QSet<QString> done = m_talkDone;
     done.insert(id);
     setTalkDone(std::move(done));
-}
-
-std::shared_ptr<FakeTalkClient> AppModel::fakeTalkClient(QList<TalkSceneInfo> scenes)
-{
-    auto client = std::make_shared<FakeTalkClient>(std::move(scenes));
-    // Bound weakly: the client holds its own default answer.
-    const std::weak_ptr<FakeTalkClient> weak = client;
-    client->defaultTurn = [weak](const TalkTurnRequest& request) -> FakeTalkClient::TurnResult {
-        const auto alive = weak.lock();
-        if (!alive) return std::unexpected(TalkFailure::unavailable());
-        return scriptedTurn(*alive, request);
-    };
-    return client;
-}
-
-FakeTalkClient::TurnResult AppModel::scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request)
-{
-    const std::optional<TalkSceneInfo> scene = client.scene(request.sceneId);
-    if (!scene) return std::unexpected(TalkFailure::bug(404));
-    QSet<QString> met(request.goalsMet.begin(), request.goalsMet.end());
-    for (const TalkSceneInfo::Goal& goal : scene->goals) {
-        if (met.contains(goal.id)) continue;
-        met.insert(goal.id);
-        break;
-    }
-    const bool all = std::all_of(scene->goals.begin(), scene->goals.end(),
-                                 [&](const TalkSceneInfo::Goal& goal) { return met.contains(goal.id); });
-    TalkTurnReply reply;
-    reply.reply = all ? TalkLine{QStringLiteral("ありがとうございました。"), QStringLiteral("Thank you very much.")}
-                      : TalkLine{QStringLiteral("かしこまりました。 ほか に ご{注文|ちゅうもん} は ございます か？"),
-                                 QStringLiteral("Certainly. Anything else?")};
-    reply.done = all;
-    for (const TalkSceneInfo::Goal& goal : scene->goals)
-        reply.goals.append({goal.id, met.contains(goal.id)});
-    return reply;
 }

@@ -3,7 +3,6 @@
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
 #include "InstallID.h"
-#include "LiveTalkClient.h"
 #include "RelayBaseURL.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
@@ -15,16 +14,12 @@
 AppServices makeAppServices(const LaunchOptions& options, UserDefaults& defaults, TakeStore takes,
                             AppModel::Platform platform)
 {
-    AppServices services{std::move(platform), std::make_shared<TakeStore>(std::move(takes)), {}, {}, {}, {}, {}, {}};
+    AppServices services{
+        std::move(platform), std::make_shared<TakeStore>(std::move(takes)), {}, {}, {}, {}, {}, {}, {}};
     Scheduler& scheduler = services.platform.scheduler;
 
     services.network = std::make_unique<QNetworkAccessManager>();
     const QUrl relay = options.backend.value_or(relayBaseURL());
-    // This program has no scripted Talk client: runs whose switches ask for one get the
-    // live client too.
-    services.talkClient = std::make_shared<LiveTalkClient>(relay, InstallID::current(defaults), services.network.get(),
-                                                           30, 15, scheduler);
-
     services.player = std::make_unique<Player>(services.platform.courseAudio, options.mute, scheduler,
                                                services.platform.audio, services.platform.output);
 

@@ -72,8 +72,8 @@ void MenuCommands::checkForUpdates()
 {
     // One item: it installs a verified update when one waits, otherwise it checks now and
     // opens the Updates tab, where the check shows its progress.
-    if (!m_app || !m_app->updates()) return;
-    UpdatesModel* updates = m_app->updates();
+    UpdatesModel* updates = m_app ? qobject_cast<UpdatesModel*>(m_app->updates()) : nullptr;
+    if (!updates) return;
     if (updates->canInstall()) {
         updates->install();
         return;

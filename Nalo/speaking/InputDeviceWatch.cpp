@@ -1,5 +1,6 @@
 #include "InputDeviceWatch.h"
 
+#include "AppModel.h"
 #include "Recorder.h"
 
 InputDeviceWatch::InputDeviceWatch(std::unique_ptr<InputDevices> devices, Recorder& recorder, QObject* parent)
@@ -10,6 +11,12 @@ InputDeviceWatch::InputDeviceWatch(std::unique_ptr<InputDevices> devices, Record
       m_default(m_devices->defaultID())
 {
     connect(m_devices.get(), &InputDevices::changed, this, &InputDeviceWatch::check);
+}
+
+InputDeviceWatch& InputDeviceWatch::watch(AppModel& app, std::unique_ptr<InputDevices> devices)
+{
+    qDeleteAll(app.findChildren<InputDeviceWatch*>(Qt::FindDirectChildrenOnly));
+    return *new InputDeviceWatch(std::move(devices), app.recorder(), &app);
 }
 
 void InputDeviceWatch::check()

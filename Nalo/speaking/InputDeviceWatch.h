@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AppModel;
 class Recorder;
 
 // Interrupts a take when the audio inputs change under it: a device plugged in or
@@ -17,6 +18,11 @@ class InputDeviceWatch : public QObject {
 
 public:
     InputDeviceWatch(std::unique_ptr<InputDevices> devices, Recorder& recorder, QObject* parent = nullptr);
+
+    // Watches these devices for the app model's recorder, in place of the watch it had;
+    // the watch lasts as long as the model. The program watches the live device list
+    // when the recorder uses the microphone.
+    static InputDeviceWatch& watch(AppModel& app, std::unique_ptr<InputDevices> devices);
 
     InputDevices& devices() const { return *m_devices; }
 

@@ -12,6 +12,7 @@
 #include "TalkLines.h"
 #include "TalkListContent.h"
 #include "TalkSceneContent.h"
+#include "TalkServices.h"
 #include "TalkSession.h"
 #include "Tasks.h"
 #include "TextKeys.h"
@@ -75,7 +76,7 @@ void TalkSceneModel::make()
         emit sessionChanged();
         return;
     }
-    m_session = m_app->makeTalkSession(m_sceneID);
+    m_session = TalkServices::makeSession(*m_app, m_sceneID);
     if (m_session) {
         m_autoPlay = std::make_unique<KeyedTask<qint64>>(m_app->scheduler());
         for (auto signal : {&TalkSession::stageChanged, &TalkSession::entriesChanged, &TalkSession::prepChanged,

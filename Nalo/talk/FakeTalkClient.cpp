@@ -1,5 +1,9 @@
 #include "FakeTalkClient.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 Async<FakeTalkClient::TurnResult> FakeTalkClient::turn(TalkTurnRequest request)
 {
     co_return answerTurn(request);
@@ -72,5 +76,40 @@ FakeTalkClient::TurnResult FakeTalkClient::fallbackTurn(const TalkTurnRequest& r
     reply.reply = known->fallback;
     for (const TalkSceneInfo::Goal& goal : known->goals)
         reply.goals.append({goal.id, request.goalsMet.contains(goal.id)});
+    return reply;
+}
+
+std::shared_ptr<FakeTalkClient> FakeTalkClient::scripted(QList<TalkSceneInfo> scenes)
+{
+    auto client = std::make_shared<FakeTalkClient>(std::move(scenes));
+    // Bound weakly: the client holds its own default answer.
+    const std::weak_ptr<FakeTalkClient> weak = client;
+    client->defaultTurn = [weak](const TalkTurnRequest& request) -> FakeTalkClient::TurnResult {
+        const auto alive = weak.lock();
+        if (!alive) return std::unexpected(TalkFailure::unavailable());
+        return scriptedTurn(*alive, request);
+    };
+    return client;
+}
+
+FakeTalkClient::TurnResult FakeTalkClient::scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request)
+{
+    const std::optional<TalkSceneInfo> scene = client.scene(request.sceneId);
+    if (!scene) return std::unexpected(TalkFailure::bug(404));
+    QSet<QString> met(request.goalsMet.begin(), request.goalsMet.end());
+    for (const TalkSceneInfo::Goal& goal : scene->goals) {
+        if (met.contains(goal.id)) continue;
+        met.insert(goal.id);
+        break;
+    }
+    const bool all = std::all_of(scene->goals.begin(), scene->goals.end(),
+                                 [&](const TalkSceneInfo::Goal& goal) { return met.contains(goal.id); });
+    TalkTurnReply reply;
+    reply.reply = all ? TalkLine{QStringLiteral("ありがとうございました。"), QStringLiteral("Thank you very much.")}
+                      : TalkLine{QStringLiteral("かしこまりました。 ほか に ご{注文|ちゅうもん} は ございます か？"),
+                                 QStringLiteral("Certainly. Anything else?")};
+    reply.done = all;
+    for (const TalkSceneInfo::Goal& goal : scene->goals)
+        reply.goals.append({goal.id, met.contains(goal.id)});
     return reply;
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -22,6 +23,13 @@ public:
     using HelpResult = std::expected<TalkLine, TalkFailure>;
 
     explicit FakeTalkClient(QList<TalkSceneInfo> scenes = {}) : scenes(std::move(scenes)) {}
+
+    // The scripted Talk client of test runs, which knows these scenes and answers turns
+    // with scriptedTurn.
+    static std::shared_ptr<FakeTalkClient> scripted(QList<TalkSceneInfo> scenes);
+    // Each turn meets the scene's next goal; the turn meeting the last one ends the
+    // conversation. An unknown scene is a bug (404).
+    static TurnResult scriptedTurn(const FakeTalkClient& client, const TalkTurnRequest& request);
 
     mutable std::mutex mutex;
     std::deque<TurnResult> turns;

@@ -39,7 +39,7 @@ struct SpeechOutcome;
 // One run of one Talk scene: the preparation (the scene's phrases said one by one), the
 // spoken conversation with the AI partner (each line transcribed, sent to the relay,
 // the reply shown and voiced) and the end (phrases kept for Review). Owned by the Talk
-// screen, made by AppModel::makeTalkSession. Main thread only; the tasks it starts hold
+// screen, made by TalkServices::makeSession. Main thread only; the tasks it starts hold
 // it through QPointer and find it gone, left or ended after every wait.
 class TalkSession : public QObject {
     Q_OBJECT

@@ -49,7 +49,7 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const U
 }
 
 UpdatesModel::UpdatesModel(std::unique_ptr<UpdateController> controller, QObject* parent)
-    : QObject(parent),
+    : UpdateChecks(parent),
       m_controller(std::move(controller)),
       m_state(m_controller->state()),
       m_automatic(m_controller->automatic())

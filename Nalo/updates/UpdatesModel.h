@@ -1,6 +1,7 @@
 #pragma once
 #include "Async.h"
 #include "UpdateBuild.h"
+#include "UpdateChecks.h"
 #include "UpdateController.h"
 #include "UserDefaults.h"
 
@@ -11,7 +12,7 @@
 
 // The update state as the settings section and the menu show it, the switch for
 // automatic checks, and what the learner can do: check now, install. Main thread.
-class UpdatesModel : public QObject {
+class UpdatesModel : public UpdateChecks {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made once by the app model")
@@ -48,7 +49,7 @@ public:
     // Waits for the controller's check (a new one, or the one running).
     Async<> checkNow();
     // The once-a-day rule, for the automatic evaluation of the app and its root view.
-    Async<> evaluate();
+    Async<> evaluate() override;
 
     // For the button and the menu: starts a main-thread task running checkNow.
     Q_INVOKABLE void startCheckNow();

@@ -9,6 +9,7 @@
 #include "MemoryUserDefaults.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
+#include "TalkServices.h"
 #include "Task.h"
 #include "TestApplication.h"
 #include "TestCourse.h"
@@ -75,7 +76,7 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     options = LaunchOptions{};
     const auto model = start();
     EXPECT_TRUE(model->persists());
-    EXPECT_NE(dynamic_cast<LiveTalkClient*>(&model->talkClient()), nullptr);
+    EXPECT_NE(dynamic_cast<LiveTalkClient*>(&TalkServices::client(*model)), nullptr);
     EXPECT_NE(dynamic_cast<ServerRecognizer*>(&model->recognizer()), nullptr);
     EXPECT_NE(dynamic_cast<SystemMicrophone*>(&model->microphone()), nullptr);
     EXPECT_EQ(model->recorder().source(), Recorder::Source::microphone());

@@ -1,5 +1,6 @@
 #pragma once
 #include "CourseLoader.h"
+#include "TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 // lacks. The cast's first f1 voice is its second member.
 inline QString testCourseFolder()
 {
-    return QStringLiteral(NALO_TEST_COURSE);
+    return TestData::course();
 }
 
 inline const Course& testCourse()

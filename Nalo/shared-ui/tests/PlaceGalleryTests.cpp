@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb NALO_PLACE_GALLERY=/tmp/places
 //       Nalo_shared_ui_Tests --gtest_filter='PlaceGallery.*'   (one command)
 #include "QmlFixture.h"
+#include "TestData.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,7 +70,7 @@ TEST(PlaceGallery, EveryPictureShowsOnCardsAndBackdrops)
     QList<QQmlError> warnings;
     QObject::connect(view.engine(), &QQmlEngine::warnings, &view,
                      [&warnings](const QList<QQmlError>& w) { warnings += w; });
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(NALO_TEST_DATA "/PlaceGallery.qml")));
+    view.setSource(QUrl::fromLocalFile(TestData::folder() + QStringLiteral("/PlaceGallery.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
     QQuickItem* root = view.rootObject();

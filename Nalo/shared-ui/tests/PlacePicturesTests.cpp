@@ -5,6 +5,7 @@
 #include "Place.h"
 #include "PlaceArt.h"
 #include "QmlFixture.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -121,7 +122,7 @@ TEST(PlacePictures, CafeSaucerIsWhereTheOnboardingCupStands)
 {
     ensureTestApplication();
     const CafeSource source =
-        readCafeSource(QStringLiteral(NALO_TEST_DATA "/../../../images/source/svg/place-cafe-wide.svg"));
+        readCafeSource(TestData::folder() + QStringLiteral("/../../../images/source/svg/place-cafe-wide.svg"));
     ASSERT_FALSE(source.viewBox.isEmpty()) << "the café picture's source does not read";
     ASSERT_GT(source.saucerWidth, 0) << "no saucer in the café picture's source";
     const QRectF box = source.viewBox;

@@ -6,6 +6,7 @@
 //       Nalo_text_view_Tests --gtest_filter='SharedUiGallery.*'   (one command)
 #include "ImageAssets.h"
 #include "QmlFixture.h"
+#include "TestData.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -80,7 +81,7 @@ TEST(SharedUiGallery, LoadsAndRenders)
     QList<QQmlError> warnings;
     QObject::connect(view.engine(), &QQmlEngine::warnings, &view,
                      [&warnings](const QList<QQmlError>& w) { warnings += w; });
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(NALO_TEST_DATA "/SharedUiGallery.qml")));
+    view.setSource(QUrl::fromLocalFile(TestData::folder() + QStringLiteral("/SharedUiGallery.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
     QmlFixture::settle();

@@ -1,6 +1,7 @@
 #include "SpaceKeys.h"
 #include "SpaceToTalk.h"
 #include "SpeakingFixture.h"
+#include "TestData.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,7 +30,8 @@ public:
         space = std::make_unique<SpaceToTalk>(
             scheduler, [this] { return current.get(); }, [] { return true; }, [] { return false; });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(NALO_TEST_DATA "/SpeakingScene.qml")));
+        QQmlComponent component(&engine,
+                                QUrl::fromLocalFile(TestData::folder() + QStringLiteral("/SpeakingScene.qml")));
         QObject* made = component.createWithInitialProperties({
             {QStringLiteral("app"), QVariant::fromValue(&app())},
             {QStringLiteral("session"), QVariant::fromValue(current.get())},

@@ -4,6 +4,7 @@
 #include "SpeakingFixture.h"
 
 #include "AudioBuffer.h"
+#include "InputDeviceWatch.h"
 #include "InputDevices.h"
 
 #include <QFileInfo>
@@ -535,7 +536,7 @@ TEST_F(Speaking, AChangeOfAudioInputsInterruptsATake)
     auto devices = std::make_unique<FakeInputDevices>(QStringList{QStringLiteral("built-in"), QStringLiteral("usb")},
                                                       QStringLiteral("usb"));
     FakeInputDevices* list = devices.get();
-    app().watchInputDevices(std::move(devices));
+    InputDeviceWatch::watch(app(), std::move(devices));
     auto s = session();
     QList<SpeechOutcome> seen;
     s->onOutcome = [&](const SpeechOutcome& o) { seen.append(o); };

@@ -102,8 +102,8 @@ TEST_F(Talk, RowsOpenWhenTheirUnitIsDone)
     EXPECT_EQ(rows[1], (TalkRow{two, false, true}));  // unit 2's lessons are not done
     EXPECT_EQ(rows[2], (TalkRow{none, false, false}));
     EXPECT_FALSE(app().isTalkSceneOpen(QStringLiteral("nowhere")));
-    EXPECT_FALSE(app().makeTalkSession(QStringLiteral("nowhere")));
-    EXPECT_TRUE(app().makeTalkSession(QStringLiteral("none")));  // openness is the screens' business
+    EXPECT_FALSE(TalkServices::makeSession(app(), QStringLiteral("nowhere")));
+    EXPECT_TRUE(TalkServices::makeSession(app(), QStringLiteral("none")));  // openness is the screens' business
 }
 
 TEST_F(Talk, OpeningAScenePassesTheTalkConsentFirst)
@@ -168,7 +168,7 @@ TEST_F(Talk, AScreenshotRunWritesNothing)
     app().openTalkScene(QStringLiteral("cafe"));
     EXPECT_TRUE(app().talkDone().contains(QStringLiteral("cafe")));
     EXPECT_FALSE(defaults.object(QStringLiteral("nalo.talkDone")));
-    EXPECT_NE(dynamic_cast<FakeTalkClient*>(&app().talkClient()), nullptr);
+    EXPECT_NE(dynamic_cast<FakeTalkClient*>(&TalkServices::client(app())), nullptr);
 }
 
 }

@@ -40,7 +40,7 @@ TalkTurnReply replyWith(const char* japanese)
 
 TEST(FakeTalkClient, QueuedTurnsComeFirstThenTheScript)
 {
-    const auto client = AppModel::fakeTalkClient(TalkSceneInfo::catalog());
+    const auto client = FakeTalkClient::scripted(TalkSceneInfo::catalog());
     {
         std::lock_guard lock(client->mutex);
         client->turns.push_back(replyWith("一"));
@@ -57,7 +57,7 @@ TEST(FakeTalkClient, QueuedTurnsComeFirstThenTheScript)
 
 TEST(FakeTalkClient, TheScriptMeetsOneGoalATurnAndEndsOnTheLast)
 {
-    const auto client = AppModel::fakeTalkClient(TalkSceneInfo::catalog());
+    const auto client = FakeTalkClient::scripted(TalkSceneInfo::catalog());
     QStringList met;
     for (int turn = 1; turn <= 4; ++turn) {
         SCOPED_TRACE(turn);
@@ -121,7 +121,7 @@ TEST(FakeTalkClient, AnswersWithoutAScript)
 
 TEST(FakeTalkClient, ThreadsCallingAtOnceEachGetOneAnswer)
 {
-    const auto client = AppModel::fakeTalkClient(TalkSceneInfo::catalog());
+    const auto client = FakeTalkClient::scripted(TalkSceneInfo::catalog());
     constexpr int perThread = 200;
     {
         std::lock_guard lock(client->mutex);

@@ -1,5 +1,6 @@
 #include "Player.h"
 #include "TalkFixture.h"
+#include "TestData.h"
 
 namespace {
 
@@ -7,7 +8,7 @@ const Course& shippedCourse()
 {
     static const Course course = [] {
         auto loaded = CourseLoader::load(CourseBundle{QDir::cleanPath(
-            QStringLiteral(NALO_TEST_DATA "/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"))});
+            TestData::folder() + QStringLiteral("/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"))});
         if (!loaded) ADD_FAILURE() << CourseLoader::message(loaded.error()).toStdString();
         return loaded.value_or(Course{});
     }();
@@ -34,7 +35,7 @@ TEST_F(Talk, TheCafeSceneRunsFromPreparationToItsEnd)
 
     model->openTalkScene(QStringLiteral("cafe"));
     ASSERT_EQ(model->talkPath(), QList<Route>{Route::talk(QStringLiteral("cafe"))});
-    std::unique_ptr<TalkSession> s = model->makeTalkSession(QStringLiteral("cafe"));
+    std::unique_ptr<TalkSession> s = TalkServices::makeSession(*model, QStringLiteral("cafe"));
     ASSERT_TRUE(s);
     ASSERT_EQ(s->stage(), TalkSession::Stage::prep);
     ASSERT_EQ(s->phrases().size(), 5);

@@ -4,6 +4,7 @@
 
 #include "AppModel.h"
 #include "FakeTalkClient.h"
+#include "TalkServices.h"
 #include "TalkSession.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ class Talk : public Speaking {
 public:
     Talk() { options.mute = true; }
 
-    FakeTalkClient& talk() { return dynamic_cast<FakeTalkClient&>(app().talkClient()); }
+    FakeTalkClient& talk() { return dynamic_cast<FakeTalkClient&>(TalkServices::client(app())); }
 
     // The café scene of the catalog with other phrases.
     static TalkSceneInfo scene(QStringList phraseIDs = {QStringLiteral("p-thanks"), QStringLiteral("p-two"),
@@ -31,7 +32,7 @@ public:
     std::unique_ptr<TalkSession> talkSession(TalkSceneInfo s = scene(), TalkLevel level = TalkLevel::beginner)
     {
         app().setTalkScenes({s});
-        auto made = std::make_unique<TalkSession>(app(), s, app().talkClient(), level);
+        auto made = std::make_unique<TalkSession>(app(), s, TalkServices::client(app()), level);
         turn();
         return made;
     }

@@ -7,6 +7,7 @@
 #include "JapaneseNumbers.h"
 #include "Markup.h"
 #include "TalkSceneInfo.h"
+#include "TestData.h"
 #include "Unicode.h"
 
 #include <QDir>
@@ -106,8 +107,8 @@ protected:
     static void SetUpTestSuite()
     {
         // The source bundle, beside this folder's tests (whose data folder need not exist).
-        const QString bundle =
-            QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"));
+        const QString bundle = QDir::cleanPath(
+            TestData::folder() + QStringLiteral("/../../../../NaloKit/NaloCourse/NaloKit_NaloCourse.bundle"));
         auto loaded = CourseLoader::load(CourseBundle{bundle});
         if (loaded)
             s_course.emplace(*loaded);

@@ -472,7 +472,7 @@ public:
     }
     std::unique_ptr<TalkSession> voicing(std::optional<Duration> delay, std::optional<QByteArray> audio)
     {
-        client = std::make_unique<SlowVoice>(app().talkClient(), scheduler);
+        client = std::make_unique<SlowVoice>(TalkServices::client(app()), scheduler);
         client->delay = delay;
         client->audio = audio;
         if (played.isEmpty()) listen();

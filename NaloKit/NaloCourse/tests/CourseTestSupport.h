@@ -2,6 +2,7 @@
 #include "Course.h"
 #include "CourseLoader.h"
 #include "Json.h"
+#include "TestData.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ inline QString q(const char* utf8)
 
 inline QString fixture(const char* relative)
 {
-    return QStringLiteral(NALO_TEST_DATA "/") + q(relative);
+    return TestData::folder() + QStringLiteral("/") + q(relative);
 }
 
 // The ids of the records, in order.

@@ -8,6 +8,7 @@
 #include "Joyo.h"
 #include "Kana.h"
 #include "Markup.h"
+#include "TestData.h"
 #include "Unicode.h"
 #include "UnitFile.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 QString bundlePath()
 {
-    return QStringLiteral(NALO_TEST_DATA "/../../NaloKit_NaloCourse.bundle");
+    return TestData::folder() + QStringLiteral("/../../NaloKit_NaloCourse.bundle");
 }
 
 // A text of the course with the place it stands, for the failure message.

@@ -10,6 +10,7 @@
 #include "Lattice.h"
 #include "Markup.h"
 #include "ServerRecognizer.h"
+#include "TestData.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ namespace {
 // The course sources, not the build's copy: the test follows the files under review.
 QString bundlePath()
 {
-    return QDir::cleanPath(QStringLiteral(NALO_TEST_DATA "/../../../NaloCourse/NaloKit_NaloCourse.bundle"));
+    return QDir::cleanPath(TestData::folder() + QStringLiteral("/../../../NaloCourse/NaloKit_NaloCourse.bundle"));
 }
 
 // The line as a recognizer writes it: no spaces, kanji as written, or every ruby

@@ -1,6 +1,7 @@
 #pragma once
 #include "Course.h"
 #include "Json.h"
+#include "TestData.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,7 +22,7 @@ inline QString q(const char* utf8)
 
 inline QString dataPath(const char* relative)
 {
-    return QStringLiteral(NALO_TEST_DATA "/") + q(relative);
+    return TestData::folder() + QStringLiteral("/") + q(relative);
 }
 
 inline QByteArray readFile(const QString& path)

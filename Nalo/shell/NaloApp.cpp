@@ -2,12 +2,14 @@
 
 #include "AppServices.h"
 #include "FileUserDefaults.h"
+#include "InputDeviceWatch.h"
 #include "NaloCourse.h"
 #include "OutputSilence.h"
 #include "PrivateFolder.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
 #include "TakeStore.h"
+#include "UpdatesModel.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -39,8 +41,11 @@ NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle
     AppServices services =
         makeAppServices(options, *m_defaults, std::move(takes),
                         AppModel::Platform{scheduler, audio, std::move(output), CourseAudio(bundle)});
+    services.updates = UpdatesModel::live(*m_defaults);
     m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), Calendar::system(),
                                          &Date::now, std::move(services));
+    if (m_model->recorder().source().kind == Recorder::Source::Kind::microphone)
+        InputDeviceWatch::watch(*m_model, InputDevices::system());
 }
 
 NaloApp::~NaloApp() = default;
