@@ -26,7 +26,7 @@ set(nalo_pch_quick_test ${nalo_pch_quick} <gtest/gtest.h> <gmock/gmock.h>)
 set(nalo_pch_core_libraries Qt6::Core)
 set(nalo_pch_core_test_libraries Qt6::Core NaloTestSupport GTest::gtest GTest::gmock)
 set(nalo_pch_quick_libraries NaloSpeech Qt6::Core Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick
-  Qt6::QuickControls2 PkgConfig::PULSE PkgConfig::SODIUM)
+  Qt6::QuickControls2 Qt6::DBus PkgConfig::PULSE PkgConfig::SODIUM)
 set(nalo_pch_quick_test_libraries ${nalo_pch_quick_libraries} NaloTestSupport GTest::gtest GTest::gmock)
 
 set(nalo_pch_stub ${CMAKE_BINARY_DIR}/nalo_pch_stub.cpp)

@@ -8,6 +8,9 @@ QCoreApplication* ensureTestApplication()
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) return existing;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The desktop's own settings (its text size, its animations) must not reach the views
+    // under test: the session bus that the program reads them from is out of reach here.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/amvi-tests-have-no-session-bus");
     static int argc = 1;
     static char name[] = "NaloTests";
     static char* argv[] = {name, nullptr};

@@ -19,14 +19,20 @@ T.AbstractButton {
         fitted: control.fitted
         pressed: control.down
         textScale: control.ViewEnvironment.textScale
+        offeredWidth: control.width
     }
 
     focusPolicy: Qt.NoFocus
-    leftPadding: look.horizontalPadding
-    rightPadding: look.horizontalPadding
+    // A caller that sets a width beyond the cap gets the face at the cap, centred; the
+    // margins beside it neither show nor take clicks.
+    leftInset: look.sideInset
+    rightInset: look.sideInset
+    containmentMask: background
+    leftPadding: look.horizontalPadding + look.sideInset
+    rightPadding: look.horizontalPadding + look.sideInset
     topPadding: look.verticalPadding
     bottomPadding: look.verticalPadding
-    implicitWidth: Math.min(Math.max(implicitContentWidth + leftPadding + rightPadding, look.minimumWidth),
+    implicitWidth: Math.min(Math.max(implicitContentWidth + 2 * look.horizontalPadding, look.minimumWidth),
                             look.maximumWidth)
     implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, control.buttonHeight)
     opacity: look.opacity

@@ -22,8 +22,10 @@ void PrimaryButtonStyle::setShadow(bool shadow)
 void PrimaryButtonStyle::setFitted(bool fitted)
 {
     if (m_fitted == fitted) return;
+    const qreal inset = sideInset();
     m_fitted = fitted;
     emit changed();
+    if (sideInset() != inset) emit sideInsetChanged();
 }
 
 void PrimaryButtonStyle::setPressed(bool pressed)
@@ -38,6 +40,20 @@ void PrimaryButtonStyle::setTextScale(qreal textScale)
     if (m_textScale == textScale) return;
     m_textScale = textScale;
     emit changed();
+}
+
+void PrimaryButtonStyle::setOfferedWidth(qreal width)
+{
+    if (m_offeredWidth == width) return;
+    const qreal inset = sideInset();
+    m_offeredWidth = width;
+    emit offeredWidthChanged();
+    if (sideInset() != inset) emit sideInsetChanged();
+}
+
+qreal PrimaryButtonStyle::sideInset() const
+{
+    return std::max<qreal>(0, (m_offeredWidth - maximumWidth()) / 2);
 }
 
 qreal PrimaryButtonStyle::minimumWidth() const

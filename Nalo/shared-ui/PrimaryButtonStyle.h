@@ -16,6 +16,13 @@ class PrimaryButtonStyle : public QObject {
     Q_PROPERTY(bool fitted READ fitted WRITE setFitted NOTIFY changed)
     Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
+    // The width the caller gives the button, which may be more than it may fill.
+    Q_PROPERTY(qreal offeredWidth READ offeredWidth WRITE setOfferedWidth NOTIFY offeredWidthChanged)
+    // How far the face stands in from each side so that an unfitted button stays at
+    // most 340 wide, centred, whatever width its caller sets.
+    // It tells only when it changes, so that nothing else of the look is evaluated again
+    // while the button's width settles.
+    Q_PROPERTY(qreal sideInset READ sideInset NOTIFY sideInsetChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius NOTIFY changed)
     Q_PROPERTY(qreal nearShadowOpacity READ nearShadowOpacity NOTIFY changed)
     Q_PROPERTY(qreal farShadowOpacity READ farShadowOpacity NOTIFY changed)
@@ -39,6 +46,9 @@ public:
     void setPressed(bool pressed);
     qreal textScale() const { return m_textScale; }
     void setTextScale(qreal textScale);
+    qreal offeredWidth() const { return m_offeredWidth; }
+    void setOfferedWidth(qreal width);
+    qreal sideInset() const;
 
     // 0.32 × height with the shadow, else 14.
     qreal cornerRadius() const { return m_shadow ? 0.32 * m_height : 14; }
@@ -56,6 +66,8 @@ public:
 
 signals:
     void changed();
+    void offeredWidthChanged();
+    void sideInsetChanged();
 
 private:
     qreal m_height = 50;
@@ -63,4 +75,5 @@ private:
     bool m_fitted = false;
     bool m_pressed = false;
     qreal m_textScale = 1;
+    qreal m_offeredWidth = 0;
 };

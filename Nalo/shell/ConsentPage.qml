@@ -29,7 +29,7 @@ Item {
             objectName: page.probe + ".title"
             width: page.width - 56
             text: page.title
-            font: TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale)
+            font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale), -0.4)
             color: Theme.ink
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -26,7 +26,7 @@ Item {
         Text {
             width: page.width - 56
             text: "Amvi can\u2019t hear you yet"
-            font: TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale)
+            font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale), -0.4)
             color: Theme.ink
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -1,9 +1,13 @@
 #include "RootModel.h"
 
 #include "AppModel.h"
+#include "Theme.h"
+#include "UpdatesModel.h"
 
 #include <QJsonValue>
+#include <QLocale>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <chrono>
 
@@ -42,16 +46,16 @@ void RootModel::restore(AppModel& app, const QString& stored)
     select(app, *tab);
 }
 
-std::optional<QSize> RootModel::windowSize(const QString& option)
+std::optional<QSizeF> RootModel::windowSize(const QString& option)
 {
-    QList<int> numbers;
+    // Plain decimals only: digits with at most one point, no sign, exponent or spaces.
+    static const QRegularExpression decimal(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    QList<qreal> numbers;
     for (const QString& piece : option.toLower().split(u'x', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int value = piece.toInt(&ok, 10);
-        if (ok) numbers.append(value);
+        if (decimal.match(piece).hasMatch()) numbers.append(piece.toDouble());
     }
     if (numbers.size() != 2) return std::nullopt;
-    return QSize(numbers[0], numbers[1]);
+    return QSizeF(numbers[0], numbers[1]);
 }
 
 std::optional<SettingsTab> RootModel::settingsTabFromLaunchOption(const std::optional<QString>& demo)
@@ -69,6 +73,7 @@ QString RootModel::badgeText(qint64 due)
 RootModel::~RootModel()
 {
     m_resize.cancel();
+    m_updateCheck.cancel();
 }
 
 void RootModel::setApp(AppModel* app)
@@ -123,6 +128,9 @@ void RootModel::storeSection()
 
 void RootModel::start()
 {
+    // English typesetting for all text of the window, whatever the desktop's language:
+    // the window's locale (number and date forms, Qt.locale()) is the program's own.
+    QLocale::setDefault(Theme::englishTypesetting());
     if (!m_app) return;
     if (m_app->options().screen == QStringLiteral("settings"))
         m_app->openSettings(settingsTabFromLaunchOption(m_app->options().demo));
@@ -132,10 +140,18 @@ void RootModel::start()
             m_resize = startTask(m_app->scheduler(), resizeLater(this, m_app->scheduler(), *size));
         }
     }
-    m_app->evaluateUpdatesIfAllowed();
+    m_updateCheck.cancel();
+    m_updateCheck = startTask(m_app->scheduler(), checkForUpdates(m_app));
 }
 
-Async<> RootModel::resizeLater(QPointer<RootModel> self, Scheduler& scheduler, QSize size)
+Async<> RootModel::checkForUpdates(QPointer<AppModel> app)
+{
+    if (!app || !app->updates()) co_return;
+    if (!AppModel::mayCheckForUpdates(app->options(), QProcessEnvironment::systemEnvironment())) co_return;
+    co_await app->updates()->evaluate();
+}
+
+Async<> RootModel::resizeLater(QPointer<RootModel> self, Scheduler& scheduler, QSizeF size)
 {
     co_await scheduler.sleep(std::chrono::milliseconds(300));
     if (Tasks::isCancelled() || !self) co_return;

@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -40,9 +40,10 @@ public:
     // Opens the stored section at its root; nothing under a screen switch, before the
     // onboarding is done, or for a stored value that names no section.
     static void restore(AppModel& app, const QString& stored);
-    // "1200x800" → 1200 × 800: lower-cased, split at every "x", empty pieces dropped,
-    // pieces that are not numbers dropped; exactly two numbers or nothing.
-    static std::optional<QSize> windowSize(const QString& option);
+    // "1200x800" → 1200 × 800, "1180.5x780" → 1180.5 × 780: lower-cased, split at every
+    // "x", empty pieces dropped, pieces that are not decimal numbers dropped; exactly two
+    // numbers or nothing.
+    static std::optional<QSizeF> windowSize(const QString& option);
     // The settings tab a "settings" screenshot opens on: "privacy" or "updates".
     static std::optional<SettingsTab> settingsTabFromLaunchOption(const std::optional<QString>& demo);
     static QString badgeText(qint64 due);
@@ -58,7 +59,8 @@ public:
     Q_INVOKABLE void select(const QString& section);
     // The sections came on screen: restore the section shown last.
     Q_INVOKABLE void restoreSection();
-    // The window is on screen: the test switches and the update check.
+    // The window is on screen: its typesetting language, the test switches and the
+    // update check.
     Q_INVOKABLE void start();
     // Reads the due count again (the badge follows the progress).
     Q_INVOKABLE void refreshBadge();
@@ -70,13 +72,17 @@ signals:
     void contentChanged();
     void reviewBadgeChanged();
     // The window-size test switch: give the window this content size and centre it.
-    void resizeWindow(int width, int height);
+    void resizeWindow(qreal width, qreal height);
 
 private:
-    static Async<> resizeLater(QPointer<RootModel> self, Scheduler& scheduler, QSize size);
+    static Async<> resizeLater(QPointer<RootModel> self, Scheduler& scheduler, QSizeF size);
+    // The once-a-day update evaluation, when the run allows it.
+    static Async<> checkForUpdates(QPointer<AppModel> app);
     void storeSection();
 
     QPointer<AppModel> m_app;
     QString m_reviewBadge;
+    // Both end with the root view.
     Task<> m_resize;
+    Task<> m_updateCheck;
 };

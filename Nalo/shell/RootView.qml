@@ -20,15 +20,21 @@ Item {
     ViewEnvironment.showRomaji: app ? app.showRomaji : true
     ViewEnvironment.romajiExceptions: shellState.romajiExceptions()
 
+    // The desktop's text size, animations and contrast, for the whole window.
+    DesktopAccessibility {
+        id: desktop
+        objectName: "desktopAccessibility"
+        target: root.hostWindow ? root.hostWindow : root
+    }
     RootModel {
         id: shellState
         app: root.app
         onResizeWindow: (w, h) => {
             if (!root.hostWindow) return
-            root.hostWindow.width = w
-            root.hostWindow.height = h
-            root.hostWindow.x = root.hostWindow.screen.virtualX + (root.hostWindow.screen.width - w) / 2
-            root.hostWindow.y = root.hostWindow.screen.virtualY + (root.hostWindow.screen.height - h) / 2
+            root.hostWindow.width = Math.round(w)
+            root.hostWindow.height = Math.round(h)
+            root.hostWindow.x = root.hostWindow.screen.virtualX + Math.round((root.hostWindow.screen.width - w) / 2)
+            root.hostWindow.y = root.hostWindow.screen.virtualY + Math.round((root.hostWindow.screen.height - h) / 2)
         }
     }
     SheetHost {

@@ -62,6 +62,11 @@ QList<Route> SectionStack::path() const
     return {};
 }
 
+bool SectionStack::showsSwitcher(const QList<Route>& shown)
+{
+    return shown.isEmpty() || shown.last().kind == Route::Kind::unit;
+}
+
 void SectionStack::start()
 {
     m_started = true;

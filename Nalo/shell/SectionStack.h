@@ -21,6 +21,8 @@ class SectionStack : public QObject {
     // "speak", "talk" or "review".
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    // Whether the section switcher stands in the toolbar over the top screen.
+    Q_PROPERTY(bool showsSwitcher READ showsSwitcher NOTIFY depthChanged)
 public:
     struct Diff {
         qint64 pops = 0;
@@ -30,6 +32,9 @@ public:
     // The pops and pushes that turn the shown routes into the path: everything above
     // their common beginning goes, the rest of the path comes.
     static Diff diff(const QList<Route>& shown, const QList<Route>& path);
+    // Over a section's root and a unit's page; not over a lesson or a Talk scene, whose
+    // own bars take the toolbar's place.
+    static bool showsSwitcher(const QList<Route>& shown);
     // {kind: "unit"|"lesson"|"talk", unitIndex, id} for the views.
     static QVariantMap routeValue(const Route& route);
 
@@ -40,6 +45,7 @@ public:
     QString section() const { return m_section; }
     void setSection(const QString& section);
     int depth() const { return int(m_shown.size()); }
+    bool showsSwitcher() const { return showsSwitcher(m_shown); }
     const QList<Route>& shown() const { return m_shown; }
 
     // Brings the stack to the section's path: called once the stack view exists.

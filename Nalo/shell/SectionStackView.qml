@@ -10,7 +10,10 @@ StackView {
     required property string section
     readonly property int routeDepth: follower.depth
     readonly property var topItem: currentItem
-    readonly property string title: currentItem && currentItem.title !== undefined ? currentItem.title : "Amvi"
+    readonly property bool showsSwitcher: follower.showsSwitcher
+    // Every section's root is titled with the program's name; a pushed screen by its own.
+    readonly property string title: follower.depth > 0 && currentItem && currentItem.title !== undefined
+                                    ? currentItem.title : "Amvi"
 
     function goBack() { follower.goBack() }
 

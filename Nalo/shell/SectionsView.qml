@@ -27,6 +27,7 @@ Item {
         spacing: 0
 
         Rectangle {
+            id: toolbar
             objectName: "toolbar"
             Layout.fillWidth: true
             Layout.preferredHeight: 52
@@ -59,7 +60,7 @@ Item {
                     color: Theme.ink
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, switcher.x - 80)
+                    width: Math.min(implicitWidth, switcher.visible ? switcher.x - 80 : toolbar.width - 200)
                 }
             }
             PillButton {
@@ -75,6 +76,7 @@ Item {
             SectionSwitcher {
                 id: switcher
                 anchors.centerIn: parent
+                visible: root.shownStack ? root.shownStack.showsSwitcher : true
                 app: root.app
                 rootModel: root.rootModel
             }

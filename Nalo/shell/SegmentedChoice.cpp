@@ -27,6 +27,14 @@ bool SegmentedChoice::isEnabled(int index) const
     return m_enabledCount < 0 || index < m_enabledCount;
 }
 
+QList<bool> SegmentedChoice::usable() const
+{
+    QList<bool> flags;
+    for (int index = 0; index < m_titles.size(); ++index)
+        flags.append(isEnabled(index));
+    return flags;
+}
+
 void SegmentedChoice::pick(int index)
 {
     if (isEnabled(index)) emit picked(index);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -12,6 +13,9 @@ class SegmentedChoice : public QObject {
     Q_PROPERTY(QStringList titles READ titles WRITE setTitles NOTIFY changed)
     Q_PROPERTY(int enabledCount READ enabledCount WRITE setEnabledCount NOTIFY changed)
     Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY changed)
+    // Per segment, whether it can be picked: what the view binds to, so that a segment
+    // reached later turns usable at once.
+    Q_PROPERTY(QList<bool> usable READ usable NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -23,6 +27,7 @@ public:
     void setSelected(int index);
 
     Q_INVOKABLE bool isEnabled(int index) const;
+    QList<bool> usable() const;
     // A click on segment `index`.
     Q_INVOKABLE void pick(int index);
 

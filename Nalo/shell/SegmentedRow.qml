@@ -29,7 +29,7 @@ Rectangle {
                 required property string modelData
                 required property int index
                 readonly property bool selected: control.choice.selected === index
-                readonly property bool usable: control.choice.isEnabled(index)
+                readonly property bool usable: control.choice.usable[index] === true
 
                 objectName: "segment." + modelData
                 implicitWidth: label.implicitWidth + 24

@@ -1,6 +1,7 @@
 #include "SettingsPaneModel.h"
 
 #include "AppModel.h"
+#include "InputDeviceWatch.h"
 #include "MicrophoneAccess.h"
 #include "Tasks.h"
 
@@ -14,6 +15,8 @@ void SettingsPaneModel::setApp(AppModel* app)
     if (m_app) {
         connect(m_app, &AppModel::settingsChanged, this, &SettingsPaneModel::settingsChanged);
         connect(m_app, &AppModel::micStatusChanged, this, &SettingsPaneModel::micChanged);
+        if (InputDeviceWatch* watch = m_app->inputDeviceWatch())
+            connect(&watch->devices(), &InputDevices::changed, this, &SettingsPaneModel::micChanged);
         connect(m_app, &AppModel::consentChanged, this, &SettingsPaneModel::consentChanged);
     }
     emit appChanged();
@@ -93,8 +96,18 @@ void SettingsPaneModel::setTalkLevel(int level)
     m_app->setSettings(settings);
 }
 
+bool SettingsPaneModel::noMicrophone() const
+{
+    // Nothing to ask for without an input device: the desktop's only reason for a
+    // microphone that isn't allowed yet.
+    if (!m_app || m_app->micStatus() != MicStatus::undetermined) return false;
+    const InputDeviceWatch* watch = m_app->inputDeviceWatch();
+    return watch && watch->devices().ids().isEmpty();
+}
+
 QString SettingsPaneModel::micStatusWord() const
 {
+    if (noMicrophone()) return QStringLiteral("No microphone connected");
     switch (m_app ? m_app->micStatus() : MicStatus::undetermined) {
     case MicStatus::undetermined:
         return QStringLiteral("Not asked yet");
@@ -110,6 +123,7 @@ QString SettingsPaneModel::micButton() const
 {
     // This system has no privacy pane to send the learner to, so a refused microphone
     // has no button.
+    if (noMicrophone()) return QStringLiteral("Check again");
     return m_app && m_app->micStatus() == MicStatus::undetermined ? QStringLiteral("Allow the microphone") : QString();
 }
 

@@ -52,6 +52,8 @@ public:
     int talkLevel() const;
     void setTalkLevel(int level);
     QString textFooter() const { return textFooter(textMode()); }
+    // The status is undetermined because the computer has no audio input at all.
+    bool noMicrophone() const;
     QString micStatusWord() const;
     QString micButton() const;
     bool checkMySpeech() const;
@@ -66,7 +68,8 @@ public:
     static QString talkDetail();
     static QUrl privacyPage();
 
-    // The microphone row's button: asks for the permission when it was never asked.
+    // The microphone row's button: asks for the permission when it was never asked, or
+    // looks for a microphone again when there was none.
     Q_INVOKABLE void requestMicrophone();
 
 signals:

@@ -1,5 +1,7 @@
 #include "UpdateBuild.h"
 
+#include "AppcastParser.h"
+
 #ifndef NALO_SHORT_VERSION
 #define NALO_SHORT_VERSION ""
 #endif
@@ -26,8 +28,15 @@ QString UpdateBuild::versionLine() const
     return shortVersion + QStringLiteral(" (") + buildNumber + u')';
 }
 
+std::optional<qint64> UpdateBuild::currentBuild() const
+{
+    return AppcastParser::readDecimal(buildNumber);
+}
+
 QString UpdateBuild::footerText() const
 {
+    // A placeholder site would be named here otherwise.
+    if (!currentBuild()) return QStringLiteral("This build of Amvi does not check for updates.");
     return QStringLiteral("Updates come only from ") + site().displayAddress()
            + QStringLiteral(" and are checked against Amvi’s signature before they install.");
 }

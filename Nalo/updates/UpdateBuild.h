@@ -3,7 +3,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // What the build says about updates: the version shown, the build number compared with
 // the feed's, the web site's host and the key that signs packages (44 characters of
@@ -19,9 +22,13 @@ struct UpdateBuild {
     static const UpdateBuild& current();
 
     UpdateSite site() const { return UpdateSite::onHost(host); }
+    // The build number as the feed's are compared with it; none when it doesn't read,
+    // and then the build makes no update checks.
+    std::optional<qint64> currentBuild() const;
     // "1.4.2 (57)", or the version alone without a build number.
     QString versionLine() const;
-    // "Updates come only from … signature before they install."
+    // "Updates come only from … signature before they install.", or, for a build that
+    // makes no checks, that it doesn't.
     QString footerText() const;
 };
 

@@ -15,7 +15,7 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults)
 
 std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const UpdateBuild& build)
 {
-    const auto currentBuild = AppcastParser::readDecimal(build.buildNumber);
+    const auto currentBuild = build.currentBuild();
     if (!currentBuild) return nullptr;
 
     UpdateChecker checker;

@@ -5,7 +5,12 @@
 #include "QmlFixture.h"
 #include "Symbols.h"
 #include "TextStyles.h"
+#include "StudioLight.h"
+#include "TestApplication.h"
 #include "Theme.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QFontInfo>
 #include <QMetaProperty>
@@ -202,6 +207,56 @@ TEST(TextStyles, SizesScaleAndFontsArePinned)
     EXPECT_EQ(phrase.pixelSize(), 26);  // 25.5 rounds up
     EXPECT_EQ(phrase.weight(), QFont::DemiBold);
     EXPECT_EQ(PhraseFont({651, 17}).font(1).weight(), QFont::Bold);
+}
+
+// A caller that stretches an unfitted button (the continue card's column is 384 wide)
+// still gets a face of at most 340, centred, that alone takes clicks; a fitted one fills.
+TEST(ButtonStyles, TheCapHoldsWhenTheCallerSetsAWidth)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> item(qml.create<QQuickItem>(
+        "Column { PrimaryButton { width: 384; text: \"Continue\"; buttonHeight: 34; shadow: true }\n"
+        "PrimaryButton { width: 300; text: \"Start\" }\n"
+        "PrimaryButton { width: 384; text: \"Go\"; fitted: true } }"));
+    ASSERT_TRUE(item);
+    const QList<QQuickItem*> buttons = item->childItems();
+    ASSERT_EQ(buttons.size(), 3);
+    struct Expected {
+        qreal faceX, faceWidth;
+    };
+    const Expected expected[] = {{22, 340}, {0, 300}, {0, 384}};
+    for (int i = 0; i < 3; ++i) {
+        auto* face = buttons[i]->property("background").value<QQuickItem*>();
+        ASSERT_NE(face, nullptr) << i;
+        EXPECT_EQ(face->x(), expected[i].faceX) << i;
+        EXPECT_EQ(face->width(), expected[i].faceWidth) << i;
+        EXPECT_EQ(buttons[i]->contains(QPointF(buttons[i]->width() / 2, 10)), true) << i;
+        EXPECT_EQ(buttons[i]->contains(QPointF(5, 10)), expected[i].faceX == 0) << i;
+    }
+    auto* label = buttons[0]->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->x(), 22 + 16);  // the label's padding counts from the face
+    EXPECT_EQ(label->width(), 340 - 32);
+}
+
+// The light's ellipse reaches 1.25 × the frame from (0.5, 0.34): white there, and at a
+// bottom corner still between the middle stop and the last.
+TEST(StudioLight, GradientReachesBeyondTheFrame)
+{
+    ensureTestApplication();
+    StudioLight light;
+    light.setSize(QSizeF(200, 100));
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    light.paint(&painter);
+    painter.end();
+    EXPECT_EQ(QColor(image.pixel(100, 34)), QColor(Qt::white));
+    // The corner's distance in the unit square: √(0.5² + 0.66²) ≈ 0.828, so 0.663 of the way.
+    const qreal t = std::hypot(0.5, 0.66) / 1.25;
+    const qreal share = (t - 0.58) / (1 - 0.58);
+    const QColor corner(image.pixel(0, 99));
+    EXPECT_NEAR(corner.red(), 0xF7 + share * (0xF0 - 0xF7), 1.5);
+    EXPECT_NEAR(corner.blue(), 0xFA + share * (0xF6 - 0xFA), 1.5);
 }
 
 TEST(ButtonStyles, QmlButtonsLoad)

@@ -1,6 +1,9 @@
 #include "ShellFixture.h"
 
+#include "FakeMicrophone.h"
+#include "InputDevices.h"
 #include "SettingsPaneModel.h"
+#include "SignalCounter.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ TEST_F(ShellTest, TheMicrophoneRowFollowsTheStatus)
 {
     options.mic = QStringLiteral("undetermined");
     auto app = start();
+    app->watchInputDevices(std::make_unique<FakeInputDevices>(QStringList{QStringLiteral("mic")}, QStringLiteral("mic")));
     SettingsPaneModel pane;
     pane.setApp(app.get());
     EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not asked yet"));
@@ -67,6 +71,36 @@ TEST_F(ShellTest, TheMicrophoneRowFollowsTheStatus)
     app->setMicStatus(MicStatus::denied);
     EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not allowed"));
     EXPECT_EQ(pane.micButton(), QString());  // no privacy pane to open on this system
+}
+
+TEST_F(ShellTest, WithoutAnyInputTheMicrophoneRowSaysSoAndLooksAgain)
+{
+    options.mic = QStringLiteral("undetermined");
+    auto app = start();
+    auto* microphone = dynamic_cast<FakeMicrophone*>(&app->microphone());
+    ASSERT_NE(microphone, nullptr);
+    microphone->hasInputDevice = false;
+    auto devices = std::make_unique<FakeInputDevices>(QStringList(), QString());
+    FakeInputDevices* inputs = devices.get();
+    app->watchInputDevices(std::move(devices));
+    SettingsPaneModel pane;
+    pane.setApp(app.get());
+    SignalCounter micChanged(&pane, &SettingsPaneModel::micChanged);
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("No microphone connected"));
+    EXPECT_EQ(pane.micButton(), QStringLiteral("Check again"));
+    pane.requestMicrophone();
+    scheduler.advance();
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("No microphone connected"));
+
+    // A microphone is plugged in: the row tells what the status is, and looking again finds it.
+    microphone->hasInputDevice = true;
+    inputs->set({QStringLiteral("usb-mic")}, QStringLiteral("usb-mic"));
+    EXPECT_GE(micChanged.count(), 1);
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not asked yet"));
+    pane.requestMicrophone();
+    scheduler.advance();
+    EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Allowed"));
+    EXPECT_EQ(pane.micButton(), QString());
 }
 
 TEST(PrivacyLink, PointsAtThePrivacyPageOfTheConfiguredSite)

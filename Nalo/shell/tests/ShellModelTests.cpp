@@ -8,6 +8,7 @@
 #include "SignalCounter.h"
 
 #include <QJsonValue>
+#include <QLocale>
 
 namespace {
 
@@ -175,10 +176,12 @@ TEST_F(ShellTest, TheStackFollowsItsSectionsPathAndGoesBack)
     ASSERT_EQ(syncs.size(), 1);
     EXPECT_EQ(syncs[0].first, 0);
     EXPECT_EQ(syncs[0].second.value(0).toMap().value(QStringLiteral("unitIndex")).toInt(), 1);
+    EXPECT_TRUE(stack.showsSwitcher());  // a unit's page
 
     app->openNextLesson(QStringLiteral("l2a"));
     app->openNextLesson(QStringLiteral("l2b"));  // replaces the lesson on top
     ASSERT_EQ(syncs.size(), 3);
+    EXPECT_FALSE(stack.showsSwitcher());  // the lesson's own bar instead
     EXPECT_EQ(syncs[2].first, 1);
     EXPECT_EQ(syncs[2].second.value(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("l2b"));
 
@@ -188,6 +191,7 @@ TEST_F(ShellTest, TheStackFollowsItsSectionsPathAndGoesBack)
     stack.goBack();
     EXPECT_EQ(app->speakPath(), QList<Route>{Route::unit(1)});
     EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(stack.showsSwitcher());
     EXPECT_TRUE(stack.hasLesson(QStringLiteral("l1a")));
     EXPECT_FALSE(stack.hasLesson(QStringLiteral("nope")));
 }
@@ -437,28 +441,39 @@ TEST_F(ShellTest, SettingsAndRomajiFromTheMenu)
 
 TEST(WindowOption, ExactlyTwoNumbers)
 {
-    const std::pair<const char*, std::optional<QSize>> cases[] = {
-        {"1200x800", QSize(1200, 800)}, {"1200X800", QSize(1200, 800)}, {"x1200xx800", QSize(1200, 800)},
-        {"1200x", std::nullopt},        {"abc", std::nullopt},          {"1200x800x600", std::nullopt},
+    const std::pair<const char*, std::optional<QSizeF>> cases[] = {
+        {"1200x800", QSizeF(1200, 800)},
+        {"1200X800", QSizeF(1200, 800)},
+        {"x1200xx800", QSizeF(1200, 800)},
+        {"1180.5x780.25", QSizeF(1180.5, 780.25)},
+        {"900.x.5", QSizeF(900, 0.5)},
+        {"1200x", std::nullopt},
+        {"abc", std::nullopt},
+        {"1200x800x600", std::nullopt},
         {"12ax800", std::nullopt},
+        {"1.2.3x800", std::nullopt},
+        {"-900x800", std::nullopt},
+        {"1e3x800", std::nullopt},
     };
     for (const auto& [option, size] : cases)
         EXPECT_EQ(RootModel::windowSize(QString::fromUtf8(option)), size) << option;
 }
 
-TEST_F(ShellTest, TheWindowSwitchResizesAfterAPause)
+TEST_F(ShellTest, StartSetsEnglishTypesettingAndTheWindowSwitchResizesAfterAPause)
 {
     options.window = QStringLiteral("1200x800");
     auto app = start();
     RootModel root;
     root.setApp(app.get());
-    QList<QSize> sizes;
-    QObject::connect(&root, &RootModel::resizeWindow, [&](int w, int h) { sizes.append(QSize(w, h)); });
+    QList<QSizeF> sizes;
+    QObject::connect(&root, &RootModel::resizeWindow, [&](qreal w, qreal h) { sizes.append(QSizeF(w, h)); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     root.start();
+    EXPECT_EQ(QLocale().language(), QLocale::English);  // the window's typesetting language
     scheduler.advance(std::chrono::milliseconds(299));
     EXPECT_TRUE(sizes.isEmpty());
     scheduler.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(sizes, QList<QSize>{QSize(1200, 800)});
+    EXPECT_EQ(sizes, QList<QSizeF>{QSizeF(1200, 800)});
 }
 
 TEST_F(ShellTest, TheSettingsSwitchOpensTheNamedTab)

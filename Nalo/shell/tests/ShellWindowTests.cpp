@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "DesktopAccessibility.h"
+#include "FakeDesktopSettings.h"
 #include "LearnerProgress.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
@@ -101,6 +103,8 @@ TEST_F(ShellWindow, SectionsAndTheirShortcuts)
     auto app = start();
     ASSERT_NE(show(*app), nullptr);
     EXPECT_TRUE(shows("talkList"));  // opens on the section shown last
+    EXPECT_EQ(item("toolbar.title")->property("text").toString(), QStringLiteral("Amvi"));
+    EXPECT_TRUE(shows("switcher"));
     key(Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(app->tab(), AppTab::speak);
     EXPECT_TRUE(shows("speakHome"));
@@ -132,14 +136,17 @@ TEST_F(ShellWindow, UnitPageLessonAndBack)
     EXPECT_TRUE(shows("unitPage"));
     EXPECT_TRUE(shows("toolbar.back"));
     EXPECT_EQ(item("toolbar.title")->property("text").toString(), QStringLiteral("Greetings"));
+    EXPECT_TRUE(shows("switcher"));
     QQuickItem* column = item("unit.column");
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->width(), 760);  // the padded column at its widest, centred
     EXPECT_EQ(column->x(), (window->width() - 760) / 2.0);
     click("lesson.l1a");
     EXPECT_TRUE(shows("lessonScreen"));
+    EXPECT_FALSE(shows("switcher"));  // the lesson's step control stands in the bar below
     click("toolbar.back");
     EXPECT_TRUE(shows("unitPage"));
+    EXPECT_TRUE(shows("switcher"));
     // A unit that opened meanwhile is recorded when the home shows again.
     LearnerProgress progress = app->progress();
     progress.completedLessons.unite({QStringLiteral("l1a"), QStringLiteral("l1b"), QStringLiteral("l1c")});
@@ -177,6 +184,9 @@ TEST_F(ShellWindow, ReturnAgreesAndEscapeDeclinesOnAConsentSheet)
     app->setShowConsentSheet(true);
     settle();
     EXPECT_TRUE(shows("consentSheet"));
+    const QFont title = item("consent.title")->property("font").value<QFont>();
+    EXPECT_NEAR(title.letterSpacing(), -0.4, 0.01);  // titles are tracked in (in 1/64 steps)
+    EXPECT_EQ(title.letterSpacingType(), QFont::AbsoluteSpacing);
     key(Qt::Key_Return);
     EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
     EXPECT_FALSE(app->showConsentSheet());
@@ -278,6 +288,36 @@ TEST_F(ShellWindow, Screenshots)
     ASSERT_NE(viewMenu, nullptr);
     QMetaObject::invokeMethod(viewMenu, "open");
     shoot(QStringLiteral("menu-view"));
+    QMetaObject::invokeMethod(viewMenu, "close");
+
+    // The desktop asks for larger text and no animations.
+    auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
+    ASSERT_NE(accessibility, nullptr);
+    FakeDesktopSettings desktop;
+    desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), 1.35);
+    desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
+    accessibility->setSource(&desktop);
+    for (const QSize s : {QSize(900, 588), QSize(1180, 780)}) {
+        window->resize(s.width(), s.height());
+        const QString suffix = QStringLiteral("-%1x%2-text135").arg(s.width()).arg(s.height());
+        app->setTab(AppTab::speak);
+        app->setSpeakPath({});
+        shoot(QStringLiteral("home") + suffix);
+        app->open(Route::unit(0));
+        shoot(QStringLiteral("unit-page") + suffix);
+        app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+        shoot(QStringLiteral("lesson") + suffix);
+        app->setSpeakPath({});
+        if (!app->talkScenes().isEmpty()) {
+            app->setTab(AppTab::talk);
+            app->setTalkPath({Route::talk(app->talkScenes().first().id)});
+            shoot(QStringLiteral("talk-scene") + suffix);
+            app->setTalkPath({});
+        }
+        app->openSettings(SettingsTab::general);
+        shoot(QStringLiteral("settings-general") + suffix);
+        app->setShowSettings(false);
+    }
 }
 
 }
@@ -308,6 +348,11 @@ TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)
                           segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
         QCoreApplication::processEvents();
     };
+    const auto usable = [&](const char* title) {
+        QQuickItem* segment = findItem(window->contentItem(), QStringLiteral("segment.") + QString::fromUtf8(title));
+        return segment && segment->property("usable").toBool();
+    };
+    EXPECT_FALSE(usable("Make it yours"));
     clickSegment("Make it yours");  // not reached yet
     clickSegment("Listen");
     clickSegment("Say it");  // the current one: reported, the lesson ignores it
@@ -315,6 +360,15 @@ TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)
     QQuickItem* steps = findItem(window->contentItem(), QStringLiteral("steps"));
     ASSERT_NE(steps, nullptr);
     EXPECT_EQ(steps->property("accessibleName").toString(), QStringLiteral("Lesson steps"));
+
+    // The lesson reaches the next step while the control is on screen: that segment
+    // looks and acts enabled at once, the one after it stays off.
+    steps->setProperty("reached", 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(usable("Make it yours"));
+    EXPECT_FALSE(usable("Your turn"));
+    clickSegment("Make it yours");
+    EXPECT_EQ(root->property("picks").toList(), (QVariantList{0, 1, 2}));
 }
 
 }

@@ -112,17 +112,19 @@ TEST(UpdatesModel, OnlyABuildNumberThatReadsMakesAModel)
                       TestSigner().publicKeyBase64()};
     EXPECT_NE(UpdatesModel::live(defaults, build), nullptr);
     EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2 (57)"));
-
-    for (const char* number : {"1.2", "", "57 ", "beta"}) {
-        build.buildNumber = QString::fromLatin1(number);
-        EXPECT_EQ(UpdatesModel::live(defaults, build), nullptr) << number;
-    }
-    build.buildNumber.clear();
-    EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2"));
     EXPECT_EQ(
         build.footerText(),
         QStringLiteral(
             "Updates come only from amvi.example/amvi and are checked against Amvi’s signature before they install."));
+
+    // Without a build number that reads, the footer says so plainly and names no site.
+    for (const char* number : {"1.2", "", "57 ", "beta"}) {
+        build.buildNumber = QString::fromLatin1(number);
+        EXPECT_EQ(UpdatesModel::live(defaults, build), nullptr) << number;
+        EXPECT_EQ(build.footerText(), QStringLiteral("This build of Amvi does not check for updates.")) << number;
+    }
+    build.buildNumber.clear();
+    EXPECT_EQ(build.versionLine(), QStringLiteral("1.4.2"));
 }
 
 // The program's own wiring, against a site on this computer where nothing serves

@@ -1,0 +1,133 @@
+#include "DesktopAccessibility.h"
+
+#include "DesktopSettings.h"
+#include "ViewEnvironment.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString interfaceGroup = QStringLiteral("org.gnome.desktop.interface");
+const QString a11yGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+
+std::optional<double> number(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const double read = value.toDouble();
+        if (std::isfinite(read)) return read;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> flag(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
+}
+
+}
+
+QString DesktopAccessibility::portalKey(const QString& group, const QString& key)
+{
+    return group + u' ' + key;
+}
+
+DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& portal)
+{
+    const auto read = [&](const QString& group, const char* key) {
+        return portal.value(portalKey(group, QLatin1String(key)));
+    };
+    Values values;
+    // The desktop's own slider runs from 0.5 to 3.
+    if (const auto scale = number(read(interfaceGroup, "text-scaling-factor")); scale && *scale > 0)
+        values.textScale = std::clamp(*scale, 0.5, 3.0);
+    // The portal's own keys say 1 for "reduced" / "higher"; any other number is no preference.
+    values.reduceMotion = number(read(appearanceGroup, "reduced-motion")) == 1.0
+                          || flag(read(interfaceGroup, "enable-animations")) == false;
+    values.reduceTransparency = number(read(appearanceGroup, "contrast")) == 1.0
+                                || flag(read(a11yGroup, "high-contrast")) == true;
+    return values;
+}
+
+DesktopAccessibility::DesktopAccessibility(QObject* parent) : QObject(parent)
+{
+    // The session's reader unless a test gives its own first, once the element's
+    // properties are set; the portal's answer arrives later.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_source) follow(&DesktopSettings::session());
+    });
+}
+
+void DesktopAccessibility::setTarget(QObject* target)
+{
+    if (m_target == target) return;
+    if (ViewEnvironment* old = ViewEnvironment::of(m_target, false)) {
+        old->resetTextScale();
+        old->resetReduceMotion();
+        old->resetReduceTransparency();
+    }
+    m_target = target;
+    apply();
+    emit targetChanged();
+}
+
+DesktopSettings* DesktopAccessibility::source() const
+{
+    return m_source;
+}
+
+void DesktopAccessibility::setSource(DesktopSettings* source)
+{
+    if (m_source == source || !source) return;
+    follow(source);
+}
+
+void DesktopAccessibility::follow(DesktopSettings* source)
+{
+    disconnect(m_connection);
+    m_source = source;
+    m_portal.clear();
+    const auto& known = source->known();
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        m_portal.insert(portalKey(it.key().first, it.key().second), it.value());
+    m_connection = connect(source, &DesktopSettings::settingChanged, this, &DesktopAccessibility::settingChanged);
+    emit sourceChanged();
+    apply();
+    source->start();
+}
+
+void DesktopAccessibility::settingChanged(const QString& group, const QString& key, const QVariant& value)
+{
+    m_portal.insert(portalKey(group, key), value);
+    apply();
+}
+
+void DesktopAccessibility::apply()
+{
+    const Values next = values(m_portal);
+    if (ViewEnvironment* env = ViewEnvironment::of(m_target)) {
+        env->setTextScale(next.textScale);
+        env->setReduceMotion(next.reduceMotion);
+        env->setReduceTransparency(next.reduceTransparency);
+    }
+    if (next == m_values) return;
+    m_values = next;
+    emit valuesChanged();
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class DesktopSettings;
+
+// The desktop's accessibility settings in the window: its text scaling becomes the
+// app's text scale, animations turned off become Reduce Motion, and high contrast
+// becomes Reduce Transparency. They are set on `target`'s view environment (the
+// window) when the element is made and again whenever the desktop changes them.
+// Without a reading (no portal, no session bus) everything stays at its default.
+class DesktopAccessibility : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("DesktopSettings.h")
+    // The window (or item) whose environment gets the values.
+    Q_PROPERTY(QObject* target READ target WRITE setTarget NOTIFY targetChanged)
+    // Where the settings come from; the session's portal unless a test gives its own.
+    Q_PROPERTY(DesktopSettings* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY valuesChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY valuesChanged)
+    Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY valuesChanged)
+public:
+    // What the views are given.
+    struct Values {
+        qreal textScale = 1;
+        bool reduceMotion = false;
+        bool reduceTransparency = false;
+        friend bool operator==(const Values&, const Values&) = default;
+    };
+    // The portal's settings, keyed by group, a space and key
+    // ("org.gnome.desktop.interface text-scaling-factor").
+    using PortalValues = QHash<QString, QVariant>;
+
+    // The values for what the portal said; a setting it lacks, or one of the wrong type,
+    // counts as the default. The text scale stays within the desktop's own range.
+    static Values values(const PortalValues& portal);
+    static QString portalKey(const QString& group, const QString& key);
+
+    explicit DesktopAccessibility(QObject* parent = nullptr);
+
+    QObject* target() const { return m_target; }
+    void setTarget(QObject* target);
+    DesktopSettings* source() const;
+    void setSource(DesktopSettings* source);
+    qreal textScale() const { return m_values.textScale; }
+    bool reduceMotion() const { return m_values.reduceMotion; }
+    bool reduceTransparency() const { return m_values.reduceTransparency; }
+
+signals:
+    void targetChanged();
+    void sourceChanged();
+    void valuesChanged();
+
+private:
+    void follow(DesktopSettings* source);
+    void settingChanged(const QString& group, const QString& key, const QVariant& value);
+    void apply();
+
+    QPointer<QObject> m_target;
+    QPointer<DesktopSettings> m_source;
+    QMetaObject::Connection m_connection;
+    PortalValues m_portal;
+    Values m_values;
+};
