@@ -86,26 +86,9 @@ Item {
                     anchors.verticalCenter: row.vertical ? undefined : parent.verticalCenter
                     y: row.vertical ? meaning.height + (meaning.visible ? 8 : 0) : 0
                     text: "Again"
+                    symbol: "speaker.wave.2.fill"
+                    tint: row.playing ? Theme.accent : Theme.ink
                     Accessible.name: "Again"
-                    contentItem: Row {
-                        spacing: 4
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: Symbols.glyph("speaker.wave.2.fill")
-                            font.family: Symbols.family
-                            font.pixelSize: againText.font.pixelSize + 1
-                            color: againText.color
-                        }
-                        Text {
-                            id: againText
-                            objectName: "talk.again.label." + row.entry.id
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Again"
-                            font: TextStyles.font(TextStyles.Footnote, 600, row.textScale)
-                            color: row.playing ? Theme.accent : Theme.ink
-                            textFormat: Text.PlainText
-                        }
-                    }
                     onClicked: row.transcript.replay(row.entry.id)
                 }
             }

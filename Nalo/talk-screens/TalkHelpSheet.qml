@@ -117,6 +117,7 @@ Rectangle {
                     active: help.hearing
                     enabled: !help.hearing
                     text: "Hear it slowly"
+                    symbol: "tortoise"
                     onClicked: help.hearSlowly()
                 }
             }

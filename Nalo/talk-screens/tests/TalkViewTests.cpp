@@ -2,6 +2,7 @@
 
 #include "CorrectionMatching.h"
 #include "TalkLines.h"
+#include "Symbols.h"
 #include "TextStyles.h"
 #include "ViewEnvironment.h"
 
@@ -126,6 +127,11 @@ TEST_F(TalkView, HelpOpensBesideAndEscapeClosesIt)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->width(), 340);
     EXPECT_EQ(find(QStringLiteral("talk.conversation"))->width(), wide - 340);  // beside, not over
+    QQuickItem* slow = find(QStringLiteral("talk.help.slow"));
+    ASSERT_NE(slow, nullptr);
+    QQuickItem* tortoise = find(slow, QStringLiteral("buttonSymbol"));
+    ASSERT_NE(tortoise, nullptr);
+    EXPECT_EQ(tortoise->property("text").toString(), Symbols::glyph(QStringLiteral("tortoise")));
     // Return in the field asks; it doesn't finish anything.
     QQuickItem* field = find(QStringLiteral("talk.help.field"));
     ASSERT_NE(field, nullptr);
@@ -181,14 +187,20 @@ TEST_F(TalkView, AgainIsAccentColouredWhileItsLinePlays)
     show("talk-mid");
     const auto partner = session()->lastPartnerEntry();
     ASSERT_TRUE(partner);
-    QQuickItem* label = find(QStringLiteral("talk.again.label.%1").arg(partner->id));
-    ASSERT_NE(label, nullptr);
+    QQuickItem* again = find(QStringLiteral("talk.again.%1").arg(partner->id));
+    ASSERT_NE(again, nullptr);
+    // The symbol and the word take the same colour.
+    QQuickItem* label = find(again, QStringLiteral("buttonTitle"));
+    QQuickItem* symbol = find(again, QStringLiteral("buttonSymbol"));
+    ASSERT_TRUE(label && symbol);
     EXPECT_EQ(label->property("color").value<QColor>(), QColor(0x1D, 0x1D, 0x1F));
     session()->replay(partner->id);
     settle([&] { return app().player().playingID().has_value(); });
     pass();
     ASSERT_EQ(app().player().playingID(), session()->voiceKey(*partner));
     EXPECT_EQ(label->property("color").value<QColor>(), QColor(0x1C, 0x4E, 0xD8));
+    EXPECT_EQ(symbol->property("color").value<QColor>(), QColor(0x1C, 0x4E, 0xD8));
+    EXPECT_EQ(symbol->property("text").toString(), Symbols::glyph(QStringLiteral("speaker.wave.2.fill")));
 }
 
 TEST_F(TalkView, TheSummaryTellsWhatWasLeftAndWhatWasSaid)
