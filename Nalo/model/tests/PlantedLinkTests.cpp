@@ -19,9 +19,9 @@ struct Store {
     const char* name;
     const char* folder;  // the store's own folder
     const char* file;
-    QByteArray sample;                    // a file of the store's kind, with something in it
-    bool (*sees)(const QString& path);    // the store made at `path` holds what the sample holds
-    void (*save)(const QString& path);    // the store made at `path` writes something
+    QByteArray sample;                  // a file of the store's kind, with something in it
+    bool (*sees)(const QString& path);  // the store made at `path` holds what the sample holds
+    void (*save)(const QString& path);  // the store made at `path` writes something
 };
 
 const Store stores[] = {

@@ -61,9 +61,9 @@ TEST(CourseLoading, UnitFilesAtTheBundleRoot)
     EXPECT_EQ(ids(bundle->phrases()), QStringList{"p-root"});
 
     // A plain folder never looks at its root: it finds no unit at all.
-    const CourseLoader::Error noUnits = CourseLoader::Refusal{
-        CourseLoader::LoadError::noUnits, fixture("root-course") + QStringLiteral("/units"),
-        QStringLiteral("(no unit file, and course.json lists no unit)")};
+    const CourseLoader::Error noUnits =
+        CourseLoader::Refusal{CourseLoader::LoadError::noUnits, fixture("root-course") + QStringLiteral("/units"),
+                              QStringLiteral("(no unit file, and course.json lists no unit)")};
     EXPECT_EQ(CourseLoader::load(fixture("root-course")), std::unexpected(noUnits));
 
     // Without a "units" folder at all, the same.
@@ -210,7 +210,6 @@ TEST(CourseLoading, TheFirstUnreadableFileEndsTheLoad)
     const auto noCourse = CourseLoader::decode(fixture("course/nothing.json"), {});
     ASSERT_FALSE(noCourse.has_value());
     EXPECT_TRUE(std::holds_alternative<CourseLoader::FileError>(noCourse.error()));
-
 }
 
 // A damaged bundle is refused with the file that makes it unusable named, by the bundle
@@ -262,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
                    QDir().mkpath(f.path("course.json"));
                },
                CourseLoader::LoadError::notAFile, "course.json"},
-        Damage{"UnitFileCopied",
-               [](const CourseFolder& f) { f.write("units/unit-2-copy.json", unitTwo(f)); },
-               CourseLoader::LoadError::duplicateID, "units/unit-2.json", "“unit-cafe” (also in unit-2-copy.json), and 2 more"},
+        Damage{"UnitFileCopied", [](const CourseFolder& f) { f.write("units/unit-2-copy.json", unitTwo(f)); },
+               CourseLoader::LoadError::duplicateID, "units/unit-2.json",
+               "“unit-cafe” (also in unit-2-copy.json), and 2 more"},
         Damage{"LessonIDTakenByAnotherUnit",
                [](const CourseFolder& f) {
                    f.write("units/unit-10.json",

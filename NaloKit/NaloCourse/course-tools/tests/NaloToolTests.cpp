@@ -74,8 +74,8 @@ TEST(NaloTool, ValidateNamesWhatIsWrongWithADamagedBundle)
          "course.json", ": missing"},
         {"NoUnits", [](const QString& b, const QJsonObject&) { QDir(b + "/units").removeRecursively(); }, 2, "units",
          ": noUnits"},
-        {"UnitFileIsAFolder", [](const QString& b, const QJsonObject&) { QDir().mkpath(b + "/units/unit-2.json"); },
-         2, "units/unit-2.json", ": notAFile"},
+        {"UnitFileIsAFolder", [](const QString& b, const QJsonObject&) { QDir().mkpath(b + "/units/unit-2.json"); }, 2,
+         "units/unit-2.json", ": notAFile"},
         {"UnitFileCopied",
          [](const QString& b, const QJsonObject& unit) { writeUnit(b + "/units/unit-1-copy.json", unit); }, 2,
          "units/unit-1.json", ": duplicateID"},
@@ -106,7 +106,9 @@ TEST(NaloTool, ValidateNamesWhatIsWrongWithADamagedBundle)
         const ToolRun run = tool({QStringLiteral("validate"), QStringLiteral("--course"), bundle});
         EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
         const QString report = QString::fromUtf8(c.exit == 2 ? run.err : run.out);
-        if (c.exit == 2) EXPECT_TRUE(report.startsWith(bundle + u'/' + q(c.named))) << report.toStdString();
+        if (c.exit == 2) {
+            EXPECT_TRUE(report.startsWith(bundle + u'/' + q(c.named))) << report.toStdString();
+        }
         EXPECT_TRUE(report.contains(q(c.says))) << report.toStdString();
     }
 }
