@@ -52,3 +52,9 @@ QFont TextStyles::sizedFont(qreal points, qreal weight, qreal textScale)
 {
     return Fonts::latin(int(std::round(points * textScale)), fontWeight(weight));
 }
+
+QFont TextStyles::tracked(QFont font, qreal tracking)
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}

@@ -38,4 +38,8 @@ public:
     Q_INVOKABLE static QFont font(Style style, qreal weight, qreal textScale);
     // A font of the given points and weight that grows with the text scale.
     Q_INVOKABLE static QFont sizedFont(qreal points, qreal weight, qreal textScale);
+    // The font with its letters drawn `tracking` points further apart (closer when
+    // negative): `font: TextStyles.tracked(TextStyles.font(…), -0.4)`, since an element
+    // can't take both `font:` and `font.letterSpacing:`.
+    Q_INVOKABLE static QFont tracked(QFont font, qreal tracking);
 };
