@@ -1,10 +1,13 @@
 #include "ImageAssets.h"
 
 #include "AvatarTile.h"
+#include "Place.h"
+#include "PlacePhotoProvider.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QQmlEngine>
 
 #include <cmath>
 
@@ -74,4 +77,29 @@ int ImageAssets::decodeWidth(const QString& name, double shownWidth) const
 QString ImageAssets::portraitName(const QString& speaker) const
 {
     return AvatarTile::portraitName(speaker).value_or(QString());
+}
+
+QPointF ImageAssets::focus(const QString& name)
+{
+    for (const Place place : Places::all()) {
+        const auto photograph = Places::photograph(place);
+        if (!photograph) continue;
+        if (name == Places::coverAsset(place)) return photograph->coverFocus;
+        if (name == Places::wideAsset(place)) return photograph->wideFocus;
+    }
+    return QPointF(0.5, 0.5);
+}
+
+QUrl ImageAssets::photoSource(const QString& name, double width, double height, double aspect,
+                              const QVariantList& radii, double saturation, double scale) const
+{
+    const QSize size(int(std::lround(width * scale)), int(std::lround(height * scale)));
+    if (size.isEmpty() || !(aspect > 0) || !contains(name)) return {};
+    // The engine that asks gets the provider that draws these addresses.
+    if (QQmlEngine* engine = qmlEngine(this);
+        engine && !engine->imageProvider(QLatin1String(PlacePhotoProvider::providerName)))
+        engine->addImageProvider(QLatin1String(PlacePhotoProvider::providerName), new PlacePhotoProvider);
+    PlacePhotoProvider::Request request{name, size, aspect, focus(name), {}, saturation};
+    for (qsizetype i = 0; i < 4 && i < radii.size(); ++i) request.radii[size_t(i)] = radii[i].toDouble() * scale;
+    return PlacePhotoProvider::source(request);
 }

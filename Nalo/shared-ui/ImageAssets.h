@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QPointF>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -16,6 +18,7 @@ class ImageAssets : public QObject {
     QML_SINGLETON
 public:
     using QObject::QObject;
+
 
     // The picture of this name, absent when there is none.
     static std::optional<QUrl> find(const QString& name);
@@ -33,6 +36,16 @@ public:
     // small frame holds a small copy, and a resize seldom asks for another); 0 (its
     // own size) when the picture or the shown width is unknown.
     Q_INVOKABLE int decodeWidth(const QString& name, double shownWidth) const;
+    // The address of place photograph `name` drawn to a `width` × `height` frame (points,
+    // `scale` pixels each) around its focus point, with the corners (top left, top
+    // right, bottom right, bottom left) rounded by `radii` and the colour at
+    // `saturation`; empty when there is no such picture or the frame is empty. The QML
+    // engine of this instance is given the image provider that draws such addresses.
+    Q_INVOKABLE QUrl photoSource(const QString& name, double width, double height, double aspect,
+                                 const QVariantList& radii, double saturation, double scale) const;
+    // The point of a place photograph that stays in view: its place's cover or wide
+    // focus, the middle for any other picture.
+    static QPointF focus(const QString& name);
     // The portrait asset of a speaker, empty when there is none.
     Q_INVOKABLE QString portraitName(const QString& speaker) const;
 };

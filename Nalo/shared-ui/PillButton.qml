@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // A white capsule button with a one-line label, maybe led by a symbol, accent while active.
@@ -43,13 +42,12 @@ T.AbstractButton {
     }
 
     background: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: capsule
-            source: capsule
+            cornerRadius: capsule.radius
             color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.1)
-            radius: 4
+            blur: 4
             verticalOffset: 2
-            transparentBorder: true
         }
         Rectangle {
             id: capsule

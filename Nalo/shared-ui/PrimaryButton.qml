@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The program's primary button: black, white label, up to two lines.
@@ -50,21 +49,19 @@ T.AbstractButton {
     }
 
     background: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
+            cornerRadius: look.cornerRadius
             color: Qt.rgba(0, 0, 0, look.farShadowOpacity)
-            radius: 10
+            blur: 10
             verticalOffset: 9
-            transparentBorder: true
         }
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
+            cornerRadius: look.cornerRadius
             color: Qt.rgba(0, 0, 0, look.nearShadowOpacity)
-            radius: 0.5
+            blur: 0.5
             verticalOffset: 1
-            transparentBorder: true
         }
         Rectangle {
             id: face

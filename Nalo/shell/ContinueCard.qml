@@ -15,12 +15,15 @@ Card {
     lift: 1
     height: Math.max(text.implicitHeight, hasPhotograph ? 240 : 0)
 
-    PlaceFill {
+    // Beside a taller text column the photograph stays in the middle.
+    PlacePhoto {
         visible: card.hasPhotograph
+        y: (card.height - height) / 2
         width: visible ? card.width - text.width : 0
         height: 240
         photograph: card.hasPhotograph ? card.current.photograph : ""
-        aspect: 1.6
+        aspect: PlaceArt.wideAspect
+        radii: [28, 0, 0, 28]
     }
     Column {
         id: text
@@ -42,7 +45,7 @@ Card {
             width: parent.width - 56
             topPadding: 4
             text: card.current.title || ""
-            font: TextStyles.font(TextStyles.Title2, 600, card.ViewEnvironment.textScale)
+            font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, card.ViewEnvironment.textScale), -0.4)
             color: Theme.ink
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

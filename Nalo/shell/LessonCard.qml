@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // A lesson on its unit's page: the title and its phrases in Japanese, the check dot
@@ -23,12 +22,11 @@ AbstractButton {
     onClicked: open()
 
     background: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
-            transparentBorder: true
+            cornerRadius: 16
             color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.05)
-            radius: 1
+            blur: 1
             verticalOffset: 1
         }
         Rectangle {
@@ -64,9 +62,11 @@ AbstractButton {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
-            Flow {
+            WordFlow {
                 width: parent.width
+                height: implicitHeight
                 spacing: 12
+                lineSpacing: 4
                 Repeater {
                     model: card.lesson.phrases || []
                     delegate: JapaneseText {

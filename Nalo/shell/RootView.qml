@@ -81,9 +81,14 @@ Item {
             rootModel: shellState
         }
     }
+    // The onboarding is named by file, so that its types and the modules only they
+    // import are read when it is first shown, not on every start.
     Component {
         id: onboarding
-        OnboardingView { app: root.app }
+        Loader {
+            readonly property string title: item && item.title !== undefined ? item.title : "Amvi"
+            Component.onCompleted: setSource(Qt.resolvedUrl("../onboarding/OnboardingView.qml"), {app: root.app})
+        }
     }
     Component {
         id: components

@@ -18,7 +18,6 @@ StackView {
     function goBack() { follower.goBack() }
 
     objectName: "stack." + section
-    initialItem: section === "talk" ? talkRoot : section === "review" ? reviewRoot : speakRoot
 
     SectionStack {
         id: follower
@@ -29,39 +28,35 @@ StackView {
                 stack.pop(StackView.Immediate)
             for (const route of pushes) {
                 if (route.kind === "unit")
-                    stack.push(unitPage, {unitIndex: route.unitIndex}, StackView.Immediate)
+                    stack.push(Qt.resolvedUrl("UnitLessonsView.qml"), {app: stack.app, unitIndex: route.unitIndex},
+                               StackView.Immediate)
                 else if (route.kind === "lesson")
-                    stack.push(lessonHost, {lessonID: route.id, known: follower.hasLesson(route.id)}, StackView.Immediate)
+                    stack.push(Qt.resolvedUrl("LessonHost.qml"),
+                               {app: stack.app, lessonID: route.id, known: follower.hasLesson(route.id)},
+                               StackView.Immediate)
                 else
-                    stack.push(talkScene, {sceneID: route.id}, StackView.Immediate)
+                    stack.push(Qt.resolvedUrl("../talk-screens/TalkSceneHost.qml"), {app: stack.app, sceneID: route.id},
+                               StackView.Immediate)
             }
         }
     }
 
-    Component {
-        id: speakRoot
-        SpeakHomeView { app: stack.app }
-    }
-    Component {
-        id: talkRoot
-        TalkListView { app: stack.app }
-    }
-    Component {
-        id: reviewRoot
-        ReviewView { app: stack.app }
-    }
-    Component {
-        id: unitPage
-        UnitLessonsView { app: stack.app }
-    }
-    Component {
-        id: lessonHost
-        LessonHost { app: stack.app }
-    }
-    Component {
-        id: talkScene
-        TalkSceneHost { app: stack.app }
+    // The lesson's files are read in the background once the Speak section is on screen,
+    // so that the first lesson opens as fast as the next.
+    property Component lessonScreen: null
+    Connections {
+        target: stack.Window.window
+        enabled: stack.lessonScreen === null && stack.section === "speak"
+        function onFrameSwapped() { stack.lessonScreen = Qt.createComponent("LessonHost.qml", Component.Asynchronous) }
     }
 
-    Component.onCompleted: follower.start()
+    // Screens are named by file, not by type, so that each is read when it is first
+    // shown: a start on the Speak home loads none of the lesson's, Talk's or Review's
+    // files, nor the modules only they import.
+    Component.onCompleted: {
+        push(Qt.resolvedUrl(section === "talk" ? "../talk-screens/TalkListView.qml"
+                            : section === "review" ? "../review/ReviewView.qml" : "SpeakHomeView.qml"),
+             {app: stack.app}, StackView.Immediate)
+        follower.start()
+    }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The control in the middle of the toolbar that moves between Speak, Talk and Review:
@@ -25,12 +24,11 @@ Rectangle {
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Section"
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: pill
-        source: pill
-        transparentBorder: true
+        cornerRadius: pill.radius
         color: Qt.rgba(0, 0, 0, 0.12)
-        radius: 1.5
+        blur: 1.5
         samples: 5
         verticalOffset: 1
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The one modal sheet over the dimmed window, chosen by the sheet host. Escape is the
@@ -24,12 +23,11 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.22) }
 
     background: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
-            transparentBorder: true
+            cornerRadius: 12
             color: Qt.rgba(0, 0, 0, 0.25)
-            radius: 24
+            blur: 24
             samples: 49
             verticalOffset: 10
         }
@@ -94,11 +92,17 @@ Popup {
             onDecline: sheet.app.declineTalk()
         }
     }
+    // Settings are named by file, so that their views (and the update checks' views)
+    // are read when the sheet first opens, not on every start.
     Component {
         id: settings
-        SettingsView {
-            app: sheet.app
-            onDone: sheet.host.cancel()
+        Loader {
+            id: settingsView
+            Component.onCompleted: setSource(Qt.resolvedUrl("SettingsView.qml"), {app: sheet.app})
+            Connections {
+                target: settingsView.item
+                function onDone() { sheet.host.cancel() }
+            }
         }
     }
 

@@ -24,6 +24,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "home.scroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.height + 24 + 40
@@ -32,9 +33,16 @@ Item {
 
         Column {
             id: column
+            // Set once the column has placed the grid: until then the grid's own place
+            // in the page is not known.
+            property bool placed: false
             x: content.sideMargin
             y: 24
             width: content.contentWidth
+            onPositioningComplete: {
+                placed = true
+                grid.makeNear()
+            }
 
             Row {
                 objectName: "home.notice"
@@ -113,20 +121,57 @@ Item {
                 columnSpacing: 20
                 rowSpacing: 20
                 readonly property real cellWidth: (column.width - columnSpacing * (columns - 1)) / Math.max(columns, 1)
+                // The height of a card, taken from the first one made.
+                property real cardHeight: cellWidth / 1.6 + 96
+                // Cards are made as they come near the view (a quarter of a screen ahead), and
+                // their pictures decoded then; a card once made stays. Until then a cell
+                // holds a card's height, so the grid's rows and the scroll length hold.
+                // Rows are found from the cells' indexes, as cards are all of a height:
+                // the cells' own places may not be set yet.
+                function makeNear() {
+                    if (!column.placed)
+                        return
+                    const reach = scroller.contentY + scroller.height * 1.25 - grid.y - column.y
+                    for (let i = 0; i < cells.count; ++i) {
+                        const cell = cells.itemAt(i)
+                        if (cell && Math.floor(i / columns) * (cardHeight + rowSpacing) < reach)
+                            cell.made = true
+                    }
+                }
 
                 Repeater {
+                    id: cells
                     model: content.units
-                    delegate: UnitCard {
+                    onItemAdded: grid.makeNear()
+                    delegate: Item {
+                        id: cell
                         required property var modelData
-                        objectName: "home.unit." + modelData.index
+                        property bool made: false
                         width: grid.cellWidth
-                        row: modelData
-                        showPhotograph: !home.reduceTransparency
-                        onOpen: content.openUnit(modelData.index)
+                        height: slot.item ? slot.item.implicitHeight : grid.cardHeight
+
+                        Loader {
+                            id: slot
+                            active: cell.made
+                            width: cell.width
+                            onLoaded: grid.cardHeight = item.implicitHeight
+                            sourceComponent: UnitCard {
+                                objectName: "home.unit." + cell.modelData.index
+                                row: cell.modelData
+                                showPhotograph: !home.reduceTransparency
+                                onOpen: content.openUnit(cell.modelData.index)
+                            }
+                        }
                     }
                 }
             }
         }
+    }
+
+    Connections {
+        target: scroller
+        function onContentYChanged() { grid.makeNear() }
+        function onHeightChanged() { grid.makeNear() }
     }
 
     // Each time the home comes on screen, a return from a unit page included.

@@ -60,13 +60,26 @@ Item {
                 }
             }
         }
-        Text {
+        // Monospaced digits: each digit in a cell as wide as a zero.
+        Row {
             objectName: "unit.number"
             anchors.centerIn: parent
-            text: badge.number
+            Repeater {
+                model: String(badge.number).split("")
+                Text {
+                    required property string modelData
+                    width: digits.advanceWidth("0")
+                    text: modelData
+                    font: digits.font
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+        FontMetrics {
+            id: digits
             font: TextStyles.sizedFont(badge.number < 10 ? 10 : 9, 600, 1)
-            color: Theme.ink
-            textFormat: Text.PlainText
         }
     }
 }

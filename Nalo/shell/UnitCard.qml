@@ -1,95 +1,29 @@
 import QtQuick
-import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // One cell of the Speak home's unit grid: the place's picture, the unit's number,
 // title, a sample phrase and its status, with a progress badge once the unit is started.
 // A closed unit's card is faded and does nothing.
-AbstractButton {
+PlaceCardStyle {
     id: card
 
     // An entry of SpeakHomeModel.units.
     property var row: ({})
     property bool showPhotograph: true
     readonly property bool isOpen: row.isOpen === true
-    readonly property bool reduceMotion: ViewEnvironment.reduceMotion
-    readonly property bool lifted: hovered && enabled && !down
     signal open()
 
     enabled: isOpen
-    hoverEnabled: true
-    focusPolicy: Qt.TabFocus
-    implicitHeight: body.implicitHeight
-    scale: down ? 0.985 : lifted && !reduceMotion ? 1.012 : 1
-    Behavior on scale {
-        enabled: !card.reduceMotion
-        NumberAnimation { duration: card.down ? 100 : 160; easing.type: Easing.OutQuad }
-    }
-    Accessible.role: Accessible.Button
     Accessible.name: row.accessibleLabel || ""
     onClicked: open()
 
-    background: Item {
-        DropShadow {
-            anchors.fill: face
-            source: face
-            transparentBorder: true
-            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, card.lifted ? 0.16 : 0.07)
-            radius: card.lifted ? 14 : 5
-            verticalOffset: card.lifted ? 8 : 2
-        }
-        Rectangle {
-            id: face
-            anchors.fill: parent
-            radius: 16
-            color: "white"
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 16
-            color: "transparent"
-            border.width: 0.5
-            border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.08)
-        }
-        Rectangle {
-            visible: card.visualFocus
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: 18
-            color: "transparent"
-            border.width: 2.5
-            border.color: Theme.accent
-        }
-    }
-
     contentItem: Column {
-        id: body
-
-        Item {
-            id: photo
+        CardPhoto {
             width: card.width
-            height: width / 1.6
-            Accessible.ignored: true
+            height: implicitHeight
+            photograph: card.showPhotograph ? card.row.photograph || "" : ""
+            open: card.isOpen
 
-            Rectangle {
-                anchors.fill: parent
-                radius: 16
-                color: Theme.mist
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 16
-                color: Theme.mist
-            }
-            PlaceFill {
-                anchors.fill: parent
-                visible: card.showPhotograph && (card.row.photograph || "") !== ""
-                photograph: visible ? card.row.photograph : ""
-                aspect: 4 / 3
-                opacity: card.isOpen ? 1 : 0.55
-            }
             Rectangle {
                 objectName: "unit.badge"
                 visible: card.isOpen && card.row.badge !== "none"

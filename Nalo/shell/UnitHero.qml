@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The unit page's header: the place's wide picture with the unit's number and title
@@ -16,12 +15,21 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: "Unit " + number + ", " + title
 
-    PlaceFill {
+    SoftShadow {
+        anchors.fill: picture
+        cornerRadius: 18
+        color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.12)
+        blur: 14
+        verticalOffset: 10
+        visible: picture.showsPhotograph
+    }
+    PlacePhoto {
         id: picture
         width: parent.width
         height: 300
         photograph: hero.photograph
-        aspect: 1.6
+        aspect: PlaceArt.wideAspect
+        radii: [18, 18, 18, 18]
     }
     Rectangle {
         objectName: "hero.label"
@@ -45,7 +53,7 @@ Item {
             }
             Text {
                 text: hero.title
-                font: TextStyles.font(TextStyles.Title2, 600, hero.ViewEnvironment.textScale)
+                font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, hero.ViewEnvironment.textScale), -0.4)
                 color: Theme.ink
                 textFormat: Text.PlainText
             }

@@ -1,5 +1,7 @@
 #include "Calendar.h"
 
+#include "CalendarOffsets.h"
+
 #include <cmath>
 
 namespace {
@@ -12,12 +14,6 @@ constexpr double rangeLimit = 8.64e15;
 // No zone's offset reaches 15 hours, so the moment a wall-clock time names lies
 // within this many seconds of that time read as UTC.
 constexpr qint64 offsetReach = 15 * 3600;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    const qint64 q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 int offsetAt(const QTimeZone& zone, qint64 secondsSince1970)
 {
@@ -36,9 +32,7 @@ std::optional<Calendar::Local> Calendar::local(Date date) const
     const double seconds = std::floor(date.secondsSince1970());
     if (!(std::abs(seconds) <= rangeLimit)) return std::nullopt;
     const qint64 whole = qint64(seconds);
-    const qint64 wallClock = whole + offsetAt(timeZone, whole);
-    const qint64 day = floorDiv(wallClock, secondsPerDay);
-    return Local{QDate::fromJulianDay(julianDayOf1970 + day), int((wallClock - day * secondsPerDay) / 3600)};
+    return CalendarOffsets::wallClock(whole, offsetAt(timeZone, whole));
 }
 
 std::optional<Date> Calendar::date(QDate day, int hour, int minute, int second) const

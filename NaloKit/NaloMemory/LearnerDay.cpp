@@ -1,5 +1,7 @@
 #include "LearnerDay.h"
 
+#include "CalendarOffsets.h"
+
 namespace LearnerDay {
 
 namespace {
@@ -15,13 +17,23 @@ Date startHourOn(QDate day, Date dayStart, const Calendar& calendar)
     return dayStart.addingSeconds(startHourSeconds);
 }
 
+// The calendar date on which the learner day of a wall-clock time begins.
+std::optional<QDate> learnerDate(const std::optional<Calendar::Local>& local)
+{
+    if (!local) return std::nullopt;
+    return local->hour < startHour ? local->date.addDays(-1) : local->date;
+}
+
 }
 
 std::optional<QDate> calendarDate(Date date, const Calendar& calendar)
 {
-    const auto local = calendar.local(date);
-    if (!local) return std::nullopt;
-    return local->hour < startHour ? local->date.addDays(-1) : local->date;
+    return learnerDate(calendar.local(date));
+}
+
+std::optional<QDate> calendarDate(Date date, const CalendarOffsets& offsets)
+{
+    return learnerDate(offsets.local(date));
 }
 
 Date atStartHour(Date date, const Calendar& calendar)

@@ -1,5 +1,6 @@
 #include "ReviewDeck.h"
 
+#include "CalendarOffsets.h"
 #include "LearnerDay.h"
 
 #include <algorithm>
@@ -24,15 +25,27 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
     };
     std::vector<Due> due;
     due.reserve(size_t(cards.size()));
+    std::vector<const CardState*> dueCards;
+    dueCards.reserve(size_t(cards.size()));
+    std::optional<Date> earliest;
     for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
         const CardState& card = it.value();
         if (!(card.due <= now)) continue;
+        dueCards.push_back(&card);
+        due.push_back({0, &it.key()});
+        if (!earliest || card.lastReview < *earliest) earliest = card.lastReview;
+    }
+    // The last reviews of a deck span months with a few changes of offset between them:
+    // the zone is read once for all of them.
+    const CalendarOffsets offsets(calendar, earliest.value_or(now), now);
+    for (size_t i = 0; i < due.size(); ++i) {
+        const CardState& card = *dueCards[i];
         qint64 days = 0;
         if (today) {
-            if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, calendar))
+            if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, offsets))
                 days = reviewed->daysTo(*today);
         }
-        due.push_back({card.retrievabilityAfter(days < 1 ? 0.0 : double(days)), &it.key()});
+        due[i].retrievability = card.retrievabilityAfter(days < 1 ? 0.0 : double(days));
     }
 
     const auto before = [](const Due& a, const Due& b) {

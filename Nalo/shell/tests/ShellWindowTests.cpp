@@ -219,6 +219,30 @@ TEST_F(ShellWindow, AnOpenMenuCountsAsNotTheLearnersWindowAndLessonItemsWaitForA
     key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(app->cantTalkForNow());
 }
+
+TEST_F(ShellWindow, UnitCardsBelowTheFoldAreMadeAsTheyComeNear)
+{
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+    auto app = startWith(*loaded);
+    ASSERT_NE(show(*app), nullptr);
+    const auto card = [&](qsizetype index) { return item(("home.unit." + std::to_string(index)).c_str()); };
+    const qsizetype last = loaded->units().size() - 1;
+    ASSERT_GT(last, 8);  // three rows of four in the window's first size
+    EXPECT_NE(card(0), nullptr);
+    EXPECT_EQ(card(last), nullptr);
+    auto* scroller = qobject_cast<QQuickItem*>(item("home.scroller"));
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    settle();
+    for (qsizetype i = 0; i <= last; ++i)
+        EXPECT_NE(card(i), nullptr) << i;
+    EXPECT_EQ(card(last)->height(), card(0)->height());
+    // A cell held its card's height before the card was made: the end stays in reach.
+    EXPECT_EQ(scroller->property("contentY").toReal() + scroller->height(),
+              scroller->property("contentHeight").toReal());
+}
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "CalendarOffsets.h"
 #include "LearnerDay.h"
 #include "MemoryTestSupport.h"
 
@@ -119,4 +120,33 @@ TEST(Calendar, GivesNoAnswerOutsideItsRange)
         EXPECT_EQ(LearnerDay::key(far, lon), QStringLiteral("0000-00-00"));
     }
     EXPECT_TRUE(lon.local(Date{8e15}).has_value());
+}
+
+TEST(Calendar, OffsetsOfASpanPlaceMomentsAsTheZoneDoes)
+{
+    struct Case {
+        const char* name;
+        Calendar calendar;
+        Date from;
+        Date to;
+    };
+    const Case cases[] = {
+        {"a year with both clock changes", london(), utc(2025, 9, 1, 0), utc(2026, 11, 1, 0)},
+        {"a zone without clock changes", tokyo(), utc(2025, 9, 1, 0), utc(2026, 11, 1, 0)},
+        {"a span of one moment", london(), utc(2026, 3, 29, 1), utc(2026, 3, 29, 1)},
+        {"an empty span", london(), utc(2026, 3, 29, 1), utc(2025, 3, 29, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CalendarOffsets offsets(c.calendar, c.from, c.to);
+        // Every 37 minutes from before the span to after it, and the clock changes'
+        // own seconds.
+        for (Date moment = c.from.addingSeconds(-86400.0 * 3); moment <= c.to.addingSeconds(86400.0 * 3);
+             moment = moment.addingSeconds(37 * 60.0))
+            ASSERT_EQ(offsets.local(moment), c.calendar.local(moment)) << moment.secondsSince1970();
+        for (const Date moment : {utc(2026, 3, 29, 0, 59, 59), utc(2026, 3, 29, 1), utc(2025, 10, 26, 0, 59, 59),
+                                  utc(2025, 10, 26, 1), utc(2026, 10, 25, 1)})
+            EXPECT_EQ(offsets.local(moment), c.calendar.local(moment)) << moment.secondsSince1970();
+    }
+    EXPECT_FALSE(CalendarOffsets(london(), utc(2026, 1, 1, 0), utc(2026, 2, 1, 0)).local(Date{1e300}).has_value());
 }
