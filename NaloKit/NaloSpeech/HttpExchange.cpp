@@ -6,9 +6,12 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
+
+std::atomic<qint64> ended = 0;
 
 // What the socket may hold unread: the one read that may pass the ceiling.
 constexpr qint64 socketBufferBytes = 64 * 1024;
@@ -392,6 +395,7 @@ private:
     {
         if (m_stage == Stage::finished) return;
         m_stage = Stage::finished;
+        ended += 1;
         if (!response.status) {
             response.headers.clear();
             response.body.clear();
@@ -429,6 +433,11 @@ QByteArray Response::header(QByteArrayView name) const
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
     return {};
+}
+
+qint64 endedCount()
+{
+    return ended;
 }
 
 Async<Response> send(Scheduler& clock, Request request, Limits limits)

@@ -66,4 +66,8 @@ struct Response {
 // failure is a Response without a status. Main thread.
 Async<Response> send(Scheduler& clock, Request request, Limits limits);
 
+// How many exchanges have ended in this process, however they ended: lets a test wait
+// until the program has read the replies its server sent.
+qint64 endedCount();
+
 }

@@ -96,7 +96,7 @@ struct RunningApp {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     QNetworkAccessManager* network = nullptr;
-    qint64 finishedReplies = 0;
+    qint64 endedBefore = 0;  // the exchanges of this process that ended before this run
     qint64 answeredBefore = 0;  // the relay's answers to earlier runs
 
     ~RunningApp();
