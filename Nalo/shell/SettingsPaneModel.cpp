@@ -15,7 +15,7 @@ void SettingsPaneModel::setApp(AppModel* app)
     if (m_app) {
         connect(m_app, &AppModel::settingsChanged, this, &SettingsPaneModel::settingsChanged);
         connect(m_app, &AppModel::micStatusChanged, this, &SettingsPaneModel::micChanged);
-        if (InputDeviceWatch* watch = m_app->inputDeviceWatch())
+        if (InputDeviceWatch* watch = InputDeviceWatch::of(*m_app))
             connect(&watch->devices(), &InputDevices::changed, this, &SettingsPaneModel::micChanged);
         connect(m_app, &AppModel::consentChanged, this, &SettingsPaneModel::consentChanged);
     }
@@ -101,7 +101,7 @@ bool SettingsPaneModel::noMicrophone() const
     // Nothing to ask for without an input device: the desktop's only reason for a
     // microphone that isn't allowed yet.
     if (!m_app || m_app->micStatus() != MicStatus::undetermined) return false;
-    const InputDeviceWatch* watch = m_app->inputDeviceWatch();
+    const InputDeviceWatch* watch = InputDeviceWatch::of(*m_app);
     return watch && watch->devices().ids().isEmpty();
 }
 

@@ -19,6 +19,11 @@ InputDeviceWatch& InputDeviceWatch::watch(AppModel& app, std::unique_ptr<InputDe
     return *new InputDeviceWatch(std::move(devices), app.recorder(), &app);
 }
 
+InputDeviceWatch* InputDeviceWatch::of(const AppModel& app)
+{
+    return app.findChild<InputDeviceWatch*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void InputDeviceWatch::check()
 {
     QStringList ids = m_devices->ids();

@@ -23,6 +23,8 @@ public:
     // the watch lasts as long as the model. The program watches the live device list
     // when the recorder uses the microphone.
     static InputDeviceWatch& watch(AppModel& app, std::unique_ptr<InputDevices> devices);
+    // The app model's watch, if it has one.
+    static InputDeviceWatch* of(const AppModel& app);
 
     InputDevices& devices() const { return *m_devices; }
 

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "FakeMicrophone.h"
-#include "InputDevices.h"
+#include "InputDeviceWatch.h"
 #include "SettingsPaneModel.h"
 #include "SignalCounter.h"
 
@@ -59,7 +59,7 @@ TEST_F(ShellTest, TheMicrophoneRowFollowsTheStatus)
 {
     options.mic = QStringLiteral("undetermined");
     auto app = start();
-    app->watchInputDevices(std::make_unique<FakeInputDevices>(QStringList{QStringLiteral("mic")}, QStringLiteral("mic")));
+    InputDeviceWatch::watch(*app, std::make_unique<FakeInputDevices>(QStringList{QStringLiteral("mic")}, QStringLiteral("mic")));
     SettingsPaneModel pane;
     pane.setApp(app.get());
     EXPECT_EQ(pane.micStatusWord(), QStringLiteral("Not asked yet"));
@@ -82,7 +82,7 @@ TEST_F(ShellTest, WithoutAnyInputTheMicrophoneRowSaysSoAndLooksAgain)
     microphone->hasInputDevice = false;
     auto devices = std::make_unique<FakeInputDevices>(QStringList(), QString());
     FakeInputDevices* inputs = devices.get();
-    app->watchInputDevices(std::move(devices));
+    InputDeviceWatch::watch(*app, std::move(devices));
     SettingsPaneModel pane;
     pane.setApp(app.get());
     SignalCounter micChanged(&pane, &SettingsPaneModel::micChanged);
