@@ -173,7 +173,8 @@ bool SpaceKeys::handleSpace(KeyPhase phase)
     case KeyPhase::repeat:
         return m_space->repeat();
     case KeyPhase::up:
-        return m_space->keyUp();
+        // A release told from a repeat only after a pause ended the take when it came.
+        return m_space->keyUp(std::exchange(m_releasedAt, std::nullopt));
     }
     return false;
 }
@@ -191,6 +192,7 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
             // time, and the toolkit marks the pair only when both are queued at once.
             if (m_releaseStamp && key->timestamp() - *m_releaseStamp <= repeatPairSlack) {
                 m_releaseStamp.reset();
+                m_releasedAt.reset();
                 return handleSpace(KeyPhase::repeat);
             }
             // A new press after a real release: that release counts first.
@@ -203,6 +205,7 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
         if (!m_space || !m_space->repeat()) return handleSpace(KeyPhase::up);
         // Held: the key is up only if no press of the same moment follows.
         m_releaseStamp = key->timestamp();
+        m_releasedAt = m_space->scheduler().now();
         startTask(m_space->scheduler(), releaseAfterPause(this, m_space->scheduler(), ++m_releases));
         return true;
     }

@@ -119,7 +119,8 @@ private:
     QList<QMetaObject::Connection> m_contentConnections;
     std::optional<QPointF> m_tapStart;
     // A Space release that may still turn out to be half of a key-repeat pair: its
-    // event time, and a count that tells one such release from the next.
+    // event time, when it arrived, and a count that tells one such release from the next.
     std::optional<quint64> m_releaseStamp;
+    std::optional<Instant> m_releasedAt;
     quint64 m_releases = 0;
 };

@@ -32,7 +32,7 @@ bool SpaceToTalk::press()
     return false;
 }
 
-bool SpaceToTalk::keyUp()
+bool SpaceToTalk::keyUp(std::optional<Instant> wentUp)
 {
     if (m_swallowing) {
         setSwallowing(false);
@@ -40,7 +40,7 @@ bool SpaceToTalk::keyUp()
     }
     if (m_held) {
         setHeld(false);
-        enqueue(Operation::release);
+        enqueue(Operation::release, wentUp);
         return true;
     }
     return false;
@@ -61,13 +61,14 @@ void SpaceToTalk::close()
     setHeld(false);
 }
 
-void SpaceToTalk::enqueue(Operation operation)
+void SpaceToTalk::enqueue(Operation operation, std::optional<Instant> endedAt)
 {
     if (m_closed) return;
-    m_chain = startTask(m_scheduler, run(this, m_chain, m_session, operation));
+    m_chain = startTask(m_scheduler, run(this, m_chain, m_session, operation, endedAt));
 }
 
-Async<> SpaceToTalk::run(QPointer<SpaceToTalk> self, Task<> previous, SessionLookup lookup, Operation operation)
+Async<> SpaceToTalk::run(QPointer<SpaceToTalk> self, Task<> previous, SessionLookup lookup, Operation operation,
+                         std::optional<Instant> endedAt)
 {
     co_await previous;
     if (self && self->m_closed) co_return;
@@ -82,7 +83,7 @@ Async<> SpaceToTalk::run(QPointer<SpaceToTalk> self, Task<> previous, SessionLoo
             co_await session->release();
         break;
     case Operation::release:
-        if (session->phase().kind == SpeakingSession::PhaseKind::listening) co_await session->release();
+        if (session->phase().kind == SpeakingSession::PhaseKind::listening) co_await session->release(endedAt);
         break;
     case Operation::cancel:
         session->cancel();

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class SpeakingSession;
 
@@ -55,8 +56,10 @@ public:
     // The key held down repeats: consumed while held or swallowed; never starts anything.
     bool repeat() const { return m_held || m_swallowing; }
     // Space went up: true when the key is consumed; a held key queues its release.
-    bool keyUp();
-    void enqueue(Operation operation);
+    // `wentUp`: when the key went up, if that was before this call.
+    bool keyUp(std::optional<Instant> wentUp = std::nullopt);
+    // `endedAt` goes with a release to the session.
+    void enqueue(Operation operation, std::optional<Instant> endedAt = std::nullopt);
     // Lets go of a held or swallowed Space: the window, the application or the content
     // lost the keyboard, or the owner's own state took it away.
     Q_INVOKABLE void interrupt();
@@ -69,7 +72,8 @@ signals:
     void stateChanged();
 
 private:
-    static Async<> run(QPointer<SpaceToTalk> self, Task<> previous, SessionLookup session, Operation operation);
+    static Async<> run(QPointer<SpaceToTalk> self, Task<> previous, SessionLookup session, Operation operation,
+                       std::optional<Instant> endedAt);
     void setHeld(bool held);
     void setSwallowing(bool swallowing);
 

@@ -33,9 +33,9 @@ Async<> SpeakingSession::press()
     return pressIn(this);
 }
 
-Async<> SpeakingSession::release()
+Async<> SpeakingSession::release(std::optional<Instant> endedAt)
 {
-    return releaseIn(this);
+    return releaseIn(this, endedAt);
 }
 
 void SpeakingSession::startPress()
@@ -130,7 +130,7 @@ void SpeakingSession::startRecording()
     outcome(SpeechOutcome::unavailable());
 }
 
-Async<> SpeakingSession::releaseIn(QPointer<SpeakingSession> self)
+Async<> SpeakingSession::releaseIn(QPointer<SpeakingSession> self, std::optional<Instant> endedAt)
 {
     if (!self || self->m_phase.kind != PhaseKind::listening) co_return;
     const qint64 attempt = self->m_attempt;
@@ -138,7 +138,7 @@ Async<> SpeakingSession::releaseIn(QPointer<SpeakingSession> self)
     const QPointer<Recorder> recorder(&self->m_app.recorder());
     const Task<> autoCheckBefore = self->m_autoCheck;
 
-    std::optional<RecordedTake> take = co_await recorder->stop();
+    std::optional<RecordedTake> take = co_await recorder->stop(endedAt);
     if (!self || self->m_attempt != attempt) {
         if (take) deleteFile(*take);
         co_return;

@@ -2,6 +2,7 @@
 #include "Async.h"
 #include "Heard.h"
 #include "RecordedTake.h"
+#include "Scheduler.h"
 #include "SpeechOutcome.h"
 #include "Task.h"
 #include "Transcript.h"
@@ -99,7 +100,9 @@ public:
     std::optional<Transcribing> transcribing;
 
     Async<> press();
-    Async<> release();
+    // `endedAt`: the moment the learner let go, when the caller learnt of it late (a
+    // key release held back to tell it from a repeat).
+    Async<> release(std::optional<Instant> endedAt = std::nullopt);
     void cancel();
     // The lifetime task of one talk button on screen; returns when it is cancelled.
     // Cancelling gives the button's count back at once; the audio hold ends with the
@@ -136,7 +139,7 @@ signals:
 
 private:
     static Async<> pressIn(QPointer<SpeakingSession> self);
-    static Async<> releaseIn(QPointer<SpeakingSession> self);
+    static Async<> releaseIn(QPointer<SpeakingSession> self, std::optional<Instant> endedAt);
     static Async<> holdIn(QPointer<SpeakingSession> self);
     // Notes the attempt and shows the take as being checked: no suspension.
     qint64 beginCheck(RecordedTake take);

@@ -169,15 +169,18 @@ Async<> Recorder::autoStop(QPointer<Recorder> self)
     if (self && self->onAutoStop) self->onAutoStop(std::move(take));
 }
 
-Async<std::optional<RecordedTake>> Recorder::stop()
+Async<std::optional<RecordedTake>> Recorder::stop(std::optional<Instant> endedAt)
 {
-    return stopTake(this, m_clock);
+    return stopTake(this, m_clock, endedAt);
 }
 
-Async<std::optional<RecordedTake>> Recorder::stopTake(QPointer<Recorder> self, Scheduler& clock)
+Async<std::optional<RecordedTake>> Recorder::stopTake(QPointer<Recorder> self, Scheduler& clock,
+                                                     std::optional<Instant> endedAt)
 {
     if (!self || !self->m_isRecording || self->m_stopping) co_return std::nullopt;
-    const Instant stopAt = clock.now();
+    Instant stopAt = clock.now();
+    // Never later than now, never before the take began.
+    if (endedAt && *endedAt < stopAt) stopAt = std::max(*endedAt, self->m_startedAt.value_or(*endedAt));
     self->m_stopping = true;
     const qint64 take = self->m_take.value();
     const auto stillThisTake = [&] { return self && self->m_take.isCurrent(take) && self->m_isRecording; };

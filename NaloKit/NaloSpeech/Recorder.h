@@ -62,8 +62,11 @@ public:
 
     std::expected<void, StartError> start();
     // Finishes the take; absent when nothing was being recorded, when a stop is already
-    // under way, or when the take was cancelled or interrupted during the tail wait.
-    Async<std::optional<RecordedTake>> stop();
+    // under way, or when the take was cancelled or interrupted during the tail wait. The
+    // take ends now, or at `endedAt` when the caller knows the moment the learner let go
+    // (a moment already past: audio that arrived since is trimmed, and no tail is waited
+    // for once a buffer from after it is in).
+    Async<std::optional<RecordedTake>> stop(std::optional<Instant> endedAt = std::nullopt);
     // Drops the take without making one.
     void cancel();
     // cancel(), then onInterrupted, when a take was being recorded.
@@ -95,7 +98,8 @@ private:
     std::expected<void, StartError> startMicrophone();
     static Async<> tickLoop(QPointer<Recorder> self, Scheduler& clock);
     void tick();
-    static Async<std::optional<RecordedTake>> stopTake(QPointer<Recorder> self, Scheduler& clock);
+    static Async<std::optional<RecordedTake>> stopTake(QPointer<Recorder> self, Scheduler& clock,
+                                                       std::optional<Instant> endedAt);
     static Async<> autoStop(QPointer<Recorder> self);
     std::vector<qint16> collectSamples(double elapsed, Instant stopAt);
     RecordedTake makeTake(std::vector<qint16> samples) const;

@@ -128,6 +128,18 @@ TEST_F(SpaceWindow, AppearingTakesTheKeyboardAndSpaceTalks)
     ASSERT_TRUE(settle([&] { return kind(*current) == Kind::result; }));
 }
 
+TEST_F(SpaceWindow, AHeldSpaceEndsTheTakeWhenItWentUpNotWhenItWasToldFromARepeat)
+{
+    key(QEvent::KeyPress);
+    turn();
+    ASSERT_EQ(kind(*current), Kind::listening);
+    scheduler.advance(2s);
+    // Held: the release waits a moment for a press that would make it a repeat.
+    key(QEvent::KeyRelease, false, 5000);
+    ASSERT_TRUE(settle([&] { return kind(*current) == Kind::result; }));
+    EXPECT_EQ(current->takeDurationMs(), 2000);
+}
+
 TEST_F(SpaceWindow, ATextFieldKeepsItsSpaceAndIsNotPulledBack)
 {
     field->forceActiveFocus();

@@ -214,6 +214,33 @@ TEST_F(RecorderTest, TheStopWaitsForTheLastBufferAndTrimsWhatCameAfter)
     EXPECT_EQ(file.readAll(), take->wav);
 }
 
+TEST_F(RecorderTest, AStopAtAMomentAlreadyPastEndsTheTakeThereWithoutWaiting)
+{
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds ago;
+        size_t samples;
+    };
+    const Case cases[] = {
+        // 16 000 received, the last buffer in now: ⌊0.03 × 16 000⌋ = 480 came after.
+        {"a key let go 30 ms ago", 30ms, 16000 - 480},
+        {"a moment before the take began", 5000ms, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto recorder = make(Recorder::Source::microphone());
+        ASSERT_TRUE(recorder->start());
+        speak(1.0);
+        auto stopping = startTask(clock, recorder->stop(clock.now() - c.ago));
+        clock.advance();
+        ASSERT_TRUE(stopping.isFinished());
+        const auto take = *stopping.result();
+        ASSERT_TRUE(take);
+        EXPECT_EQ(WAV::decode(take->wav)->samples.size(), c.samples);
+        EXPECT_FALSE(input->running);
+    }
+}
+
 TEST_F(RecorderTest, WithoutALateBufferTheStopGivesUpAfterAQuarterSecond)
 {
     const auto recorder = make(Recorder::Source::microphone());
