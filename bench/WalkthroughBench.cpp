@@ -37,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -99,7 +100,8 @@ BENCHMARK_CAPTURE(StartToFirstFrame, bare, "bare")->UseManualTime()->Iterations(
 BENCHMARK_CAPTURE(StartToFirstFrame, app, "app")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A microphone on real time: 10 ms buffers of a voice-like signal from a thread of its
-// own, as the sound server delivers them.
+// own, as the sound server delivers them. Stopping it returns at once, as stopping a
+// stream does, rather than after the buffer the thread is waiting to deliver.
 class RealTimeCapture final : public CaptureDevice {
 public:
     ~RealTimeCapture() override { stop(); }
@@ -113,8 +115,11 @@ public:
             const std::vector<qint16> voice = Recorder::syntheticSamples(2.0, true);
             size_t position = 0;
             auto next = Clock::now() + 10ms;
-            while (m_running) {
-                std::this_thread::sleep_until(next);
+            for (;;) {
+                {
+                    std::unique_lock lock(m_wake);
+                    if (m_stopping.wait_until(lock, next, [this] { return !m_running; })) break;
+                }
                 next += 10ms;
                 std::vector<float> samples(160);
                 for (float& sample : samples)
@@ -128,7 +133,11 @@ public:
     }
     void stop() override
     {
-        m_running = false;
+        {
+            std::lock_guard lock(m_wake);
+            m_running = false;
+        }
+        m_stopping.notify_all();
         if (m_thread.joinable()) m_thread.join();
     }
 
@@ -136,6 +145,8 @@ public:
 
 private:
     std::atomic<bool> m_running{false};
+    std::mutex m_wake;
+    std::condition_variable m_stopping;
     std::thread m_thread;
 };
 

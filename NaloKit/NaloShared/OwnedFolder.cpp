@@ -106,7 +106,8 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qi
     }
 }
 
-std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes)
+std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
+                                     Durability durability)
 {
     const QByteArray temporary = ".partial-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     int failure = 0;
@@ -124,7 +125,7 @@ std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const
             else if (n == 0) failure = EIO;
             else done += n;
         }
-        if (!failure && ::fsync(file.get()) != 0) failure = errno;
+        if (!failure && durability == Durability::kept && ::fsync(file.get()) != 0) failure = errno;
     }
     if (!failure && ::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0) return {};
     if (!failure) failure = errno;

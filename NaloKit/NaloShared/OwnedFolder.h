@@ -54,7 +54,10 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name,
 // (0600) beside it, are flushed to the disk, and the new file is renamed over the name.
 // The rename replaces a link standing at the name itself, never what it points to. On
 // failure the old file is untouched and the errno is returned.
-std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes);
+// A `scratch` file, which nothing needs back after a crash, skips the flush to the disk.
+enum class Durability { kept, scratch };
+std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
+                                     Durability durability = Durability::kept);
 
 // Renames `from` to `to` (full paths) unless something already has the name `to`; a link
 // is moved itself. The errno on failure.

@@ -176,8 +176,13 @@ private:
         // One request per connection, and the body as sent, so that its bytes are the
         // ones the ceiling counts.
         head += "Connection: close\r\nAccept-Encoding: identity\r\n\r\n";
+        // Head and body in one write, handed to the connection now rather than on the
+        // event loop's next turn: a request in two pieces can wait on the peer's delayed
+        // acknowledgement of the first.
+        if (m_request.body) head += *m_request.body;
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_socket->write(head);
-        if (m_request.body) m_socket->write(*m_request.body);
+        m_socket->flush();
     }
 
     void armIdle()

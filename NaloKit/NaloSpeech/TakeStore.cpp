@@ -90,7 +90,11 @@ bool TakeStore::write(const QString& fileURL, const QByteArray& bytes) const
     const Fd folder(openTakeFolder(m_directory, true));
     if (!folder.valid()) return false;
 
-    return OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), bytes).has_value();
+    // A take lives only until the lesson ends: it is not worth a flush to the disk, which
+    // would hold up the answer's upload.
+    return OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), bytes,
+                                    OwnedFolder::Durability::scratch)
+        .has_value();
 }
 
 void TakeStore::clear() const
