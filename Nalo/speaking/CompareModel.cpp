@@ -27,6 +27,7 @@ void CompareModel::setApp(AppModel* app)
     watchPlayer();
     prepareNative();
     emit inputsChanged();
+    emit takeChanged();
     emit nativeSecondsChanged();
 }
 
@@ -71,14 +72,14 @@ void CompareModel::setTakeFile(const QString& file)
 {
     if (m_takeFile == file) return;
     m_takeFile = file;
-    emit inputsChanged();
+    emit takeChanged();
 }
 
 void CompareModel::setTakeDurationMs(qint64 ms)
 {
     if (m_takeDurationMs == ms) return;
     m_takeDurationMs = ms;
-    emit inputsChanged();
+    emit takeChanged();
 }
 
 void CompareModel::setAutoPlay(bool on)

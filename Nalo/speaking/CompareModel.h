@@ -22,17 +22,17 @@ class CompareModel : public QObject {
     Q_PROPERTY(AppModel* app READ app WRITE setApp NOTIFY inputsChanged)
     Q_PROPERTY(QString nativeID READ nativeID WRITE setNativeID NOTIFY inputsChanged)
     Q_PROPERTY(QString nativeText READ nativeText WRITE setNativeText NOTIFY inputsChanged)
-    Q_PROPERTY(QString takeFile READ takeFile WRITE setTakeFile NOTIFY inputsChanged)
-    Q_PROPERTY(qint64 takeDurationMs READ takeDurationMs WRITE setTakeDurationMs NOTIFY inputsChanged)
+    Q_PROPERTY(QString takeFile READ takeFile WRITE setTakeFile NOTIFY takeChanged)
+    Q_PROPERTY(qint64 takeDurationMs READ takeDurationMs WRITE setTakeDurationMs NOTIFY takeChanged)
     Q_PROPERTY(bool autoPlay READ autoPlay WRITE setAutoPlay NOTIFY inputsChanged)
 
     Q_PROPERTY(QString speakerName READ speakerName NOTIFY inputsChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY inputsChanged)
     Q_PROPERTY(QStringList chips READ chips NOTIFY inputsChanged)
     Q_PROPERTY(double nativeSeconds READ nativeSeconds NOTIFY nativeSecondsChanged)
-    Q_PROPERTY(double takeSeconds READ takeSeconds NOTIFY inputsChanged)
+    Q_PROPERTY(double takeSeconds READ takeSeconds NOTIFY takeChanged)
     Q_PROPERTY(QList<float> nativePeaks READ nativePeaks NOTIFY inputsChanged)
-    Q_PROPERTY(QList<float> takePeaks READ takePeaks NOTIFY inputsChanged)
+    Q_PROPERTY(QList<float> takePeaks READ takePeaks NOTIFY takeChanged)
     Q_PROPERTY(bool nativePlaying READ nativePlaying NOTIFY playerChanged)
     Q_PROPERTY(bool takePlaying READ takePlaying NOTIFY playerChanged)
     Q_PROPERTY(double progress READ progress NOTIFY playerChanged)
@@ -87,6 +87,9 @@ public:
 
 signals:
     void inputsChanged();
+    // The learner's take: kept apart so that a new take leaves the model answer's chips
+    // and waveform alone.
+    void takeChanged();
     // Also when the player has learnt the length of the model answer's speech.
     void nativeSecondsChanged();
     void playerChanged();

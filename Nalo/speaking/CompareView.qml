@@ -167,7 +167,8 @@ Card {
                 WaveformView {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 26
-                    peaks: parent.modelData.native ? compare.nativePeaks : compare.takePeaks
+                    // A take's waveform is read from its file only once the card shows it.
+                    peaks: parent.modelData.native ? compare.nativePeaks : root.active ? compare.takePeaks : []
                     tint: parent.playing ? WaveformView.Playing : WaveformView.Heard
                     played: parent.playing ? compare.progress : 0
                     barWidth: 3

@@ -175,6 +175,22 @@ TEST(CompareWords, WordIndexFollowsTheProgress)
     EXPECT_EQ(CompareModel::wordIndex(QString(), 0.5), std::nullopt);
 }
 
+TEST(CompareInputs, ANewTakeLeavesTheModelAnswerAlone)
+{
+    // The card rebuilds its word chips and the model answer's waveform on inputsChanged:
+    // a take that comes in while the answer is being checked must not cost that.
+    CompareModel compare;
+    compare.setNativeText(q("おはよう"));
+    int answer = 0;
+    int take = 0;
+    QObject::connect(&compare, &CompareModel::inputsChanged, [&] { ++answer; });
+    QObject::connect(&compare, &CompareModel::takeChanged, [&] { ++take; });
+    compare.setTakeFile(QStringLiteral("/takes/one.wav"));
+    compare.setTakeDurationMs(1200);
+    EXPECT_EQ(take, 2);
+    EXPECT_EQ(answer, 0);
+}
+
 TEST(TalkPressTable, TouchesBecomePressesAndReleases)
 {
     struct Case {
