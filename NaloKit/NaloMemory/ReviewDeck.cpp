@@ -4,6 +4,7 @@
 #include "LearnerDay.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 void ReviewDeck::record(const ReviewItemID& id, Grade grade, Date now, const Calendar& calendar, const FSRS& scheduler)
@@ -19,8 +20,10 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
 
     // The learner day of now is the same for every card: place it once.
     const auto today = LearnerDay::calendarDate(now, calendar);
+    // The retrievability as the bits of a double, which for numbers from 0 up order as
+    // the numbers do: the sort compares integers.
     struct Due {
-        double retrievability;
+        quint64 retrievability;
         const ReviewItemID* id;
     };
     std::vector<Due> due;
@@ -45,7 +48,8 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
             if (const auto reviewed = LearnerDay::calendarDate(card.lastReview, offsets))
                 days = reviewed->daysTo(*today);
         }
-        due[i].retrievability = card.retrievabilityAfter(days < 1 ? 0.0 : double(days));
+        const double retrievability = card.retrievabilityAfter(days < 1 ? 0.0 : double(days));
+        due[i].retrievability = std::bit_cast<quint64>(retrievability > 0 ? retrievability : 0.0);
     }
 
     const auto before = [](const Due& a, const Due& b) {
@@ -57,10 +61,12 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
     if (end != due.end()) std::nth_element(due.begin(), end, due.end(), before);
     std::sort(due.begin(), end, before);
 
-    QList<ReviewItemID> out;
-    out.reserve(qsizetype(count));
+    // Made at its size and filled in place: appending one by one goes through the
+    // list's general path for a type it does not know to be relocatable.
+    QList<ReviewItemID> out(static_cast<qsizetype>(count));
+    ReviewItemID* slot = out.data();
     for (size_t i = 0; i < count; ++i)
-        out.append(*due[i].id);
+        slot[i].raw = due[i].id->raw;
     return out;
 }
 
