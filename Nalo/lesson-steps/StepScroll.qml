@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The scrolling column of a lesson step: the content column (the reveal registry's
@@ -21,55 +20,60 @@ Item {
     property real bottomPadding: 30
     property string contentProbe: ""
 
-    Flickable {
-        id: flick
-        objectName: "scroll"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.y + column.height + root.bottomPadding
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+    // The flickable keeps the whole area (its scrolling and coordinates are the area's);
+    // where layer effects draw, it is clipped to the part between the fade bands, which
+    // the two edges draw again fading.
+    readonly property bool fades: GraphicsInfo.api !== GraphicsInfo.Software
 
-        layer.enabled: true
-        layer.effect: OpacityMask { maskSource: mask }
+    Item {
+        id: clipped
+        y: root.fades ? root.topFade : 0
+        width: root.width
+        height: root.fades ? root.height - root.topFade - root.bottomFade : root.height
+        clip: root.fades
 
-        Column {
-            id: column
-            objectName: root.contentProbe
-            x: root.horizontalPadding
-            y: root.topPadding
-            width: flick.width - 2 * root.horizontalPadding
-            RevealContent {}
+        Flickable {
+            id: flick
+            objectName: "scroll"
+            y: -clipped.y
+            width: root.width
+            height: root.height
+            contentWidth: width
+            contentHeight: column.y + column.height + root.bottomPadding
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+            Column {
+                id: column
+                objectName: root.contentProbe
+                x: root.horizontalPadding
+                y: root.topPadding
+                width: flick.width - 2 * root.horizontalPadding
+                RevealContent {}
+            }
         }
+    }
+
+    EdgeFade {
+        visible: root.fades && root.topFade > 0
+        width: root.width
+        height: root.topFade
+        source: flick
+        band: Qt.rect(0, 0, root.width, root.topFade)
+        atTop: true
+    }
+    EdgeFade {
+        visible: root.fades && root.bottomFade > 0
+        y: root.height - root.bottomFade
+        width: root.width
+        height: root.bottomFade
+        source: flick
+        band: Qt.rect(0, root.height - root.bottomFade, root.width, root.bottomFade)
     }
 
     RevealsResult {
         id: reveal
         flickable: flick
-    }
-
-    Item {
-        id: mask
-        anchors.fill: parent
-        visible: false
-        layer.enabled: true
-
-        TopFadeBand {
-            width: parent.width
-            height: root.topFade
-            visible: root.topFade > 0
-        }
-        Rectangle {
-            y: root.topFade
-            width: parent.width
-            height: parent.height - root.topFade - root.bottomFade
-            color: "black"
-        }
-        BottomFadeBand {
-            y: parent.height - root.bottomFade
-            width: parent.width
-            height: root.bottomFade
-        }
     }
 }
