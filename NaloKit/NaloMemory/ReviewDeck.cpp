@@ -59,7 +59,15 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
     const size_t count = size_t(std::min<qint64>(limit, qint64(due.size())));
     const auto end = due.begin() + qsizetype(count);
     if (end != due.end()) std::nth_element(due.begin(), end, due.end(), before);
-    std::sort(due.begin(), end, before);
+    // By retrievability alone, then each run of equal ones by id: cards of one history
+    // share their retrievability, and comparing ids inside the whole sort is the slow part.
+    std::sort(due.begin(), end, [](const Due& a, const Due& b) { return a.retrievability < b.retrievability; });
+    for (auto run = due.begin(); run != end;) {
+        const auto runEnd =
+            std::find_if(run + 1, end, [&](const Due& d) { return d.retrievability != run->retrievability; });
+        if (runEnd - run > 1) std::sort(run, runEnd, [](const Due& a, const Due& b) { return *a.id < *b.id; });
+        run = runEnd;
+    }
 
     // Made at its size and filled in place: appending one by one goes through the
     // list's general path for a type it does not know to be relocatable.
