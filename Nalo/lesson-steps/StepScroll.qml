@@ -31,6 +31,8 @@ Item {
         width: root.width
         height: root.fades ? root.height - root.topFade - root.bottomFade : root.height
         clip: root.fades
+        // The bands still take the pointer: wheel and drag there move the flickable.
+        containmentMask: root
 
         Flickable {
             id: flick
@@ -41,7 +43,8 @@ Item {
             contentWidth: width
             contentHeight: column.y + column.height + root.bottomPadding
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            clip: true
+            // One clip only: a clip inside another made every frame cost several times more.
+            clip: !root.fades
             ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
             Column {
