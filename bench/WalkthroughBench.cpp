@@ -38,6 +38,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -166,13 +168,24 @@ struct DayRig {
     RealTimeCapture* capture = nullptr;
     std::atomic<int> frames{0};
 
-    // Made on first use and left to the end of the process: its window and relay
+    // Made on first use and kept to the end of the process: its window and relay
     // thread must not outlive the application object, which the benchmark library
-    // never deletes.
+    // never deletes. Its window's render thread would still be drawing while the
+    // libraries' globals are destroyed at exit, and by then the main thread's animation
+    // timer is gone, so the window can't be deleted either: once the results are out,
+    // the process ends without running the rest of exit.
     static DayRig& shared()
     {
         ensureGuiApp();
-        static DayRig* rig = new DayRig;
+        static DayRig* rig = nullptr;
+        if (!rig) {
+            rig = new DayRig;
+            std::atexit([] {
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(0);
+            });
+        }
         return *rig;
     }
 
