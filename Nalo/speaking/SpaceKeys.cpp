@@ -173,7 +173,8 @@ bool SpaceKeys::handleSpace(KeyPhase phase)
     case KeyPhase::repeat:
         return m_space->repeat();
     case KeyPhase::up:
-        // A release told from a repeat only after a pause ended the take when it came.
+        // A held key's release is known to be one only after a pause: the take still
+        // ends at the moment the key went up.
         return m_space->keyUp(std::exchange(m_releasedAt, std::nullopt));
     }
     return false;
