@@ -43,7 +43,7 @@ Item {
             contentWidth: width
             contentHeight: column.y + column.height + root.bottomPadding
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            // One clip only: a clip inside another made every frame cost several times more.
+            // Where the edges fade, the parent does the clipping.
             clip: !root.fades
             ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
