@@ -164,7 +164,7 @@ bool SpaceKeys::keyboardAccessOn() const
     return m_fullKeyboardAccess.isValid() && m_fullKeyboardAccess.toBool();
 }
 
-bool SpaceKeys::handleSpace(KeyPhase phase)
+bool SpaceKeys::handleSpace(KeyPhase phase, std::optional<Instant> wentUp)
 {
     if (!m_space) return false;
     switch (phase) {
@@ -173,9 +173,7 @@ bool SpaceKeys::handleSpace(KeyPhase phase)
     case KeyPhase::repeat:
         return m_space->repeat();
     case KeyPhase::up:
-        // A held key's release is known to be one only after a pause: the take still
-        // ends at the moment the key went up.
-        return m_space->keyUp(std::exchange(m_releasedAt, std::nullopt));
+        return m_space->keyUp(wentUp);
     }
     return false;
 }
@@ -191,13 +189,13 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             // The X server repeats a held key as a release and a press with one event
             // time, and the toolkit marks the pair only when both are queued at once.
-            if (m_releaseStamp && key->timestamp() - *m_releaseStamp <= repeatPairSlack) {
-                m_releaseStamp.reset();
-                m_releasedAt.reset();
+            if (m_pendingRelease && key->timestamp() - m_pendingRelease->stamp <= repeatPairSlack) {
+                m_pendingRelease.reset();
                 return handleSpace(KeyPhase::repeat);
             }
             // A new press after a real release: that release counts first.
-            if (std::exchange(m_releaseStamp, std::nullopt)) handleSpace(KeyPhase::up);
+            if (const auto pending = std::exchange(m_pendingRelease, std::nullopt))
+                handleSpace(KeyPhase::up, pending->arrived);
             return handleSpace(key->isAutoRepeat() ? KeyPhase::repeat : KeyPhase::down);
         }
         // A held key arrives as auto-repeated release and press pairs: such a release
@@ -205,8 +203,7 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
         if (key->isAutoRepeat()) return m_space && m_space->repeat();
         if (!m_space || !m_space->repeat()) return handleSpace(KeyPhase::up);
         // Held: the key is up only if no press of the same moment follows.
-        m_releaseStamp = key->timestamp();
-        m_releasedAt = m_space->scheduler().now();
+        m_pendingRelease = PendingRelease{key->timestamp(), m_space->scheduler().now()};
         startTask(m_space->scheduler(), releaseAfterPause(this, m_space->scheduler(), ++m_releases));
         return true;
     }
@@ -234,9 +231,9 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
 Async<> SpaceKeys::releaseAfterPause(QPointer<SpaceKeys> self, Scheduler& scheduler, quint64 release)
 {
     co_await scheduler.sleep(repeatPairWait);
-    if (!self || self->m_releases != release || !self->m_releaseStamp) co_return;
-    self->m_releaseStamp.reset();
-    self->handleSpace(KeyPhase::up);
+    if (!self || self->m_releases != release || !self->m_pendingRelease) co_return;
+    // The take still ends at the moment the key went up.
+    self->handleSpace(KeyPhase::up, std::exchange(self->m_pendingRelease, std::nullopt)->arrived);
 }
 
 void SpaceKeys::reclaimFocus(Trigger trigger, bool first)

@@ -69,8 +69,9 @@ public:
     qint64 pending() const { return m_pending; }
     qint64 reclaimed() const { return m_reclaimed; }
 
-    // The key handler: true when the key stops here.
-    bool handleSpace(KeyPhase phase);
+    // The key handler: true when the key stops here. `wentUp`: when an up learnt of
+    // late (a held key's release, known to be one only after a pause) happened.
+    bool handleSpace(KeyPhase phase, std::optional<Instant> wentUp = std::nullopt);
     void reclaimFocus(Trigger trigger, bool first = false);
 
     void classBegin() override {}
@@ -119,8 +120,11 @@ private:
     QList<QMetaObject::Connection> m_contentConnections;
     std::optional<QPointF> m_tapStart;
     // A Space release that may still turn out to be half of a key-repeat pair: its
-    // event time, when it arrived, and a count that tells one such release from the next.
-    std::optional<quint64> m_releaseStamp;
-    std::optional<Instant> m_releasedAt;
+    // event time and when it arrived; and a count that tells one such release from the next.
+    struct PendingRelease {
+        quint64 stamp;
+        Instant arrived;
+    };
+    std::optional<PendingRelease> m_pendingRelease;
     quint64 m_releases = 0;
 };
