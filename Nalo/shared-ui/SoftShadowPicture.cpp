@@ -16,29 +16,50 @@ constexpr float passGain = 1.0f / 0.98f;
 
 int reachPixels(const Shape& shape) { return int(std::ceil(std::max(0.0, shape.blur * shape.scale) - 1e-9)); }
 
+// The blur's taps as weights on whole-pixel offsets from the pixel being made: a tap
+// between two pixels reads both by linear interpolation, and as the taps are spread
+// evenly, every pixel reads its neighbours at the same offsets and in the same shares.
+// The weights are normalised and carry the pass's gain.
+struct Kernel {
+    int first = 0;  // the offset of weights[0]
+    std::vector<float> weights;
+};
+
+Kernel kernel(const std::vector<float>& taps, double spread)
+{
+    const int radius = int(taps.size() / 2);
+    float sum = 0;
+    for (float w : taps) sum += w;
+    Kernel k;
+    k.first = int(std::floor(-radius * spread));
+    k.weights.assign(size_t(int(std::floor(radius * spread)) + 2 - k.first), 0.0f);
+    for (int i = -radius; i <= radius; ++i) {
+        const double position = i * spread;
+        const int low = int(std::floor(position));
+        const float t = float(position - low);
+        const float w = taps[size_t(i + radius)];
+        k.weights[size_t(low - k.first)] += w * (1 - t);
+        if (t > 0) k.weights[size_t(low + 1 - k.first)] += w * t;
+    }
+    for (float& w : k.weights) w = w / sum * passGain;
+    return k;
+}
+
 // One pass of the blur along rows (step 1) or columns (step = row length) of a
-// `count` × `length` grid: taps at multiples of `spread` pixels, read between pixels
-// by linear interpolation, nothing beyond the grid's edge.
-std::vector<float> pass(const std::vector<float>& in, int length, int count, int along, int across,
-                        const std::vector<float>& weights, double spread)
+// `count` × `length` grid, nothing read beyond the grid's edge.
+std::vector<float> pass(const std::vector<float>& in, int length, int count, int along, int across, const Kernel& k)
 {
     std::vector<float> out(in.size(), 0.0f);
-    const int radius = int(weights.size() / 2);
-    float sum = 0;
-    for (float w : weights) sum += w;
+    const int size = int(k.weights.size());
     for (int line = 0; line < count; ++line) {
+        const float* source = in.data() + size_t(line) * across;
+        float* target = out.data() + size_t(line) * across;
         for (int at = 0; at < length; ++at) {
+            const int start = at + k.first;
+            const int from = std::max(0, -start), to = std::min(size, length - start);
             float total = 0;
-            for (int i = -radius; i <= radius; ++i) {
-                const double position = at + i * spread;
-                const int low = int(std::floor(position));
-                const float t = float(position - low);
-                const auto read = [&](int p) {
-                    return p < 0 || p >= length ? 0.0f : in[size_t(line) * across + size_t(p) * along];
-                };
-                total += weights[size_t(i + radius)] * ((1 - t) * read(low) + (t > 0 ? t * read(low + 1) : 0.0f));
-            }
-            out[size_t(line) * across + size_t(at) * along] = std::clamp(total / sum * passGain, 0.0f, 1.0f);
+            for (int j = from; j < to; ++j) total += k.weights[size_t(j)] * source[size_t(start + j) * along];
+            target[size_t(at) * along] = std::clamp(total, 0.0f, 1.0f);
         }
     }
     return out;
@@ -81,17 +102,19 @@ QImage render(const Shape& shape, QSizeF size)
     std::vector<float> weights;
     for (int i = -taps; i <= taps; ++i) weights.push_back(float(std::exp(-double(i * i) / (2 * deviation * deviation))));
 
-    alpha = pass(alpha, width, height, 1, width, weights, spread);
-    alpha = pass(alpha, height, width, width, 1, weights, spread);
+    const Kernel blurKernel = kernel(weights, spread);
+    alpha = pass(alpha, width, height, 1, width, blurKernel);
+    alpha = pass(alpha, height, width, width, 1, blurKernel);
 
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     const QColor color = shape.color.toRgb();
+    const float red = color.redF(), green = color.greenF(), blue = color.blueF(), opacity = color.alphaF();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const float a = alpha[size_t(y) * width + x] * float(color.alphaF());
-            line[x] = qRgba(int(std::lround(color.redF() * a * 255)), int(std::lround(color.greenF() * a * 255)),
-                            int(std::lround(color.blueF() * a * 255)), int(std::lround(a * 255)));
+            const float a = alpha[size_t(y) * width + x] * opacity;
+            line[x] = qRgba(int(std::lround(red * a * 255)), int(std::lround(green * a * 255)),
+                            int(std::lround(blue * a * 255)), int(std::lround(a * 255)));
         }
     }
     return picture;
