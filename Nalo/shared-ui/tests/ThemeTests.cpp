@@ -240,16 +240,12 @@ TEST(ButtonStyles, TheCapHoldsWhenTheCallerSetsAWidth)
 }
 
 // The light's ellipse reaches 1.25 × the frame from (0.5, 0.34): white there, and at a
-// bottom corner still between the middle stop and the last.
-TEST(StudioLight, GradientReachesBeyondTheFrame)
+// bottom corner still between the middle stop and the last. The item's small picture,
+// stretched over a window-sized frame, is within a shade of the light drawn at full size.
+TEST(StudioLight, GradientReachesBeyondTheFrameAndStretchesUnseen)
 {
     ensureTestApplication();
-    StudioLight light;
-    light.setSize(QSizeF(200, 100));
-    QImage image(200, 100, QImage::Format_RGB32);
-    QPainter painter(&image);
-    light.paint(&painter);
-    painter.end();
+    const QImage image = StudioLight::picture(QSize(200, 100));
     EXPECT_EQ(QColor(image.pixel(100, 34)), QColor(Qt::white));
     // The corner's distance in the unit square: √(0.5² + 0.66²) ≈ 0.828, so 0.663 of the way.
     const qreal t = std::hypot(0.5, 0.66) / 1.25;
@@ -257,6 +253,20 @@ TEST(StudioLight, GradientReachesBeyondTheFrame)
     const QColor corner(image.pixel(0, 99));
     EXPECT_NEAR(corner.red(), 0xF7 + share * (0xF0 - 0xF7), 1.5);
     EXPECT_NEAR(corner.blue(), 0xFA + share * (0xF6 - 0xFA), 1.5);
+
+    const QSize frame(1180, 707);
+    const QImage full = StudioLight::picture(frame);
+    const int side = StudioLight::pictureSide;
+    const QImage stretched = StudioLight::picture(QSize(side, side))
+                                 .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int largest = 0;
+    for (int y = 0; y < frame.height(); y += 3)
+        for (int x = 0; x < frame.width(); x += 3) {
+            const QRgb a = full.pixel(x, y), b = stretched.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, 1);
 }
 
 TEST(ButtonStyles, QmlButtonsLoad)
