@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -44,8 +45,7 @@ NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle
     services.updates = UpdatesModel::live(*m_defaults);
     m_model = std::make_unique<AppModel>(options, std::move(course), *m_defaults, std::move(store), Calendar::system(),
                                          &Date::now, std::move(services));
-    if (m_model->recorder().source().kind == Recorder::Source::Kind::microphone)
-        InputDeviceWatch::watch(*m_model, InputDevices::system());
+    m_watchInputs = m_model->recorder().source().kind == Recorder::Source::Kind::microphone;
 }
 
 NaloApp::~NaloApp() = default;
@@ -86,7 +86,26 @@ QQuickWindow* NaloApp::showWindow(QQmlApplicationEngine& engine, AppModel& model
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&model)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nalo/model/AppWindow.qml")));
     const QList<QObject*> roots = engine.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!window) return nullptr;
+    // Starting reads and builds much that it frees again (the course's files, the QML
+    // types' data, the shaders the drawing driver compiles). Once the first frame is on
+    // screen, the heaps give what they hold free back to the system instead of keeping it.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [] { ::malloc_trim(0); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return window;
+}
+
+QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)
+{
+    QQuickWindow* window = showWindow(engine, *m_model);
+    if (!window || !m_watchInputs) return window;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, m_model.get(),
+        [model = m_model.get()] { InputDeviceWatch::watch(*model, InputDevices::system()); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return window;
 }
 
 int NaloApp::run(int argc, char* argv[])
@@ -118,7 +137,7 @@ int NaloApp::run(int argc, char* argv[])
     NaloApp app(options, std::move(course), *bundle, standardPlaces(), Scheduler::monotonic(), AudioSession::shared(),
                 AudioSink::system());
     QQmlApplicationEngine engine;
-    QQuickWindow* window = showWindow(engine, app.model());
+    QQuickWindow* window = app.show(engine);
     if (!window) return EXIT_FAILURE;
 
     QObject::connect(&instance, &SingleInstance::comeForwardRequested, window, [window] {

@@ -40,6 +40,11 @@ public:
 
     AppModel& model() const { return *m_model; }
 
+    // Opens the window as showWindow() does; once its first frame is up, starts what can
+    // wait for it (the watch on the desktop's microphones, whose sound server connection
+    // would otherwise hold up the first frame).
+    QQuickWindow* show(QQmlApplicationEngine& engine);
+
     // The course of the bundle; prints the failure and stops the program when the
     // course is missing or can't be read.
     static Course loadBundledCourse(const CourseBundle& bundle);
@@ -51,7 +56,8 @@ public:
     static void keepFilesPrivate();
 
     // Opens the window in the engine with the app model in its content; none when the
-    // window could not be made.
+    // window could not be made. Once the first frame is up, the heaps give back what
+    // starting freed.
     static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);
 
     // The process: the course, then one process per user, then the window until the
@@ -65,4 +71,5 @@ private:
 
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<AppModel> m_model;
+    bool m_watchInputs = false;
 };

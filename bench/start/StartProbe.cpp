@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
     Scheduler& scheduler = Scheduler::monotonic();
     AudioSession audio(scheduler);
     NaloApp app(options, *bundle, places, scheduler, audio, std::make_shared<FakeAudioSink>(scheduler));
-    QQuickWindow* window = NaloApp::showWindow(engine, app.model());
+    QQuickWindow* window = app.show(engine);
     if (!window) return 1;
     reportFirstFrame(window);
     return QGuiApplication::exec();

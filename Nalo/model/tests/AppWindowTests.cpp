@@ -1,5 +1,6 @@
 #include "AudioSession.h"
 #include "FakeAudioSink.h"
+#include "InputDeviceWatch.h"
 #include "MemoryUserDefaults.h"
 #include "NaloApp.h"
 #include "SingleInstance.h"
@@ -53,7 +54,7 @@ TEST(AppWindow, OpensOnTheOnboardingWithItsTitleSizeLimitsAndTheAppModel)
     NaloApp app(options, CourseBundle{testCourseFolder()}, placesIn(dir), scheduler, audio,
                 std::make_shared<FakeAudioSink>(scheduler));
     QQmlApplicationEngine engine;
-    QQuickWindow* window = NaloApp::showWindow(engine, app.model());
+    QQuickWindow* window = app.show(engine);
     ASSERT_NE(window, nullptr);
     // A learner not yet onboarded starts on the onboarding, which titles the window.
     EXPECT_EQ(window->title(), QStringLiteral("Welcome to Amvi"));
@@ -65,6 +66,10 @@ TEST(AppWindow, OpensOnTheOnboardingWithItsTitleSizeLimitsAndTheAppModel)
     auto* root = window->findChild<QQuickItem*>(QStringLiteral("root"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->property("app").value<AppModel*>(), &app.model());
+
+    // The watch on the desktop's microphones waits for the first frame.
+    EXPECT_EQ(InputDeviceWatch::of(app.model()), nullptr);
+    EXPECT_TRUE(scheduler.pumpUntil([&] { return InputDeviceWatch::of(app.model()) != nullptr; }));
 }
 
 TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
