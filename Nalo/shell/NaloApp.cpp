@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "FileUserDefaults.h"
+#include "GraphicsWarmUp.h"
 #include "InputDeviceWatch.h"
 #include "NaloCourse.h"
 #include "OutputSilence.h"
@@ -122,6 +123,7 @@ int NaloApp::run(int argc, char* argv[])
         stopForCourse(CourseLoader::Refusal{CourseLoader::LoadError::missing, QStringLiteral("NaloKit_NaloCourse.bundle")});
     Course course = loadBundledCourse(*bundle);
     keepFilesPrivate();
+    const GraphicsWarmUp graphics;
 
     SingleInstance instance(SingleInstance::standardFolder());
     // Without any lock at all the program still runs: better than not starting.

@@ -7,6 +7,7 @@
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "FileUserDefaults.h"
+#include "GraphicsWarmUp.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
 #include "TakeStore.h"
@@ -82,11 +83,15 @@ int main(int argc, char* argv[])
     locations.append(NaloCourse::bundleLocations());
     const auto bundle = NaloCourse::findBundle(locations);
     if (!bundle) return 1;
+    // In the entry's order: the course, the graphics warm-up, the app.
+    Course course = NaloApp::loadBundledCourse(*bundle);
+    const GraphicsWarmUp graphics;
     LaunchOptions options;
     options.mic = QStringLiteral("granted");
     Scheduler& scheduler = Scheduler::monotonic();
     AudioSession audio(scheduler);
-    NaloApp app(options, *bundle, places, scheduler, audio, std::make_shared<FakeAudioSink>(scheduler));
+    NaloApp app(options, std::move(course), *bundle, places, scheduler, audio,
+                std::make_shared<FakeAudioSink>(scheduler));
     QQuickWindow* window = app.show(engine);
     if (!window) return 1;
     reportFirstFrame(window);
