@@ -1,6 +1,7 @@
 #include "NaloApp.h"
 
 #include "AppServices.h"
+#include "FFmpegLibrary.h"
 #include "FileUserDefaults.h"
 #include "GraphicsWarmUp.h"
 #include "InputDeviceWatch.h"
@@ -101,10 +102,13 @@ QQuickWindow* NaloApp::showWindow(QQmlApplicationEngine& engine, AppModel& model
 QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)
 {
     QQuickWindow* window = showWindow(engine, *m_model);
-    if (!window || !m_watchInputs) return window;
+    if (!window) return nullptr;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, m_model.get(),
-        [model = m_model.get()] { InputDeviceWatch::watch(*model, InputDevices::system()); },
+        [model = m_model.get(), watchInputs = m_watchInputs] {
+            FFmpegLibrary::preload();
+            if (watchInputs) InputDeviceWatch::watch(*model, InputDevices::system());
+        },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return window;
 }

@@ -41,8 +41,8 @@ public:
     AppModel& model() const { return *m_model; }
 
     // Opens the window as showWindow() does; once its first frame is up, starts what can
-    // wait for it (the watch on the desktop's microphones, whose sound server connection
-    // would otherwise hold up the first frame).
+    // wait for it: opening FFmpeg in the background, and the watch on the desktop's
+    // microphones, whose sound server connection would otherwise hold up the first frame.
     QQuickWindow* show(QQmlApplicationEngine& engine);
 
     // The course of the bundle; prints the failure and stops the program when the

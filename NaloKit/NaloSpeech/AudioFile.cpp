@@ -1,20 +1,15 @@
 #include "AudioFile.h"
 
 #include "FFmpegError.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/samplefmt.h>
-}
+#include "FFmpegLibrary.h"
 
 namespace {
 
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ffmpeg().av_packet_free(&p); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ffmpeg().av_frame_free(&f); }
 };
 
 template <class T>
@@ -78,8 +73,8 @@ struct AudioFile::Impl {
 
     ~Impl()
     {
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
     }
 
     // Appends one decoded frame; a frame whose layout or rate differs from the stream's is invalid.
@@ -88,8 +83,8 @@ struct AudioFile::Impl {
         if (frame.ch_layout.nb_channels != buffer.channelCount() || frame.sample_rate != int(buffer.sampleRate))
             return AVERROR_INVALIDDATA;
         const auto format = AVSampleFormat(frame.format);
-        const bool planar = av_sample_fmt_is_planar(format);
-        switch (av_get_packed_sample_fmt(format)) {
+        const bool planar = ffmpeg().av_sample_fmt_is_planar(format);
+        switch (ffmpeg().av_get_packed_sample_fmt(format)) {
         case AV_SAMPLE_FMT_U8:
             appendSamples<uint8_t>(frame, planar, buffer.channels);
             break;
@@ -118,11 +113,11 @@ struct AudioFile::Impl {
     int receiveFrames(AVFrame* frame, AudioBuffer& buffer) const
     {
         for (;;) {
-            const int rc = avcodec_receive_frame(codec, frame);
+            const int rc = ffmpeg().avcodec_receive_frame(codec, frame);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return 0;
             if (rc < 0) return rc;
             const int appended = append(*frame, buffer);
-            av_frame_unref(frame);
+            ffmpeg().av_frame_unref(frame);
             if (appended < 0) return appended;
         }
     }
@@ -137,22 +132,22 @@ std::expected<AudioFile, AudioFileError> AudioFile::open(const QString& path)
 {
     auto impl = std::make_unique<Impl>();
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int rc = avformat_open_input(&impl->format, FFmpegError::fileUrl(path).constData(), nullptr, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = ffmpeg().avformat_open_input(&impl->format, FFmpegError::fileUrl(path).constData(), nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (rc < 0) return std::unexpected(FFmpegError::from(rc));
-    if ((rc = avformat_find_stream_info(impl->format, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
+    if ((rc = ffmpeg().avformat_find_stream_info(impl->format, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
 
     const AVCodec* decoder = nullptr;
-    rc = av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    rc = ffmpeg().av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (rc < 0) return std::unexpected(FFmpegError::from(rc));
     impl->stream = rc;
 
-    impl->codec = avcodec_alloc_context3(decoder);
+    impl->codec = ffmpeg().avcodec_alloc_context3(decoder);
     if (!impl->codec) return std::unexpected(FFmpegError::from(AVERROR(ENOMEM)));
-    if ((rc = avcodec_parameters_to_context(impl->codec, impl->format->streams[impl->stream]->codecpar)) < 0)
+    if ((rc = ffmpeg().avcodec_parameters_to_context(impl->codec, impl->format->streams[impl->stream]->codecpar)) < 0)
         return std::unexpected(FFmpegError::from(rc));
-    if ((rc = avcodec_open2(impl->codec, decoder, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
+    if ((rc = ffmpeg().avcodec_open2(impl->codec, decoder, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
     if (impl->codec->ch_layout.nb_channels < 1 || impl->codec->sample_rate < 1)
         return std::unexpected(FFmpegError::from(AVERROR_INVALIDDATA));
     return AudioFile(std::move(impl));
@@ -174,20 +169,20 @@ std::expected<AudioBuffer, AudioFileError> AudioFile::readAll()
     buffer.sampleRate = sampleRate();
     buffer.channels.resize(size_t(channelCount()));
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketDeleter> packet(ffmpeg().av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(ffmpeg().av_frame_alloc());
     if (!packet || !frame) return std::unexpected(FFmpegError::from(AVERROR(ENOMEM)));
 
     for (;;) {
-        int rc = av_read_frame(m_impl->format, packet.get());
+        int rc = ffmpeg().av_read_frame(m_impl->format, packet.get());
         if (rc == AVERROR_EOF) break;
         if (rc < 0) return std::unexpected(FFmpegError::from(rc));
-        if (packet->stream_index == m_impl->stream) rc = avcodec_send_packet(m_impl->codec, packet.get());
-        av_packet_unref(packet.get());
+        if (packet->stream_index == m_impl->stream) rc = ffmpeg().avcodec_send_packet(m_impl->codec, packet.get());
+        ffmpeg().av_packet_unref(packet.get());
         if (rc < 0) return std::unexpected(FFmpegError::from(rc));
         if ((rc = m_impl->receiveFrames(frame.get(), buffer)) < 0) return std::unexpected(FFmpegError::from(rc));
     }
-    int rc = avcodec_send_packet(m_impl->codec, nullptr);
+    int rc = ffmpeg().avcodec_send_packet(m_impl->codec, nullptr);
     if (rc < 0 && rc != AVERROR_EOF) return std::unexpected(FFmpegError::from(rc));
     if ((rc = m_impl->receiveFrames(frame.get(), buffer)) < 0) return std::unexpected(FFmpegError::from(rc));
     return buffer;

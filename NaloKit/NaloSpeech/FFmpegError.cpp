@@ -1,17 +1,15 @@
 #include "FFmpegError.h"
 
-#include <QFile>
+#include "FFmpegLibrary.h"
 
-extern "C" {
-#include <libavutil/error.h>
-}
+#include <QFile>
 
 namespace FFmpegError {
 
 AudioFileError from(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     return {QString::fromUtf8(text), code};
 }
 

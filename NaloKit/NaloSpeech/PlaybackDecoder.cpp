@@ -2,6 +2,7 @@
 
 #include "AudioFile.h"
 #include "FFmpegError.h"
+#include "FFmpegLibrary.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,27 +10,19 @@
 #include <cstring>
 #include <memory>
 
-extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-}
-
 namespace {
 
 struct GraphDeleter {
-    void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+    void operator()(AVFilterGraph* g) const { ffmpeg().avfilter_graph_free(&g); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ffmpeg().av_frame_free(&f); }
 };
 struct InOutDeleter {
-    void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
+    void operator()(AVFilterInOut* io) const { ffmpeg().avfilter_inout_free(&io); }
 };
 struct FormatDeleter {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { ffmpeg().avformat_close_input(&f); }
 };
 
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -52,11 +45,11 @@ void append(const AVFrame& frame, PcmClip& clip)
 int drain(AVFilterContext* sink, AVFrame* frame, PcmClip& clip)
 {
     for (;;) {
-        const int rc = av_buffersink_get_frame(sink, frame);
+        const int rc = ffmpeg().av_buffersink_get_frame(sink, frame);
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return rc == AVERROR_EOF ? rc : 0;
         if (rc < 0) return rc;
         append(*frame, clip);
-        av_frame_unref(frame);
+        ffmpeg().av_frame_unref(frame);
     }
 }
 
@@ -70,24 +63,24 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
     PcmClip clip{sampleRate, outChannels, {}};
     if (buffer.frameLength() == 0) return clip;
 
-    std::unique_ptr<AVFilterGraph, GraphDeleter> graph(avfilter_graph_alloc());
+    std::unique_ptr<AVFilterGraph, GraphDeleter> graph(ffmpeg().avfilter_graph_alloc());
     if (!graph) return failure(AVERROR(ENOMEM));
     graph->nb_threads = 1;
 
     AVChannelLayout layout{};
-    av_channel_layout_default(&layout, channels);
+    ffmpeg().av_channel_layout_default(&layout, channels);
     char layoutName[64] = {};
-    av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
+    ffmpeg().av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
     const QByteArray sourceArgs = QStringLiteral("sample_rate=%1:sample_fmt=fltp:channel_layout=%2:time_base=1/%1")
                                       .arg(sampleRate)
                                       .arg(QString::fromLatin1(layoutName))
                                       .toLatin1();
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
-    int rc = avfilter_graph_create_filter(&source, avfilter_get_by_name("abuffer"), "in", sourceArgs.constData(),
+    int rc = ffmpeg().avfilter_graph_create_filter(&source, ffmpeg().avfilter_get_by_name("abuffer"), "in", sourceArgs.constData(),
                                           nullptr, graph.get());
     if (rc < 0) return failure(rc);
-    if ((rc = avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
+    if ((rc = ffmpeg().avfilter_graph_create_filter(&sink, ffmpeg().avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
                                            graph.get()))
         < 0)
         return failure(rc);
@@ -97,23 +90,23 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
     chain += "aformat=sample_fmts=s16:channel_layouts=";
     chain += outChannels == 1 ? "mono" : "stereo";
 
-    std::unique_ptr<AVFilterInOut, InOutDeleter> outputs(avfilter_inout_alloc());
-    std::unique_ptr<AVFilterInOut, InOutDeleter> inputs(avfilter_inout_alloc());
+    std::unique_ptr<AVFilterInOut, InOutDeleter> outputs(ffmpeg().avfilter_inout_alloc());
+    std::unique_ptr<AVFilterInOut, InOutDeleter> inputs(ffmpeg().avfilter_inout_alloc());
     if (!outputs || !inputs) return failure(AVERROR(ENOMEM));
-    outputs->name = av_strdup("in");
+    outputs->name = ffmpeg().av_strdup("in");
     outputs->filter_ctx = source;
-    inputs->name = av_strdup("out");
+    inputs->name = ffmpeg().av_strdup("out");
     inputs->filter_ctx = sink;
     AVFilterInOut* in = inputs.release();
     AVFilterInOut* out = outputs.release();
-    rc = avfilter_graph_parse_ptr(graph.get(), chain.constData(), &in, &out, nullptr);
-    avfilter_inout_free(&in);
-    avfilter_inout_free(&out);
+    rc = ffmpeg().avfilter_graph_parse_ptr(graph.get(), chain.constData(), &in, &out, nullptr);
+    ffmpeg().avfilter_inout_free(&in);
+    ffmpeg().avfilter_inout_free(&out);
     if (rc < 0) return failure(rc);
-    if ((rc = avfilter_graph_config(graph.get(), nullptr)) < 0) return failure(rc);
+    if ((rc = ffmpeg().avfilter_graph_config(graph.get(), nullptr)) < 0) return failure(rc);
 
-    Frame input(av_frame_alloc());
-    Frame output(av_frame_alloc());
+    Frame input(ffmpeg().av_frame_alloc());
+    Frame output(ffmpeg().av_frame_alloc());
     if (!input || !output) return failure(AVERROR(ENOMEM));
     const qint64 frames = buffer.frameLength();
     for (qint64 start = 0; start < frames; start += chunkFrames) {
@@ -122,17 +115,17 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
         input->format = AV_SAMPLE_FMT_FLTP;
         input->sample_rate = sampleRate;
         input->pts = start;
-        if ((rc = av_channel_layout_copy(&input->ch_layout, &layout)) < 0) return failure(rc);
-        if ((rc = av_frame_get_buffer(input.get(), 0)) < 0) return failure(rc);
+        if ((rc = ffmpeg().av_channel_layout_copy(&input->ch_layout, &layout)) < 0) return failure(rc);
+        if ((rc = ffmpeg().av_frame_get_buffer(input.get(), 0)) < 0) return failure(rc);
         for (int c = 0; c < channels; ++c)
             std::memcpy(input->extended_data[c], buffer.channels[size_t(c)].data() + start,
                         size_t(count) * sizeof(float));
-        rc = av_buffersrc_add_frame(source, input.get());
-        av_frame_unref(input.get());
+        rc = ffmpeg().av_buffersrc_add_frame(source, input.get());
+        ffmpeg().av_frame_unref(input.get());
         if (rc < 0) return failure(rc);
         if ((rc = drain(sink, output.get(), clip)) < 0) return failure(rc);
     }
-    if ((rc = av_buffersrc_add_frame(source, nullptr)) < 0) return failure(rc);
+    if ((rc = ffmpeg().av_buffersrc_add_frame(source, nullptr)) < 0) return failure(rc);
     if ((rc = drain(sink, output.get(), clip)) < 0 && rc != AVERROR_EOF) return failure(rc);
     return clip;
 }
@@ -157,19 +150,19 @@ std::optional<double> seconds(const QString& path)
 {
     AVFormatContext* raw = nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&raw, FFmpegError::fileUrl(path).constData(), nullptr, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = ffmpeg().avformat_open_input(&raw, FFmpegError::fileUrl(path).constData(), nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (opened < 0) return std::nullopt;
     std::unique_ptr<AVFormatContext, FormatDeleter> format(raw);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) return std::nullopt;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (ffmpeg().avformat_find_stream_info(format.get(), nullptr) < 0) return std::nullopt;
+    const int index = ffmpeg().av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return std::nullopt;
     const AVStream* stream = format->streams[index];
     const int sampleRate = stream->codecpar->sample_rate;
     if (sampleRate <= 0) return std::nullopt;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0) {
-        const qint64 frameCount = av_rescale_q(stream->duration, stream->time_base, AVRational{1, sampleRate});
+        const qint64 frameCount = ffmpeg().av_rescale_q(stream->duration, stream->time_base, AVRational{1, sampleRate});
         return double(frameCount) / sampleRate;
     }
     format.reset();

@@ -2,21 +2,17 @@
 
 #include "AudioFile.h"
 #include "FFmpegError.h"
+#include "FFmpegLibrary.h"
 #include "NaloSpeechInfo.h"
 
 #include <climits>
 #include <cmath>
 #include <memory>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 namespace {
 
 struct SwrDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { ffmpeg().swr_free(&s); }
 };
 
 // The resampler works in whole samples per second.
@@ -47,18 +43,18 @@ std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer&
         if (qint64(channel.size()) != frames) return std::unexpected(Failure::unsupportedFormat());
 
     AVChannelLayout inLayout{};
-    av_channel_layout_default(&inLayout, channels);
+    ffmpeg().av_channel_layout_default(&inLayout, channels);
     AVChannelLayout outLayout{};
-    av_channel_layout_default(&outLayout, 1);
+    ffmpeg().av_channel_layout_default(&outLayout, 1);
     SwrContext* raw = nullptr;
-    const int opened = swr_alloc_set_opts2(&raw, &outLayout, outFormat, *targetRate, &inLayout, AV_SAMPLE_FMT_FLTP,
+    const int opened = ffmpeg().swr_alloc_set_opts2(&raw, &outLayout, outFormat, *targetRate, &inLayout, AV_SAMPLE_FMT_FLTP,
                                            *inRate, 0, nullptr);
     std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
-    av_channel_layout_uninit(&inLayout);
+    ffmpeg().av_channel_layout_uninit(&inLayout);
     if (opened < 0) return std::unexpected(Failure::unsupportedFormat());
     // Mix down as the mean of the channels, whatever their layout.
     std::vector<double> matrix(size_t(channels), 1.0 / channels);
-    if (swr_set_matrix(swr.get(), matrix.data(), channels) < 0 || swr_init(swr.get()) < 0)
+    if (ffmpeg().swr_set_matrix(swr.get(), matrix.data(), channels) < 0 || ffmpeg().swr_init(swr.get()) < 0)
         return std::unexpected(Failure::unsupportedFormat());
 
     if (!(capacity < double(INT_MAX))) return std::unexpected(Failure::conversion(QStringLiteral("no output buffer")));
@@ -72,11 +68,11 @@ std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer&
 
     std::vector<Sample> result;
     result.reserve(reserve);
-    int produced = swr_convert(swr.get(), &outData, chunk, planes.data(), int(frames));
+    int produced = ffmpeg().swr_convert(swr.get(), &outData, chunk, planes.data(), int(frames));
     while (produced != 0) {
         if (produced < 0) return std::unexpected(Failure::conversion(FFmpegError::from(produced).message));
         result.insert(result.end(), out.begin(), out.begin() + produced);
-        produced = swr_convert(swr.get(), &outData, chunk, nullptr, 0);
+        produced = ffmpeg().swr_convert(swr.get(), &outData, chunk, nullptr, 0);
     }
     return result;
 }
