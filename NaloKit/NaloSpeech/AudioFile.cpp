@@ -136,7 +136,8 @@ std::expected<AudioFile, AudioFileError> AudioFile::open(const QString& path)
     int rc = ffmpeg().avformat_open_input(&impl->format, FFmpegError::fileUrl(path).constData(), nullptr, &options);
     ffmpeg().av_dict_free(&options);
     if (rc < 0) return std::unexpected(FFmpegError::from(rc));
-    if ((rc = ffmpeg().avformat_find_stream_info(impl->format, nullptr)) < 0) return std::unexpected(FFmpegError::from(rc));
+    if ((rc = ffmpeg().avformat_find_stream_info(impl->format, nullptr)) < 0)
+        return std::unexpected(FFmpegError::from(rc));
 
     const AVCodec* decoder = nullptr;
     rc = ffmpeg().av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);

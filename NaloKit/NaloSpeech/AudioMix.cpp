@@ -67,14 +67,15 @@ public:
     // Sets up the AAC encoder and the container named by the destination, writing to path.
     std::expected<void, Resample::Error> open(const QString& path, const QString& destination, bool empty)
     {
-        const AVOutputFormat* container = ffmpeg().av_guess_format(nullptr, QFile::encodeName(destination).constData(), nullptr);
+        const AVOutputFormat* container =
+            ffmpeg().av_guess_format(nullptr, QFile::encodeName(destination).constData(), nullptr);
         if (!container) return codecError(AVERROR_MUXER_NOT_FOUND);
         const AVCodec* aac = ffmpeg().avcodec_find_encoder_by_name("aac");
         if (!aac) return codecError(AVERROR_ENCODER_NOT_FOUND);
 
         // The container is told the destination's name, which some containers check.
-        int rc =
-            ffmpeg().avformat_alloc_output_context2(&m_output, container, nullptr, QFile::encodeName(destination).constData());
+        int rc = ffmpeg().avformat_alloc_output_context2(&m_output, container, nullptr,
+                                                         QFile::encodeName(destination).constData());
         if (rc < 0) return codecError(rc);
         m_stream = ffmpeg().avformat_new_stream(m_output, nullptr);
         m_codec = ffmpeg().avcodec_alloc_context3(aac);
@@ -95,7 +96,8 @@ public:
 
         AVDictionary* options = nullptr;
         ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
-        rc = ffmpeg().avio_open2(&m_output->pb, FFmpegError::fileUrl(path).constData(), AVIO_FLAG_WRITE, nullptr, &options);
+        rc = ffmpeg().avio_open2(&m_output->pb, FFmpegError::fileUrl(path).constData(), AVIO_FLAG_WRITE, nullptr,
+                                 &options);
         ffmpeg().av_dict_free(&options);
         if (rc < 0) return codecError(rc);
         // An MP4 file drops a track without samples; written up front it stays a (silent) audio file.

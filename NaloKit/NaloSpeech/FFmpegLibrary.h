@@ -23,69 +23,69 @@ extern "C" {
 // linked to is missing, it stops with the reason (on the first use, which preload()
 // brings to just after the window opens).
 struct FFmpegLibrary {
-#define NALO_FFMPEG_FUNCTIONS(X) \
-    X(av_audio_fifo_alloc) \
-    X(av_audio_fifo_free) \
-    X(av_audio_fifo_read) \
-    X(av_audio_fifo_size) \
-    X(av_audio_fifo_write) \
-    X(av_buffersink_get_frame) \
-    X(av_buffersrc_add_frame) \
-    X(av_channel_layout_copy) \
-    X(av_channel_layout_default) \
-    X(av_channel_layout_describe) \
-    X(av_channel_layout_uninit) \
-    X(av_dict_free) \
-    X(av_dict_set) \
-    X(av_find_best_stream) \
-    X(av_frame_alloc) \
-    X(av_frame_free) \
-    X(av_frame_get_buffer) \
-    X(av_frame_unref) \
-    X(av_get_packed_sample_fmt) \
-    X(av_guess_format) \
-    X(av_interleaved_write_frame) \
-    X(av_packet_alloc) \
-    X(av_packet_free) \
-    X(av_packet_rescale_ts) \
-    X(av_packet_unref) \
-    X(av_read_frame) \
-    X(av_rescale_q) \
-    X(av_sample_fmt_is_planar) \
-    X(av_strdup) \
-    X(av_strerror) \
-    X(av_write_trailer) \
-    X(avcodec_alloc_context3) \
-    X(avcodec_find_encoder_by_name) \
-    X(avcodec_free_context) \
-    X(avcodec_open2) \
-    X(avcodec_parameters_from_context) \
-    X(avcodec_parameters_to_context) \
-    X(avcodec_receive_frame) \
-    X(avcodec_receive_packet) \
-    X(avcodec_send_frame) \
-    X(avcodec_send_packet) \
-    X(avfilter_get_by_name) \
-    X(avfilter_graph_alloc) \
-    X(avfilter_graph_config) \
-    X(avfilter_graph_create_filter) \
-    X(avfilter_graph_free) \
-    X(avfilter_graph_parse_ptr) \
-    X(avfilter_inout_alloc) \
-    X(avfilter_inout_free) \
-    X(avformat_alloc_output_context2) \
-    X(avformat_close_input) \
-    X(avformat_find_stream_info) \
-    X(avformat_free_context) \
-    X(avformat_new_stream) \
-    X(avformat_open_input) \
-    X(avformat_write_header) \
-    X(avio_closep) \
-    X(avio_open2) \
-    X(swr_alloc_set_opts2) \
-    X(swr_convert) \
-    X(swr_free) \
-    X(swr_init) \
+#define NALO_FFMPEG_FUNCTIONS(X)                                                                                       \
+    X(av_audio_fifo_alloc)                                                                                             \
+    X(av_audio_fifo_free)                                                                                              \
+    X(av_audio_fifo_read)                                                                                              \
+    X(av_audio_fifo_size)                                                                                              \
+    X(av_audio_fifo_write)                                                                                             \
+    X(av_buffersink_get_frame)                                                                                         \
+    X(av_buffersrc_add_frame)                                                                                          \
+    X(av_channel_layout_copy)                                                                                          \
+    X(av_channel_layout_default)                                                                                       \
+    X(av_channel_layout_describe)                                                                                      \
+    X(av_channel_layout_uninit)                                                                                        \
+    X(av_dict_free)                                                                                                    \
+    X(av_dict_set)                                                                                                     \
+    X(av_find_best_stream)                                                                                             \
+    X(av_frame_alloc)                                                                                                  \
+    X(av_frame_free)                                                                                                   \
+    X(av_frame_get_buffer)                                                                                             \
+    X(av_frame_unref)                                                                                                  \
+    X(av_get_packed_sample_fmt)                                                                                        \
+    X(av_guess_format)                                                                                                 \
+    X(av_interleaved_write_frame)                                                                                      \
+    X(av_packet_alloc)                                                                                                 \
+    X(av_packet_free)                                                                                                  \
+    X(av_packet_rescale_ts)                                                                                            \
+    X(av_packet_unref)                                                                                                 \
+    X(av_read_frame)                                                                                                   \
+    X(av_rescale_q)                                                                                                    \
+    X(av_sample_fmt_is_planar)                                                                                         \
+    X(av_strdup)                                                                                                       \
+    X(av_strerror)                                                                                                     \
+    X(av_write_trailer)                                                                                                \
+    X(avcodec_alloc_context3)                                                                                          \
+    X(avcodec_find_encoder_by_name)                                                                                    \
+    X(avcodec_free_context)                                                                                            \
+    X(avcodec_open2)                                                                                                   \
+    X(avcodec_parameters_from_context)                                                                                 \
+    X(avcodec_parameters_to_context)                                                                                   \
+    X(avcodec_receive_frame)                                                                                           \
+    X(avcodec_receive_packet)                                                                                          \
+    X(avcodec_send_frame)                                                                                              \
+    X(avcodec_send_packet)                                                                                             \
+    X(avfilter_get_by_name)                                                                                            \
+    X(avfilter_graph_alloc)                                                                                            \
+    X(avfilter_graph_config)                                                                                           \
+    X(avfilter_graph_create_filter)                                                                                    \
+    X(avfilter_graph_free)                                                                                             \
+    X(avfilter_graph_parse_ptr)                                                                                        \
+    X(avfilter_inout_alloc)                                                                                            \
+    X(avfilter_inout_free)                                                                                             \
+    X(avformat_alloc_output_context2)                                                                                  \
+    X(avformat_close_input)                                                                                            \
+    X(avformat_find_stream_info)                                                                                       \
+    X(avformat_free_context)                                                                                           \
+    X(avformat_new_stream)                                                                                             \
+    X(avformat_open_input)                                                                                             \
+    X(avformat_write_header)                                                                                           \
+    X(avio_closep)                                                                                                     \
+    X(avio_open2)                                                                                                      \
+    X(swr_alloc_set_opts2)                                                                                             \
+    X(swr_convert)                                                                                                     \
+    X(swr_free)                                                                                                        \
+    X(swr_init)                                                                                                        \
     X(swr_set_matrix)
 
 #define NALO_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
@@ -99,4 +99,7 @@ struct FFmpegLibrary {
 };
 
 // Shorthand for the call sites.
-inline const FFmpegLibrary& ffmpeg() { return FFmpegLibrary::get(); }
+inline const FFmpegLibrary& ffmpeg()
+{
+    return FFmpegLibrary::get();
+}

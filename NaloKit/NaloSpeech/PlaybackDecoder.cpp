@@ -77,11 +77,11 @@ std::expected<PcmClip, AudioFileError> filter(const AudioBuffer& buffer, double 
                                       .toLatin1();
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
-    int rc = ffmpeg().avfilter_graph_create_filter(&source, ffmpeg().avfilter_get_by_name("abuffer"), "in", sourceArgs.constData(),
-                                          nullptr, graph.get());
+    int rc = ffmpeg().avfilter_graph_create_filter(&source, ffmpeg().avfilter_get_by_name("abuffer"), "in",
+                                                   sourceArgs.constData(), nullptr, graph.get());
     if (rc < 0) return failure(rc);
-    if ((rc = ffmpeg().avfilter_graph_create_filter(&sink, ffmpeg().avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
-                                           graph.get()))
+    if ((rc = ffmpeg().avfilter_graph_create_filter(&sink, ffmpeg().avfilter_get_by_name("abuffersink"), "out", nullptr,
+                                                    nullptr, graph.get()))
         < 0)
         return failure(rc);
 

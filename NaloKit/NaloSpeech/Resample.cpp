@@ -47,8 +47,8 @@ std::expected<std::vector<Sample>, Resample::Failure> convert(const AudioBuffer&
     AVChannelLayout outLayout{};
     ffmpeg().av_channel_layout_default(&outLayout, 1);
     SwrContext* raw = nullptr;
-    const int opened = ffmpeg().swr_alloc_set_opts2(&raw, &outLayout, outFormat, *targetRate, &inLayout, AV_SAMPLE_FMT_FLTP,
-                                           *inRate, 0, nullptr);
+    const int opened = ffmpeg().swr_alloc_set_opts2(&raw, &outLayout, outFormat, *targetRate, &inLayout,
+                                                    AV_SAMPLE_FMT_FLTP, *inRate, 0, nullptr);
     std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
     ffmpeg().av_channel_layout_uninit(&inLayout);
     if (opened < 0) return std::unexpected(Failure::unsupportedFormat());
