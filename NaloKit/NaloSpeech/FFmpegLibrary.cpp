@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -18,6 +17,7 @@ constexpr std::array<const char*, 5> libraries{
     NALO_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR), NALO_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR),
     NALO_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR), NALO_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR),
     NALO_SONAME(avfilter, LIBAVFILTER_VERSION_MAJOR)};
+#undef NALO_SONAME
 
 [[noreturn]] void stop(const char* what, const char* reason)
 {
