@@ -29,7 +29,8 @@ Kernel kernel(const std::vector<float>& taps, double spread)
 {
     const int radius = int(taps.size() / 2);
     float sum = 0;
-    for (float w : taps) sum += w;
+    for (float w : taps)
+        sum += w;
     Kernel k;
     k.first = int(std::floor(-radius * spread));
     k.weights.assign(size_t(int(std::floor(radius * spread)) + 2 - k.first), 0.0f);
@@ -41,7 +42,8 @@ Kernel kernel(const std::vector<float>& taps, double spread)
         k.weights[size_t(low - k.first)] += w * (1 - t);
         if (t > 0) k.weights[size_t(low + 1 - k.first)] += w * t;
     }
-    for (float& w : k.weights) w = w / sum * passGain;
+    for (float& w : k.weights)
+        w = w / sum * passGain;
     return k;
 }
 
@@ -58,7 +60,8 @@ std::vector<float> pass(const std::vector<float>& in, int length, int count, int
             const int start = at + k.first;
             const int from = std::max(0, -start), to = std::min(size, length - start);
             float total = 0;
-            for (int j = from; j < to; ++j) total += k.weights[size_t(j)] * source[size_t(start + j) * along];
+            for (int j = from; j < to; ++j)
+                total += k.weights[size_t(j)] * source[size_t(start + j) * along];
             target[size_t(at) * along] = std::clamp(total, 0.0f, 1.0f);
         }
     }

@@ -5,7 +5,10 @@
 #include <QRadialGradient>
 #include <QSGImageNode>
 
-StudioLight::StudioLight(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+StudioLight::StudioLight(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 QImage StudioLight::picture(QSize size)
 {

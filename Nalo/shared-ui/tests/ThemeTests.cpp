@@ -257,14 +257,14 @@ TEST(StudioLight, GradientReachesBeyondTheFrameAndStretchesUnseen)
     const QSize frame(1180, 707);
     const QImage full = StudioLight::picture(frame);
     const int side = StudioLight::pictureSide;
-    const QImage stretched = StudioLight::picture(QSize(side, side))
-                                 .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage stretched =
+        StudioLight::picture(QSize(side, side)).scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int largest = 0;
     for (int y = 0; y < frame.height(); y += 3)
         for (int x = 0; x < frame.width(); x += 3) {
             const QRgb a = full.pixel(x, y), b = stretched.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b))});
+            largest = std::max(
+                {largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     EXPECT_LE(largest, 1);
 }
