@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,6 +44,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,28 +80,80 @@ void pumpFor(std::chrono::milliseconds length)
 
 // Start to first frame.
 
+struct Start {
+    double milliseconds = 0;
+    qint64 residentKilobytes = 0;
+};
+
+// One start of the probe in `mode`, timed to its first frame; nothing when it showed none.
+std::optional<Start> startOnce(const char* mode)
+{
+    QProcess probe;
+    QElapsedTimer clock;
+    clock.start();
+    probe.start(QStringLiteral(NALO_START_PROBE), {QString::fromLatin1(mode)});
+    if (!probe.waitForReadyRead(30000)) return std::nullopt;
+    const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
+    const QByteArray line = probe.readLine().trimmed();
+    probe.waitForFinished(10000);
+    return Start{milliseconds, line.startsWith("rss ") ? line.mid(4).toLongLong() : -1};
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void StartToFirstFrame(benchmark::State& state, const char* mode)
 {
     ensureGuiApp();
     qint64 rss = 0;
     for (auto _ : state) {
-        QProcess probe;
-        QElapsedTimer clock;
-        clock.start();
-        probe.start(QStringLiteral(NALO_START_PROBE), {QString::fromLatin1(mode)});
-        if (!probe.waitForReadyRead(30000)) {
+        const std::optional<Start> start = startOnce(mode);
+        if (!start) {
             state.SkipWithError("the start probe showed no frame");
             return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        const QByteArray line = probe.readLine().trimmed();
-        rss = line.startsWith("rss ") ? line.mid(4).toLongLong() : -1;
-        probe.waitForFinished(10000);
+        state.SetIterationTime(start->milliseconds / 1e3);
+        rss = start->residentKilobytes;
     }
     state.counters["rss_MB"] = double(rss) / 1024;
 }
 BENCHMARK_CAPTURE(StartToFirstFrame, bare, "bare")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartToFirstFrame, app, "app")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The program's start against the bare window's, each pair started one after the other
+// so that the machine's drift falls on both: the medians of each and of the pairs' ratios.
+void StartOverBare(benchmark::State& state)
+{
+    ensureGuiApp();
+    std::vector<double> bare, app, ratios;
+    qint64 bareRss = 0, appRss = 0;
+    for (auto _ : state) {
+        const std::optional<Start> b = startOnce("bare");
+        const std::optional<Start> a = startOnce("app");
+        if (!b || !a) {
+            state.SkipWithError("the start probe showed no frame");
+            return;
+        }
+        state.SetIterationTime(a->milliseconds / 1e3);
+        bare.push_back(b->milliseconds);
+        app.push_back(a->milliseconds);
+        ratios.push_back(a->milliseconds / b->milliseconds);
+        bareRss = b->residentKilobytes;
+        appRss = a->residentKilobytes;
+    }
+    state.counters["bare_ms"] = median(bare);
+    state.counters["app_ms"] = median(app);
+    state.counters["start_ratio"] = median(ratios);
+    state.counters["bare_MB"] = double(bareRss) / 1024;
+    state.counters["app_MB"] = double(appRss) / 1024;
+    state.counters["rss_ratio"] = bareRss > 0 ? double(appRss) / double(bareRss) : 0;
+}
+BENCHMARK(StartOverBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // A microphone on real time: 10 ms buffers of a voice-like signal from a thread of its
 // own, as the sound server delivers them. Stopping it returns at once, as stopping a

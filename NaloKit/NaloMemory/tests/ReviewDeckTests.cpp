@@ -87,6 +87,37 @@ TEST_F(Deck, DueItemsMostLikelyForgottenFirst)
     EXPECT_TRUE(ReviewDeck{}.dueItems(now, cal, 10).isEmpty());
 }
 
+// A deck large enough for every way of ordering, with cards of one history sharing their
+// retrievability, against ordering it the plain way.
+TEST_F(Deck, DueItemsOfALargeDeckInOrderAtEveryLimit)
+{
+    ReviewDeck deck;
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        // Forty histories: ties of up to a hundred cards, some of them not yet due.
+        const quint32 history = next(40);
+        const Date due = now.addingSeconds(history % 7 == 0 ? 3600.0 : -3600.0);
+        deck.cards.insert({QStringLiteral("say:p%1").arg(next(100000))}, card(0.5 + history, 1 + history % 9, due));
+    }
+    QList<std::pair<double, QString>> expected;
+    for (auto it = deck.cards.cbegin(); it != deck.cards.cend(); ++it)
+        if (it.value().due <= now) expected.append({it.value().retrievability(now, cal), it.key().raw});
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GT(expected.size(), 2000);
+
+    for (const qint64 limit :
+         {qint64(1), qint64(75), qint64(370), qint64(1999), qint64(expected.size()), qint64(5000)}) {
+        QStringList wanted;
+        for (qsizetype i = 0; i < std::min<qsizetype>(limit, expected.size()); ++i)
+            wanted.append(expected[i].second);
+        EXPECT_EQ(raws(deck.dueItems(now, cal, limit)), wanted) << limit;
+    }
+}
+
 TEST_F(Deck, RecordCreatesThenReviews)
 {
     ReviewDeck deck;
