@@ -5,7 +5,49 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// A due card: its retrievability as the bits of a double, which for numbers from 0 up
+// order as the numbers do, and its id.
+struct Due {
+    quint64 retrievability;
+    const ReviewItemID* id;
+};
+
+// Orders the cards by retrievability alone. Many cards go through a radix sort, a byte
+// a pass, skipping the bytes every key shares; a few through a plain sort.
+void sortByRetrievability(Due* first, Due* last)
+{
+    const size_t n = size_t(last - first);
+    if (n < 256) {
+        std::sort(first, last, [](const Due& a, const Due& b) { return a.retrievability < b.retrievability; });
+        return;
+    }
+    quint64 differing = 0;
+    for (const Due* d = first; d != last; ++d)
+        differing |= d->retrievability ^ first->retrievability;
+    std::vector<Due> spare(n);
+    Due* from = first;
+    Due* to = spare.data();
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differing >> shift) & 0xff) == 0) continue;
+        size_t counts[256] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++counts[(from[i].retrievability >> shift) & 0xff];
+        size_t sum = 0;
+        for (size_t& count : counts)
+            sum += std::exchange(count, sum);
+        for (size_t i = 0; i < n; ++i)
+            to[counts[(from[i].retrievability >> shift) & 0xff]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + n, first);
+}
+
+}  // namespace
 
 void ReviewDeck::record(const ReviewItemID& id, Grade grade, Date now, const Calendar& calendar, const FSRS& scheduler)
 {
@@ -20,12 +62,6 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
 
     // The learner day of now is the same for every card: place it once.
     const auto today = LearnerDay::calendarDate(now, calendar);
-    // The retrievability as the bits of a double, which for numbers from 0 up order as
-    // the numbers do: the sort compares integers.
-    struct Due {
-        quint64 retrievability;
-        const ReviewItemID* id;
-    };
     std::vector<Due> due;
     due.reserve(size_t(cards.size()));
     std::vector<const CardState*> dueCards;
@@ -61,7 +97,7 @@ QList<ReviewItemID> ReviewDeck::dueItems(Date now, const Calendar& calendar, qin
     if (end != due.end()) std::nth_element(due.begin(), end, due.end(), before);
     // By retrievability alone, then each run of equal ones by id: cards of one history
     // share their retrievability, and comparing ids inside the whole sort is the slow part.
-    std::sort(due.begin(), end, [](const Due& a, const Due& b) { return a.retrievability < b.retrievability; });
+    sortByRetrievability(due.data(), due.data() + count);
     for (auto run = due.begin(); run != end;) {
         const auto runEnd =
             std::find_if(run + 1, end, [&](const Due& d) { return d.retrievability != run->retrievability; });
