@@ -2,7 +2,8 @@
 // home against a bare Qt Quick window (each start a process of its own, resident memory
 // read at that frame), Space press to the first captured buffer, release to the first
 // byte of the upload at a loopback relay (its head, read before the body; the whole
-// upload's arrival is kept as a counter beside it), and opening a lesson to its first frame.
+// upload's arrival is kept as a counter beside it), opening a lesson and going from Review
+// to the Speak home, each to its first frame.
 // Run under one display server (xvfb-run) so that both starts draw the same way.
 #include "AppModel.h"
 #include "AppServices.h"
@@ -18,6 +19,7 @@
 #include "NaloCourse.h"
 #include "ProgressStore.h"
 #include "Recorder.h"
+#include "RootModel.h"
 #include "Route.h"
 #include "TakeStore.h"
 
@@ -440,5 +442,29 @@ void OpenLessonToFirstFrame(benchmark::State& state)
     pumpFor(400ms);
 }
 BENCHMARK(OpenLessonToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// Choosing Speak while Review is shown, to the first frame the window shows after it:
+// the section's stack and its home are made afresh, as when the learner clicks. (The
+// shell benchmark's figure for the same switch also draws a second frame to grab it.)
+void ReviewToSpeakHomeFirstFrame(benchmark::State& state)
+{
+    DayRig& rig = DayRig::shared();
+    if (!rig.window) {
+        state.SkipWithError("the program could not be started");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        RootModel::select(*rig.model, AppTab::review);
+        pumpFor(400ms);
+        const int before = rig.frames;
+        const auto chosen = Clock::now();
+        RootModel::select(*rig.model, AppTab::speak);
+        pumpUntil([&] { return rig.frames > before; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - chosen).count());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ReviewToSpeakHomeFirstFrame)->UseManualTime()->Iterations(16)->Unit(benchmark::kMillisecond);
 
 }
