@@ -1,8 +1,10 @@
 // Decoding a place picture: the largest (a wide one, shown blurred behind a whole window)
-// at its full size, and a card's cover. The views decode off the main thread and keep
-// what they decoded, but a decode should still fit in a frame or two.
+// at its full size, and a card's cover; and a closed unit card's picture as the Speak
+// home asks for it (decoded at its size, rounded, faded). The views decode off the main
+// thread and keep what they decoded, but a decode should still fit in a frame or two.
 #include "ImageAssets.h"
 #include "Place.h"
+#include "PlacePhotoProvider.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -73,5 +75,20 @@ void BM_DecodeCoverPicture(benchmark::State& state)
     decode(state, picturePath(Places::coverAsset(Place::market)));
 }
 BENCHMARK(BM_DecodeCoverPicture)->Unit(benchmark::kMillisecond);
+
+// A unit card 264 points wide on a 2× screen, at the closed card's saturation.
+void BM_ClosedCardPicture(benchmark::State& state)
+{
+    ensurePictureApp();
+    const QString asset = Places::coverAsset(Place::market);
+    const PlacePhotoProvider::Request request{asset, QSize(528, 330), Places::coverAspect,
+                                              ImageAssets::focus(asset), {32, 32, 0, 0}, 0.15};
+    for (auto _ : state) {
+        QImage image = PlacePhotoProvider::picture(request);
+        benchmark::DoNotOptimize(image);
+        if (image.isNull()) state.SkipWithError("the picture does not decode");
+    }
+}
+BENCHMARK(BM_ClosedCardPicture)->Unit(benchmark::kMillisecond);
 
 }

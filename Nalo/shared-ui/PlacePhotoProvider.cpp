@@ -35,12 +35,15 @@ QPainterPath outline(QSizeF size, const std::array<double, 4>& radii)
 void saturate(QImage& image, double saturation)
 {
     const double keep = std::clamp(saturation, 0.0, 1.0);
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             const double grey = 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
-            const auto mix = [&](int c) { return std::clamp(int(std::lround(grey + (c - grey) * keep)), 0, 255); };
+            // Each channel lies between the grey and its own value, so from 0 up: adding a
+            // half and cutting rounds it to the nearest, halves up.
+            const auto mix = [&](int c) { return std::min(int(grey + (c - grey) * keep + 0.5), 255); };
             line[x] = qRgba(mix(qRed(p)), mix(qGreen(p)), mix(qBlue(p)), qAlpha(p));
         }
     }
