@@ -56,8 +56,8 @@ public:
     static void keepFilesPrivate();
 
     // Opens the window in the engine with the app model in its content; none when the
-    // window could not be made. Once the first frame is up, the heaps give back what
-    // starting freed.
+    // window could not be made. The window has no depth or stencil buffer. Once the first
+    // frame is up, the heaps give back what starting freed.
     static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);
 
     // The process: the course, then one process per user, then the window until the
