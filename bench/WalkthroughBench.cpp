@@ -83,22 +83,31 @@ void pumpFor(std::chrono::milliseconds length)
 // Start to first frame.
 
 struct Start {
-    double milliseconds = 0;
+    double milliseconds = 0;        // to the first frame on screen
+    double reportMilliseconds = 0;  // to the memory's report after it
     qint64 residentKilobytes = 0;
 };
 
-// One start of the probe in `mode`, timed to its first frame; nothing when it showed none.
+// One start of the probe in `mode`, timed to its first frame on screen and to its report
+// of the memory after it; nothing when it showed none.
 std::optional<Start> startOnce(const char* mode)
 {
     QProcess probe;
     QElapsedTimer clock;
     clock.start();
     probe.start(QStringLiteral(NALO_START_PROBE), {QString::fromLatin1(mode)});
-    if (!probe.waitForReadyRead(30000)) return std::nullopt;
+    const auto nextLine = [&]() -> std::optional<QByteArray> {
+        while (!probe.canReadLine())
+            if (!probe.waitForReadyRead(30000)) return std::nullopt;
+        return probe.readLine().trimmed();
+    };
+    const std::optional<QByteArray> frame = nextLine();
     const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
-    const QByteArray line = probe.readLine().trimmed();
+    const std::optional<QByteArray> rss = nextLine();
+    const double reportMilliseconds = double(clock.nsecsElapsed()) / 1e6;
     probe.waitForFinished(10000);
-    return Start{milliseconds, line.startsWith("rss ") ? line.mid(4).toLongLong() : -1};
+    if (frame != "frame" || !rss || !rss->startsWith("rss ")) return std::nullopt;
+    return Start{milliseconds, reportMilliseconds, rss->mid(4).toLongLong()};
 }
 
 double median(std::vector<double> values)
@@ -128,12 +137,12 @@ BENCHMARK_CAPTURE(StartToFirstFrame, bare, "bare")->UseManualTime()->Iterations(
 BENCHMARK_CAPTURE(StartToFirstFrame, app, "app")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The program's start against the bare window's, each pair started one after the other
-// so that the machine's drift falls on both: the medians of each and of the pairs' ratios.
+// so that the machine's drift falls on both: the medians of each and of the pairs' ratios,
+// and the median resident memory of each.
 void StartOverBare(benchmark::State& state)
 {
     ensureGuiApp();
-    std::vector<double> bare, app, ratios;
-    qint64 bareRss = 0, appRss = 0;
+    std::vector<double> bare, app, ratios, reportRatios, bareRss, appRss;
     for (auto _ : state) {
         const std::optional<Start> b = startOnce("bare");
         const std::optional<Start> a = startOnce("app");
@@ -145,15 +154,19 @@ void StartOverBare(benchmark::State& state)
         bare.push_back(b->milliseconds);
         app.push_back(a->milliseconds);
         ratios.push_back(a->milliseconds / b->milliseconds);
-        bareRss = b->residentKilobytes;
-        appRss = a->residentKilobytes;
+        reportRatios.push_back(a->reportMilliseconds / b->reportMilliseconds);
+        bareRss.push_back(double(b->residentKilobytes));
+        appRss.push_back(double(a->residentKilobytes));
     }
     state.counters["bare_ms"] = median(bare);
     state.counters["app_ms"] = median(app);
     state.counters["start_ratio"] = median(ratios);
-    state.counters["bare_MB"] = double(bareRss) / 1024;
-    state.counters["app_MB"] = double(appRss) / 1024;
-    state.counters["rss_ratio"] = bareRss > 0 ? double(appRss) / double(bareRss) : 0;
+    // To the memory's report instead: after the frame, what the frame set off on the main
+    // thread (the window's second expose, and the program's work after its first frame).
+    state.counters["report_ratio"] = median(reportRatios);
+    state.counters["bare_MB"] = median(bareRss) / 1024;
+    state.counters["app_MB"] = median(appRss) / 1024;
+    state.counters["rss_ratio"] = median(bareRss) > 0 ? median(appRss) / median(bareRss) : 0;
 }
 BENCHMARK(StartOverBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
 // One start for the start-up benchmark: shows a window and, at its first frame, prints
-// the resident memory ("rss <kB>") and quits. "app" starts the program as its entry does
+// "frame" and then the resident memory ("rss <kB>"), and quits. "app" starts the program as its entry does
 // (an onboarded learner, in user folders of its own, so it opens on the Speak home);
 // "bare" shows an empty Qt Quick window for comparison.
 #include "AppModel.h"
@@ -37,7 +37,9 @@ qint64 residentKilobytes()
     return -1;
 }
 
-// Reports the first frame of `window` and ends the program.
+// Reports the first frame of `window` and ends the program: "frame" the moment it is on
+// screen (from the thread that shows it), then "rss <kB>" once the main thread has run
+// what the frame set off (the program gives back freed heap memory then).
 void reportFirstFrame(QQuickWindow* window)
 {
     auto reported = std::make_shared<std::atomic<bool>>(false);
@@ -45,13 +47,19 @@ void reportFirstFrame(QQuickWindow* window)
         window, &QQuickWindow::frameSwapped, qApp,
         [reported] {
             if (reported->exchange(true)) return;
-            std::printf("rss %lld\n", residentKilobytes());
+            std::printf("frame\n");
             std::fflush(stdout);
-            QCoreApplication::quit();
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("rss %lld\n", residentKilobytes());
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
 }
-
 }
 
 int main(int argc, char* argv[])
