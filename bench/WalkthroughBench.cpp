@@ -43,6 +43,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -433,7 +434,10 @@ void ReleaseToUploadFirstByte(benchmark::State& state)
 }
 BENCHMARK(ReleaseToUploadFirstByte)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
-void OpenLessonToFirstFrame(benchmark::State& state)
+// Times `act` to the window's next frame (with `ready` holding), each time after `prepare`
+// and a moment of quiet, so that no frame of before is still on its way.
+void timeToNextFrame(benchmark::State& state, const std::function<void(DayRig&)>& prepare,
+                     const std::function<void(DayRig&)>& act, const std::function<bool(DayRig&)>& ready)
 {
     DayRig& rig = DayRig::shared();
     if (!rig.window) {
@@ -442,17 +446,28 @@ void OpenLessonToFirstFrame(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        rig.model->setSpeakPath({});
+        prepare(rig);
         pumpFor(400ms);
         const int before = rig.frames;
-        const auto opened = Clock::now();
-        rig.model->setSpeakPath({Route::lesson(QStringLiteral("u1-l2"))});
-        pumpUntil([&] { return rig.lesson() != nullptr && rig.frames > before; });
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - opened).count());
+        const auto acted = Clock::now();
+        act(rig);
+        pumpUntil([&] { return ready(rig) && rig.frames > before; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - acted).count());
         state.ResumeTiming();
     }
-    rig.model->setSpeakPath({});
-    pumpFor(400ms);
+}
+
+void OpenLessonToFirstFrame(benchmark::State& state)
+{
+    timeToNextFrame(
+        state, [](DayRig& rig) { rig.model->setSpeakPath({}); },
+        [](DayRig& rig) { rig.model->setSpeakPath({Route::lesson(QStringLiteral("u1-l2"))}); },
+        [](DayRig& rig) { return rig.lesson() != nullptr; });
+    DayRig& rig = DayRig::shared();
+    if (rig.window) {
+        rig.model->setSpeakPath({});
+        pumpFor(400ms);
+    }
 }
 BENCHMARK(OpenLessonToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
@@ -461,22 +476,9 @@ BENCHMARK(OpenLessonToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmar
 // shell benchmark's figure for the same switch also draws a second frame to grab it.)
 void ReviewToSpeakHomeFirstFrame(benchmark::State& state)
 {
-    DayRig& rig = DayRig::shared();
-    if (!rig.window) {
-        state.SkipWithError("the program could not be started");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        RootModel::select(*rig.model, AppTab::review);
-        pumpFor(400ms);
-        const int before = rig.frames;
-        const auto chosen = Clock::now();
-        RootModel::select(*rig.model, AppTab::speak);
-        pumpUntil([&] { return rig.frames > before; });
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - chosen).count());
-        state.ResumeTiming();
-    }
+    timeToNextFrame(
+        state, [](DayRig& rig) { RootModel::select(*rig.model, AppTab::review); },
+        [](DayRig& rig) { RootModel::select(*rig.model, AppTab::speak); }, [](DayRig&) { return true; });
 }
 BENCHMARK(ReviewToSpeakHomeFirstFrame)->UseManualTime()->Iterations(16)->Unit(benchmark::kMillisecond);
 
