@@ -1,9 +1,9 @@
 // The learner's first day, timed on real time: start to the first frame of the Speak
 // home against a bare Qt Quick window (each start a process of its own, resident memory
-// read at that frame), Space press to the first captured buffer, release to the first
-// byte of the upload at a loopback relay (its head, read before the body; the whole
-// upload's arrival is kept as a counter beside it), opening a lesson and going from Review
-// to the Speak home, each to its first frame.
+// read once that frame is handled), Space press to the first captured buffer, release to
+// the first byte of the upload at a loopback relay (its head, read before the body; the
+// whole upload's arrival is kept as a counter beside it), opening a lesson and going from
+// Review to the Speak home, each to its first frame.
 // Run under one display server (xvfb-run) so that both starts draw the same way.
 #include "AppModel.h"
 #include "AppServices.h"
@@ -165,9 +165,10 @@ void StartOverBare(benchmark::State& state)
     // To the memory's report instead: after the frame, what the frame set off on the main
     // thread (the window's second expose, and the program's work after its first frame).
     state.counters["report_ratio"] = median(reportRatios);
-    state.counters["bare_MB"] = median(bareRss) / 1024;
-    state.counters["app_MB"] = median(appRss) / 1024;
-    state.counters["rss_ratio"] = median(bareRss) > 0 ? median(appRss) / median(bareRss) : 0;
+    const double bareKilobytes = median(bareRss), appKilobytes = median(appRss);
+    state.counters["bare_MB"] = bareKilobytes / 1024;
+    state.counters["app_MB"] = appKilobytes / 1024;
+    state.counters["rss_ratio"] = bareKilobytes > 0 ? appKilobytes / bareKilobytes : 0;
 }
 BENCHMARK(StartOverBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 

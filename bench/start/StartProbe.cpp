@@ -1,7 +1,7 @@
 // One start for the start-up benchmark: shows a window and, at its first frame, prints
-// "frame" and then the resident memory ("rss <kB>"), and quits. "app" starts the program as its entry does
-// (an onboarded learner, in user folders of its own, so it opens on the Speak home);
-// "bare" shows an empty Qt Quick window for comparison.
+// "frame" and then the resident memory ("rss <kB>"), and quits. "app" starts the program
+// as its entry does (an onboarded learner, in user folders of its own, so it opens on the
+// Speak home); "bare" shows an empty Qt Quick window for comparison.
 #include "AppModel.h"
 #include "AudioSession.h"
 #include "CourseLoader.h"
@@ -60,6 +60,7 @@ void reportFirstFrame(QQuickWindow* window)
         },
         Qt::DirectConnection);
 }
+
 }
 
 int main(int argc, char* argv[])
