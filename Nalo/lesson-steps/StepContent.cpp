@@ -1,7 +1,7 @@
 #include "StepContent.h"
 
 #include "AppModel.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "LessonModel.h"
 #include "Markup.h"
 #include "OutputSilence.h"
@@ -58,7 +58,7 @@ QVariantList StepContent::lines() const
             {QStringLiteral("translation"), line.translation},
             {QStringLiteral("name"), speaker ? speaker->name : QString()},
             {QStringLiteral("initial"), speaker ? avatarInitial(speaker->name).value_or(QString()) : QString()},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(course, line.text)},
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(course, line.text)},
             {QStringLiteral("written"), parsed ? parsed->text() : line.text},
         });
     }

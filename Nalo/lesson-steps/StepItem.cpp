@@ -1,7 +1,7 @@
 #include "StepItem.h"
 
 #include "AppModel.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "JapaneseText.h"
 #include "LessonModel.h"
 #include "Player.h"
@@ -143,7 +143,7 @@ QString StepItem::outcomeKind() const
 // Japanese text views bound to it always get a list of words.
 QVariantMap StepItem::none() const
 {
-    return {{QStringLiteral("japanese"), HomeContent::japaneseLine(Course(), QString())}};
+    return {{QStringLiteral("japanese"), CourseLines::japaneseLine(Course(), QString())}};
 }
 
 QVariantMap StepItem::phraseMap(const Phrase& phrase) const
@@ -152,7 +152,7 @@ QVariantMap StepItem::phraseMap(const Phrase& phrase) const
     return {{QStringLiteral("id"), phrase.id},
             {QStringLiteral("text"), phrase.text},
             {QStringLiteral("translation"), phrase.translation},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(course, phrase.text)},
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(course, phrase.text)},
             {QStringLiteral("words"), JapaneseText::wordTexts(phrase.text).size()}};
 }
 
@@ -166,7 +166,7 @@ QVariantMap StepItem::lineMap(const Line& line) const
             {QStringLiteral("name"), speaker ? speaker->name : QString()},
             {QStringLiteral("role"), speaker ? speaker->role : QString()},
             {QStringLiteral("initial"), speaker ? avatarInitial(speaker->name).value_or(QString()) : QString()},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(m_lesson->app()->course(), line.text)}};
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(m_lesson->app()->course(), line.text)}};
 }
 
 QVariantMap StepItem::phrase() const
@@ -265,7 +265,7 @@ QVariantMap StepItem::shownAnswer() const
     if (!m_lesson || !m_lesson->shownAnswer()) return none();
     return {
         {QStringLiteral("text"), *m_lesson->shownAnswer()},
-        {QStringLiteral("japanese"), HomeContent::japaneseLine(m_lesson->app()->course(), *m_lesson->shownAnswer())}};
+        {QStringLiteral("japanese"), CourseLines::japaneseLine(m_lesson->app()->course(), *m_lesson->shownAnswer())}};
 }
 
 void StepItem::playClip(const QString& id, const QString& text, bool slow)

@@ -2,8 +2,8 @@
 #include "Player.h"
 
 #include "AppModel.h"
+#include "CourseLines.h"
 #include "CourseLookups.h"
-#include "HomeContent.h"
 #include "Tasks.h"
 
 namespace LessonPanels {
@@ -104,7 +104,7 @@ namespace {
 QVariantMap phraseMap(const Course& course, const Phrase& phrase)
 {
     return {{QStringLiteral("id"), phrase.id},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(course, phrase.text)},
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(course, phrase.text)},
             {QStringLiteral("translation"), phrase.translation}};
 }
 

@@ -1,7 +1,7 @@
 #include "OnboardingColumnModel.h"
 
 #include "AppModel.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "OnboardingMarks.h"
 #include "Player.h"
 #include "StageCurves.h"
@@ -247,7 +247,7 @@ QVariantMap OnboardingColumnModel::phrase() const
     return {{QStringLiteral("id"), found->id},
             {QStringLiteral("text"), found->text},
             {QStringLiteral("translation"), found->translation},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(m_flow->app().course(), found->text)}};
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(m_flow->app().course(), found->text)}};
 }
 
 QString OnboardingColumnModel::orderText() const

@@ -2,7 +2,7 @@
 
 #include "AppModel.h"
 #include "AudioSpeed.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "JapaneseText.h"
 #include "Markup.h"
 #include "Player.h"
@@ -170,7 +170,7 @@ void OnboardingStageModel::takePhrases()
             heights.append(h);
         m_yourLines[index] =
             QVariantMap{{QStringLiteral("id"), phrase->id},
-                        {QStringLiteral("japanese"), HomeContent::japaneseLine(m_flow->app().course(), phrase->text)},
+                        {QStringLiteral("japanese"), CourseLines::japaneseLine(m_flow->app().course(), phrase->text)},
                         {QStringLiteral("translation"), phrase->translation},
                         {QStringLiteral("waveHeights"), heights}};
     }

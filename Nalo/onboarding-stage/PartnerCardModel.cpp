@@ -2,7 +2,7 @@
 
 #include "AppModel.h"
 #include "AudioSpeed.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "JapaneseText.h"
 #include "Markup.h"
 #include "OnboardingTileRow.h"
@@ -65,7 +65,7 @@ void PartnerCardModel::takeLine()
             m_role = who->role;
             m_initial = avatarInitial(who->name).value_or(QString());
         }
-        m_japanese = HomeContent::japaneseLine(course, m_courseLine.text);
+        m_japanese = CourseLines::japaneseLine(course, m_courseLine.text);
     }
     const auto parsed = Markup::parse(m_courseLine.text);
     m_words = std::max<qint64>(1, parsed ? parsed->words.size() : JapaneseText::plainWords(m_courseLine.text).size());

@@ -2,7 +2,7 @@
 #include "Player.h"
 
 #include "AppModel.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "LessonModel.h"
 #include "Tasks.h"
 
@@ -166,7 +166,7 @@ QVariantMap phraseRow(const Course& course, const Phrase& phrase)
     return {{QStringLiteral("id"), phrase.id},
             {QStringLiteral("text"), phrase.text},
             {QStringLiteral("translation"), phrase.translation},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(course, phrase.text)}};
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(course, phrase.text)}};
 }
 
 }

@@ -19,10 +19,12 @@ class ImageAssets : public QObject {
 public:
     using QObject::QObject;
 
-
     // The picture of this name, absent when there is none.
     static std::optional<QUrl> find(const QString& name);
     static bool contains(const QString& name) { return find(name).has_value(); }
+    // The name itself when its picture exists, else empty: a place's picture is shown
+    // only once its file is among the program's images.
+    static QString picture(const QString& name) { return contains(name) ? name : QString(); }
 
     // Where pictures are looked for, in order: the application's resources under
     // ":/qt/qml/Nalo/images" unless changed (tests point it at their own folder).

@@ -9,13 +9,6 @@
 
 namespace HomeContent {
 
-Layout layout(double width)
-{
-    const double margin = width < 1200 ? 64 : 80;
-    const double content = std::min(width - margin, 1320.0);
-    return {content, (width - content) / 2, gridColumns(width)};
-}
-
 Bars bars(const std::optional<LessonPosition>& position)
 {
     if (!position) return {};
@@ -65,21 +58,6 @@ QString accessibleLabel(const HomeModel::UnitRow& row)
 QString unitLine(const Unit& unit)
 {
     return QStringLiteral("Unit ") + QString::number(unit.number) + QStringLiteral(", ") + unit.title;
-}
-
-QString picture(const QString& asset)
-{
-    return ImageAssets::contains(asset) ? asset : QString();
-}
-
-QVariantMap japaneseLine(const Course& course, const QString& text)
-{
-    const auto line = Markup::parse(text);
-    const QList<MarkupWord> words = line ? line->words : JapaneseText::plainWords(text);
-    const RomajiLine romaji = course.romaji(text);
-    return {{QStringLiteral("words"), QVariant::fromValue(words)},
-            {QStringLiteral("joinsParticles"), line.has_value()},
-            {QStringLiteral("romaji"), romaji.words.isEmpty() ? QVariant() : QVariant::fromValue(romaji)}};
 }
 
 }

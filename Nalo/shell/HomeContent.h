@@ -5,22 +5,12 @@
 #include "LessonStep.h"
 
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
-// The Speak home's and the unit page's rules, as plain functions of the course, the
-// progress and the width offered.
+// The Speak home's and the unit page's rules, as plain functions of the course and the
+// progress.
 namespace HomeContent {
-
-struct Layout {
-    double contentWidth = 0;
-    double sideMargin = 0;
-    qint64 columns = 2;
-    friend bool operator==(const Layout&, const Layout&) = default;
-};
-// Content width min(W − m, 1320) with m = 64 below 1200 and 80 from 1200 on, centred.
-Layout layout(double width);
 
 struct Bars {
     LessonStep current = LessonStep::listen;
@@ -39,13 +29,5 @@ QString badgeName(Badge badge);
 QString accessibleLabel(const HomeModel::UnitRow& row);
 // "Unit 2, Title": the continue card's unit line.
 QString unitLine(const Unit& unit);
-
-// The picture asset to show, or empty: the place's picture exists only once its
-// file is among the program's images.
-QString picture(const QString& asset);
-
-// Japanese of course markup for a JapaneseText: {words, joinsParticles, romaji}; the
-// plain words when the markup is refused, and no romaji when it has no words.
-QVariantMap japaneseLine(const Course& course, const QString& text);
 
 }

@@ -1,6 +1,10 @@
 #include "SpeakHomeModel.h"
 
 #include "AppModel.h"
+#include "CourseLines.h"
+#include "HomeContent.h"
+#include "ImageAssets.h"
+#include "PageLayout.h"
 #include "Place.h"
 
 void SpeakHomeModel::setApp(AppModel* app)
@@ -20,7 +24,7 @@ void SpeakHomeModel::setWidth(double width)
 {
     if (m_width == width) return;
     m_width = width;
-    m_layout = HomeContent::layout(width);
+    m_layout = PageLayout::layout(width);
     emit widthChanged();
 }
 
@@ -47,7 +51,7 @@ void SpeakHomeModel::rebuild()
                 {QStringLiteral("step"), int(LessonSteps::rawValue(bars.current))},
                 {QStringLiteral("fraction"), bars.fraction},
                 {QStringLiteral("buttonTitle"), HomeContent::startTitle(position.has_value())},
-                {QStringLiteral("photograph"), place ? HomeContent::picture(Places::wideAsset(*place)) : QString()}};
+                {QStringLiteral("photograph"), place ? ImageAssets::picture(Places::wideAsset(*place)) : QString()}};
         }
         for (const HomeModel::UnitRow& row : home.units) {
             const auto place = m_app->place(row.unit);
@@ -61,8 +65,8 @@ void SpeakHomeModel::rebuild()
                 {QStringLiteral("badge"), HomeContent::badgeName(HomeContent::badge(row))},
                 {QStringLiteral("fraction"), double(row.done) / double(std::max<qint64>(total, 1))},
                 {QStringLiteral("accessibleLabel"), HomeContent::accessibleLabel(row)},
-                {QStringLiteral("phrase"), HomeContent::japaneseLine(course, row.phrase)},
-                {QStringLiteral("photograph"), place ? HomeContent::picture(Places::coverAsset(*place)) : QString()}});
+                {QStringLiteral("phrase"), CourseLines::japaneseLine(course, row.phrase)},
+                {QStringLiteral("photograph"), place ? ImageAssets::picture(Places::coverAsset(*place)) : QString()}});
         }
     }
     emit contentChanged();

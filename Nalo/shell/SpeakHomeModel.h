@@ -1,6 +1,6 @@
 #pragma once
 #include "AppModel.h"
-#include "HomeContent.h"
+#include "PageLayout.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,7 +56,7 @@ private:
 
     QPointer<AppModel> m_app;
     double m_width = 0;
-    HomeContent::Layout m_layout = HomeContent::layout(0);
+    PageLayout::Layout m_layout = PageLayout::layout(0);
     QVariantMap m_current;
     QVariantList m_units;
 };

@@ -1,8 +1,10 @@
 #include "UnitPageModel.h"
 
 #include "AppModel.h"
+#include "CourseLines.h"
 #include "HomeContent.h"
 #include "HomeModel.h"
+#include "ImageAssets.h"
 #include "Place.h"
 
 void UnitPageModel::setApp(AppModel* app)
@@ -45,7 +47,7 @@ void UnitPageModel::rebuild()
         m_title = unit.title;
         m_situation = unit.situation;
         if (const auto place = m_app->place(unit)) {
-            m_photograph = HomeContent::picture(Places::wideAsset(*place));
+            m_photograph = ImageAssets::picture(Places::wideAsset(*place));
             m_trailingLabel = Places::trailingTitlePlaces().contains(*place);
         }
         for (const Lesson& lesson : unit.lessons) {
@@ -54,7 +56,7 @@ void UnitPageModel::rebuild()
             QVariantList phrases;
             for (const QString& id : lesson.sayIt) {
                 const auto phrase = course.phrase(id);
-                phrases.append(HomeContent::japaneseLine(course, phrase ? phrase->text : QString()));
+                phrases.append(CourseLines::japaneseLine(course, phrase ? phrase->text : QString()));
             }
             QString mark;
             if (!isDone && isCurrent) mark = HomeContent::startTitle(m_app->positions().contains(lesson.id));

@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "AvatarTile.h"
+#include "HomeModel.h"
+#include "ImageAssets.h"
+#include "PageLayout.h"
 #include "Place.h"
 #include "TalkListContent.h"
 #include "TextKeys.h"
@@ -27,7 +30,7 @@ void TalkListModel::setWidth(double width)
 {
     if (m_width == width) return;
     m_width = width;
-    m_layout = HomeContent::layout(width);
+    m_layout = PageLayout::layout(width);
     emit widthChanged();
 }
 
@@ -59,7 +62,7 @@ void TalkListModel::rebuild()
                 {QStringLiteral("isDone"), row.isDone},
                 {QStringLiteral("initial"), speaker ? avatarInitial(speaker->name).value_or(QString()) : QString()},
                 {QStringLiteral("portrait"), AvatarTile::portraitName(row.scene.castID).value_or(QString())},
-                {QStringLiteral("photograph"), place ? HomeContent::picture(Places::coverAsset(*place)) : QString()}});
+                {QStringLiteral("photograph"), place ? ImageAssets::picture(Places::coverAsset(*place)) : QString()}});
         }
         if (!anyOpen) {
             const HomeModel home(course, m_app->progress());

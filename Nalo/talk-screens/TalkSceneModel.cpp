@@ -3,7 +3,7 @@
 #include "AppModel.h"
 #include "AvatarTile.h"
 #include "CorrectionMatching.h"
-#include "HomeContent.h"
+#include "CourseLines.h"
 #include "JapaneseText.h"
 #include "Place.h"
 #include "Player.h"
@@ -154,7 +154,7 @@ QVariantMap TalkSceneModel::prepPhrase() const
     return {{QStringLiteral("id"), phrase->id},
             {QStringLiteral("text"), phrase->text},
             {QStringLiteral("translation"), phrase->translation},
-            {QStringLiteral("japanese"), HomeContent::japaneseLine(m_app->course(), phrase->text)},
+            {QStringLiteral("japanese"), CourseLines::japaneseLine(m_app->course(), phrase->text)},
             {QStringLiteral("words"), JapaneseText::wordTexts(phrase->text).size()}};
 }
 
@@ -286,7 +286,7 @@ QVariantList TalkSceneModel::kept() const
     if (!m_session || !m_app) return out;
     for (const Phrase& phrase : m_session->kept())
         out.append(QVariantMap{{QStringLiteral("id"), phrase.id},
-                               {QStringLiteral("line"), HomeContent::japaneseLine(m_app->course(), phrase.text)},
+                               {QStringLiteral("line"), CourseLines::japaneseLine(m_app->course(), phrase.text)},
                                {QStringLiteral("translation"), phrase.translation}});
     return out;
 }

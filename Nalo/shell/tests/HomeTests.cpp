@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
+#include "CourseLines.h"
 #include "HomeContent.h"
+#include "PageLayout.h"
 #include "SegmentedChoice.h"
 #include "SpeakHomeModel.h"
 #include "StepBarFill.h"
@@ -17,13 +19,13 @@ TEST(HomeLayout, WidthsMarginsAndColumns)
 {
     struct Case {
         double width;
-        HomeContent::Layout layout;
+        PageLayout::Layout layout;
     };
     const Case cases[] = {
         {700, {636, 32, 2}}, {900, {836, 32, 3}}, {1100, {1036, 32, 3}}, {1200, {1120, 40, 4}}, {1600, {1320, 140, 4}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HomeContent::layout(c.width), c.layout) << c.width;
+        EXPECT_EQ(PageLayout::layout(c.width), c.layout) << c.width;
 }
 
 TEST(ContinueCardBars, FollowTheSavedPosition)
@@ -138,10 +140,10 @@ TEST(UnitCard, BadgesAndAccessibilityLabels)
 
 TEST(UnitCard, RefusedMarkupStillShowsAsPlainWordsWithoutRomaji)
 {
-    const QVariantMap line = HomeContent::japaneseLine(testCourse(), QStringLiteral("{壊れ"));
+    const QVariantMap line = CourseLines::japaneseLine(testCourse(), QStringLiteral("{壊れ"));
     EXPECT_FALSE(line.value(QStringLiteral("joinsParticles")).toBool());
     EXPECT_FALSE(line.value(QStringLiteral("words")).value<QList<MarkupWord>>().isEmpty());
-    const QVariantMap parsed = HomeContent::japaneseLine(testCourse(), QStringLiteral("お{水|みず} を ください"));
+    const QVariantMap parsed = CourseLines::japaneseLine(testCourse(), QStringLiteral("お{水|みず} を ください"));
     EXPECT_TRUE(parsed.value(QStringLiteral("joinsParticles")).toBool());
     EXPECT_TRUE(parsed.value(QStringLiteral("romaji")).isValid());
 }
