@@ -5,7 +5,7 @@
 #include "CourseLoader.h"
 #include "FakeAudioSink.h"
 #include "MemoryUserDefaults.h"
-#include "NaloApp.h"
+#include "AppWindow.h"
 #include "NaloCourse.h"
 #include "RootModel.h"
 #include "TakeStore.h"
@@ -55,7 +55,7 @@ void SectionSwitchToSpeakHome(benchmark::State& state)
         AppModel::Platform{scheduler, audio, std::make_shared<FakeAudioSink>(scheduler),
                            CourseAudio(QUrl::fromLocalFile(dir.filePath(QStringLiteral("audio"))))});
     QQmlApplicationEngine engine;
-    QQuickWindow* window = NaloApp::showWindow(engine, app);
+    QQuickWindow* window = AppWindow::show(engine, app);
     if (!window) {
         state.SkipWithError("the window could not be made");
         return;

@@ -15,6 +15,7 @@
 #include "FileUserDefaults.h"
 #include "LessonModel.h"
 #include "LoopbackRelay.h"
+#include "AppWindow.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
 #include "ProgressStore.h"
@@ -305,7 +306,7 @@ struct DayRig {
                                            ProgressStore{places.progress.value_or(QString()), {}}, Calendar::system(),
                                            &Date::now, std::move(services));
         model->agreeToSpeechChecks();
-        window = NaloApp::showWindow(engine, *model);
+        window = AppWindow::show(engine, *model);
         if (!window) return;
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [this] { frames += 1; }, Qt::DirectConnection);

@@ -1,6 +1,7 @@
 #include "NaloApp.h"
 
 #include "AppServices.h"
+#include "AppWindow.h"
 #include "FFmpegLibrary.h"
 #include "FileUserDefaults.h"
 #include "GraphicsWarmUp.h"
@@ -15,11 +16,9 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickGraphicsConfiguration>
 #include <QQuickWindow>
 #include <QStandardPaths>
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -83,37 +82,9 @@ void NaloApp::keepFilesPrivate()
     PrivateFolder::make(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
-QQuickWindow* NaloApp::showWindow(QQmlApplicationEngine& engine, AppModel& model)
-{
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&model)}});
-    // The window is drawn back to front, in two dimensions, with no clip that needs a
-    // stencil: it has no use for a depth or stencil buffer, each as large as the window.
-    // The format goes to the window as it is made; the renderer's choice must be made
-    // before it first draws, which is after the window is first exposed.
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(0);
-    format.setStencilBufferSize(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nalo/model/AppWindow.qml")));
-    const QList<QObject*> roots = engine.rootObjects();
-    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-    if (!window) return nullptr;
-    QQuickGraphicsConfiguration graphics = window->graphicsConfiguration();
-    graphics.setDepthBufferFor2D(false);
-    window->setGraphicsConfiguration(graphics);
-    // Starting reads and builds much that it frees again (the course's files, the QML
-    // types' data, the shaders the drawing driver compiles). Once the first frame is on
-    // screen, the heaps give what they hold free back to the system instead of keeping it.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [] { ::malloc_trim(0); },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    return window;
-}
-
 QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)
 {
-    QQuickWindow* window = showWindow(engine, *m_model);
+    QQuickWindow* window = AppWindow::show(engine, *m_model);
     if (!window) return nullptr;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, m_model.get(),

@@ -40,7 +40,7 @@ public:
 
     AppModel& model() const { return *m_model; }
 
-    // Opens the window as showWindow() does; once its first frame is up, starts what can
+    // Opens the window as AppWindow::show() does; once its first frame is up, starts what can
     // wait for it: opening FFmpeg in the background, and the watch on the desktop's
     // microphones, whose sound server connection would otherwise hold up the first frame.
     QQuickWindow* show(QQmlApplicationEngine& engine);
@@ -54,11 +54,6 @@ public:
     // 077) and closes up the program's cache folder, where Qt keeps its QML and shader
     // caches. Needs the application's name.
     static void keepFilesPrivate();
-
-    // Opens the window in the engine with the app model in its content; none when the
-    // window could not be made. The window has no depth or stencil buffer. Once the first
-    // frame is up, the heaps give back what starting freed.
-    static QQuickWindow* showWindow(QQmlApplicationEngine& engine, AppModel& model);
 
     // The process: the course, then one process per user, then the window until the
     // program quits. Without a readable course it stops before anything touches the

@@ -5,7 +5,8 @@
 #include "TakeStore.h"
 #include "ViewEnvironment.h"
 
-#include "NaloApp.h"
+#include "AppWindow.h"
+#include "CourseLoader.h"
 #include "NaloCourse.h"
 
 #include <QQmlApplicationEngine>
@@ -52,7 +53,7 @@ protected:
 
     bool show(int width = 1180, int height = 780)
     {
-        window = NaloApp::showWindow(engine, app());
+        window = AppWindow::show(engine, app());
         if (!window) return false;
         window->resize(width, height);
         settleWindow();

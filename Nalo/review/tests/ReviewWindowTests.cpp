@@ -3,7 +3,7 @@
 
 #include "CourseLoader.h"
 #include "FakeRecognizer.h"
-#include "NaloApp.h"
+#include "AppWindow.h"
 #include "NaloCourse.h"
 #include "ProbeMark.h"
 #include "ReviewHost.h"
@@ -68,7 +68,7 @@ protected:
 
     void show()
     {
-        window = NaloApp::showWindow(engine, app());
+        window = AppWindow::show(engine, app());
         ASSERT_NE(window, nullptr);
         settle();
         app().setTab(AppTab::review);

@@ -3,7 +3,7 @@
 #include "DesktopAccessibility.h"
 #include "FakeDesktopSettings.h"
 #include "LearnerProgress.h"
-#include "NaloApp.h"
+#include "AppWindow.h"
 #include "NaloCourse.h"
 
 #include <QDir>
@@ -57,7 +57,7 @@ protected:
 
     QQuickWindow* show(AppModel& app)
     {
-        window = NaloApp::showWindow(engine, app);
+        window = AppWindow::show(engine, app);
         if (!window) return nullptr;
         window->requestActivate();
         settle();

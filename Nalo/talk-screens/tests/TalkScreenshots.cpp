@@ -1,7 +1,7 @@
 #include "../../talk/tests/TalkFixture.h"
 
 #include "LearnerProgress.h"
-#include "NaloApp.h"
+#include "AppWindow.h"
 #include "TalkDemo.h"
 #include "TextStyles.h"
 #include "ViewEnvironment.h"
@@ -61,7 +61,7 @@ protected:
 
     void show(int width = 1180, int height = 780)
     {
-        window = NaloApp::showWindow(engine, app());
+        window = AppWindow::show(engine, app());
         ASSERT_NE(window, nullptr);
         window->resize(width, height);
         window->requestActivate();

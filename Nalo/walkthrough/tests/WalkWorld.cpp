@@ -5,6 +5,7 @@
 #include "HttpExchange.h"
 #include "FakeMicrophone.h"
 #include "FileUserDefaults.h"
+#include "AppWindow.h"
 #include "NaloApp.h"
 #include "NaloCourse.h"
 #include "ProbeMark.h"
@@ -267,7 +268,7 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
         [this] { return now(); }, std::move(services));
 
     app->engine = std::make_unique<QQmlApplicationEngine>();
-    app->window = NaloApp::showWindow(*app->engine, *app->model);
+    app->window = AppWindow::show(*app->engine, *app->model);
     m_app = std::move(app);
     if (!m_app->window) return *m_app;
     m_app->window->resize(1180, 780);
