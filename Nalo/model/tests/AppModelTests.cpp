@@ -4,12 +4,10 @@
 #include "FakeAudioSink.h"
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
-#include "LiveTalkClient.h"
 #include "LoopbackRelay.h"
 #include "MemoryUserDefaults.h"
 #include "ServerRecognizer.h"
 #include "SystemMicrophone.h"
-#include "TalkServices.h"
 #include "Task.h"
 #include "TestApplication.h"
 #include "TestCourse.h"
@@ -76,7 +74,6 @@ TEST_F(Start, ANormalRunUsesTheLiveServicesAndPersists)
     options = LaunchOptions{};
     const auto model = start();
     EXPECT_TRUE(model->persists());
-    EXPECT_NE(dynamic_cast<LiveTalkClient*>(&TalkServices::client(*model)), nullptr);
     EXPECT_NE(dynamic_cast<ServerRecognizer*>(&model->recognizer()), nullptr);
     EXPECT_NE(dynamic_cast<SystemMicrophone*>(&model->microphone()), nullptr);
     EXPECT_EQ(model->recorder().source(), Recorder::Source::microphone());

@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,8 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
 namespace {
 

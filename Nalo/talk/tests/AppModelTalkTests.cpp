@@ -1,3 +1,4 @@
+#include "LiveTalkClient.h"
 #include "RestingEnd.h"
 #include "TalkFixture.h"
 
@@ -158,6 +159,13 @@ TEST_F(Talk, FinishedScenesAreStoredOnceAndSorted)
     const Phrase thanks = *app().course().phrase(QStringLiteral("p-thanks"));
     app().addKeptToReview({thanks, thanks});
     EXPECT_EQ(app().progress().deck.cards.value(ReviewItemID::say(thanks.id)).reps, 1);
+}
+
+TEST_F(Talk, ANormalRunTalksThroughTheRelay)
+{
+    options = LaunchOptions{};
+    start();
+    EXPECT_NE(dynamic_cast<LiveTalkClient*>(&TalkServices::client(app())), nullptr);
 }
 
 TEST_F(Talk, AScreenshotRunWritesNothing)
