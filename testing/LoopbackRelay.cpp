@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -43,12 +45,13 @@ LoopbackRelay::LoopbackRelay()
             break;
         case Body::chunked:
             response.set_chunked_content_provider(
-                "application/json", [body = reply.body](size_t offset, httplib::DataSink& sink) {
+                "application/json", [body = reply.body, piece = reply.declared ? reply.declared : 64 * 1024](
+                                        size_t offset, httplib::DataSink& sink) {
                     if (offset >= body.size()) {
                         sink.done();
                         return true;
                     }
-                    return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+                    return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
                 });
             break;
         case Body::promised:
@@ -71,8 +74,8 @@ LoopbackRelay::LoopbackRelay()
         case Body::endless:
             // Bytes that don't compress, so that what is sent is what arrives.
             response.set_chunked_content_provider(
-                "application/octet-stream", [this, chunk = std::string(std::max<size_t>(reply.declared, 1), ' ')](
-                                        size_t, httplib::DataSink& sink) {
+                "application/octet-stream",
+                [this, chunk = std::string(std::max<size_t>(reply.declared, 1), ' ')](size_t, httplib::DataSink& sink) {
                     if (!sink.write(chunk.data(), chunk.size())) return false;
                     m_bodyBytesSent += chunk.size();
                     std::lock_guard held(m_mutex);
@@ -153,17 +156,33 @@ quint16 closedPort()
     return port;
 }
 
-RawLoopback::RawLoopback(QByteArray answer) : m_server(std::make_unique<QTcpServer>())
+RawLoopback::RawLoopback(QByteArray answer, Ending ending)
+    : m_server(std::make_unique<QTcpServer>()),
+      m_connections(std::make_shared<QList<QPointer<QTcpSocket>>>()),
+      m_answered(std::make_shared<int>(0))
 {
     m_server->listen(QHostAddress::LocalHost);
     QTcpServer* server = m_server.get();
-    QObject::connect(server, &QTcpServer::newConnection, server, [server, answer] {
-        while (QTcpSocket* socket = server->nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
-                socket->readAll();
-                socket->write(answer);
-            });
-    });
+    QObject::connect(
+        server, &QTcpServer::newConnection, server,
+        [server, answer, ending, connections = m_connections, answered = m_answered] {
+            while (QTcpSocket* socket = server->nextPendingConnection()) {
+                connections->append(socket);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer, ending, answered] {
+                    socket->readAll();
+                    socket->write(answer);
+                    socket->flush();
+                    ++*answered;
+                    if (ending == Ending::close) socket->disconnectFromHost();
+                    if (ending == Ending::reset) {
+                        // Closing with a zero linger time sends a reset instead of the end.
+                        const linger now{1, 0};
+                        setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                        socket->abort();
+                    }
+                });
+            }
+        });
 }
 
 RawLoopback::~RawLoopback() = default;
@@ -171,4 +190,18 @@ RawLoopback::~RawLoopback() = default;
 QUrl RawLoopback::base() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/amvi/api").arg(m_server->serverPort()));
+}
+
+int RawLoopback::answeredCount() const
+{
+    return *m_answered;
+}
+
+void RawLoopback::send(const QByteArray& bytes)
+{
+    for (const QPointer<QTcpSocket>& socket : *m_connections)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(bytes);
+            socket->flush();
+        }
 }

@@ -4,6 +4,10 @@
 
 #include <httplib.h>
 
+#include <QList>
+#include <QPointer>
+#include <QTcpSocket>
+
 class QTcpServer;
 
 #include <atomic>
@@ -24,7 +28,7 @@ class LoopbackRelay {
 public:
     enum class Body {
         whole,     // with its length declared
-        chunked,   // without a declared length
+        chunked,   // without a declared length, in chunks of `declared` bytes (0: 64 KiB)
         promised,  // a declared length of `declared` bytes, of which only the first byte comes
         endless,   // chunks of `declared` bytes, as fast as they are taken, until the client goes
         cutOff,    // a declared length of `declared` bytes; the connection closes after half of them
@@ -81,17 +85,26 @@ private:
 // A port on 127.0.0.1 that was just given up: nothing listens there.
 quint16 closedPort();
 
-// A server on 127.0.0.1 that isn't HTTP: it answers whatever a connection sends with
-// `answer` and keeps the connection open. Main thread.
+// A server on 127.0.0.1 that answers whatever a connection sends with `answer` as it
+// is, HTTP or not, and then keeps the connection open, closes it, or resets it. Main
+// thread.
 class RawLoopback {
 public:
-    explicit RawLoopback(QByteArray answer);
+    enum class Ending { open, close, reset };
+
+    explicit RawLoopback(QByteArray answer, Ending ending = Ending::open);
     ~RawLoopback();
     RawLoopback(const RawLoopback&) = delete;
     RawLoopback& operator=(const RawLoopback&) = delete;
 
     QUrl base() const;
+    // The connections answered so far.
+    int answeredCount() const;
+    // More bytes on every connection still open.
+    void send(const QByteArray& bytes);
 
 private:
     std::unique_ptr<QTcpServer> m_server;
+    std::shared_ptr<QList<QPointer<QTcpSocket>>> m_connections;
+    std::shared_ptr<int> m_answered;
 };

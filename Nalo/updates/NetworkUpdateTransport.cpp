@@ -1,43 +1,45 @@
 #include "NetworkUpdateTransport.h"
 
-#include "HttpExchange.h"
 #include "Tasks.h"
 
-NetworkUpdateTransport::NetworkUpdateTransport(UpdateSite site, Scheduler& clock, QSslConfiguration ssl)
+NetworkUpdateTransport::NetworkUpdateTransport(UpdateSite site, Scheduler& clock, QByteArray trustedCertificates)
     : m_site(std::move(site)),
       m_clock(clock),
-      m_ssl(std::move(ssl))
+      m_trusted(std::move(trustedCertificates))
 {}
 
 Async<UpdateTransport::Result> NetworkUpdateTransport::fetch(QUrl url)
 {
-    return get(m_clock, m_site, m_ssl, std::move(url), largestFeed, feedTime);
+    return get(m_clock, m_site, m_trusted, std::move(url), largestFeed, feedTime, std::nullopt);
 }
 
 Async<UpdateTransport::Result> NetworkUpdateTransport::download(QUrl url, qint64 maxLength)
 {
-    return get(m_clock, m_site, m_ssl, std::move(url), std::max<qint64>(maxLength, 0), std::nullopt);
+    return get(m_clock, m_site, m_trusted, std::move(url), std::max<qint64>(maxLength, 0), packageTime,
+               packageLowestSpeed);
 }
 
-Async<UpdateTransport::Result> NetworkUpdateTransport::get(Scheduler& clock, UpdateSite site, QSslConfiguration ssl,
-                                                           QUrl url, qint64 maxLength, std::optional<Duration> total)
+Async<UpdateTransport::Result> NetworkUpdateTransport::get(Scheduler& clock, UpdateSite site, QByteArray trusted,
+                                                           QUrl url, qint64 maxLength, Duration total,
+                                                           std::optional<HttpTransfer::LowestSpeed> lowest)
 {
     // The total time runs across the redirects.
-    const Instant end = total ? clock.now() + *total : Instant::max();
+    const Instant end = clock.now() + total;
     for (int hop = 0; hop <= maximumRedirects; ++hop) {
-        // The exchange sends neither cookies nor cache headers and keeps nothing: update
+        // The transfer sends neither cookies nor cache headers and keeps nothing: update
         // traffic leaves no trace.
-        HttpExchange::Request request;
+        HttpTransfer::Request request;
         request.url = url;
         request.headers = {{"User-Agent", "Amvi"}};
-        request.ssl = ssl;
-        HttpExchange::Limits limits;
-        if (total) limits.total = std::max(Duration::zero(), end - clock.now());
+        request.trustedCertificates = trusted;
+        HttpTransfer::Limits limits;
+        limits.total = std::max(Duration::zero(), end - clock.now());
         limits.idle = idleTime;
         limits.maxBodyBytes = maxLength;
         limits.bodyOnlyOnSuccess = true;
-        const HttpExchange::Response response = co_await HttpExchange::send(clock, request, limits);
-        if (response.cut == HttpExchange::Cut::overLength)
+        limits.lowestSpeed = lowest;
+        const HttpTransfer::Response response = co_await HttpTransfer::send(clock, request, limits);
+        if (response.cut == HttpTransfer::Cut::overLength)
             co_return std::unexpected(UpdateTransportError::dataLengthExceedsMaximum);
         if (!response.status || Tasks::isCancelled()) co_return std::unexpected(UpdateTransportError::sessionError);
 

@@ -1,6 +1,6 @@
 #include "RelayRequest.h"
 
-#include "HttpExchange.h"
+#include "HttpTransfer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
@@ -55,16 +55,17 @@ Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QN
                    std::optional<QByteArray> body, double timeout, qint64 maxBytes)
 {
     if (!session) co_return Answer{std::nullopt, QNetworkReply::OperationCanceledError, {}, {}};
-    HttpExchange::Request exchange;
-    exchange.method = body ? "POST" : "GET";
-    exchange.url = request.url();
+    HttpTransfer::Request transfer;
+    transfer.method = body ? "POST" : "GET";
+    transfer.url = request.url();
     for (const QByteArray& name : request.rawHeaderList())
-        exchange.headers.append({name, request.rawHeader(name)});
-    exchange.body = std::move(body);
-    exchange.ssl = request.sslConfiguration();
-    exchange.proxy = session->proxy();
-    const HttpExchange::Limits limits{deadlineLength(timeout), std::nullopt, std::max<qint64>(maxBytes, 0)};
-    const HttpExchange::Response response = co_await HttpExchange::send(clock, std::move(exchange), limits);
+        transfer.headers.append({name, request.rawHeader(name)});
+    transfer.body = std::move(body);
+    transfer.proxy = session->proxy();
+    HttpTransfer::Limits limits;
+    limits.total = deadlineLength(timeout);
+    limits.maxBodyBytes = std::max<qint64>(maxBytes, 0);
+    const HttpTransfer::Response response = co_await HttpTransfer::send(clock, std::move(transfer), limits);
     if (!response.status) co_return Answer{std::nullopt, response.error, {}, {}};
     co_return Answer{response.status, QNetworkReply::NoError, response.body, response.header("Retry-After")};
 }
@@ -101,8 +102,8 @@ bool networkIsUp()
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     return std::any_of(interfaces.begin(), interfaces.end(), [](const QNetworkInterface& interface) {
         const auto flags = interface.flags();
-        return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
-               !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty();
+        return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
+               && !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty();
     });
 }
 

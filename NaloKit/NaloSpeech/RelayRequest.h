@@ -37,9 +37,11 @@ struct Answer {
     QByteArray retryAfter;  // the "Retry-After" header, empty when absent
 };
 
-// Sends `request` (its address, headers and TLS settings) with the proxy of `session`, a
-// POST when `body` is given and a GET otherwise, and waits for its answer, read as it
-// arrives (HttpExchange). The request ends once `timeout` seconds have passed on `clock`
+// Sends `request` (its address and headers) with the proxy of `session` (Qt's
+// application proxy unless the session names one; else the environment's), a POST when
+// `body` is given and a GET otherwise, and waits for its answer, read as it arrives
+// (HttpTransfer); certificates are checked against the system's authorities and no
+// redirect is followed. The request ends once `timeout` seconds have passed on `clock`
 // since it was sent (a relay trickling a byte at a time never falls silent), and at the
 // first byte of a body over `maxBytes` (or a declared length over it); either gives no
 // status, as does a missing session, cancelling the waiting task, or an answer that

@@ -1,3 +1,4 @@
+#include "LoggingProxy.h"
 #include "NetworkUpdateTransport.h"
 #include "Task.h"
 #include "TestApplication.h"
@@ -124,12 +125,66 @@ TEST_F(UpdateTransportTest, TheFeedHasACeilingAndATotalTime)
     EXPECT_EQ(task.result(), std::unexpected(UpdateTransportError::sessionError));
 }
 
+// A package that keeps coming, slower than the lowest speed, ends at the end of the
+// window it fell short in, long before its total time.
+TEST_F(UpdateTransportTest, ATrickledPackageEndsAtItsLowestSpeed)
+{
+    server.reply("/amvi/downloads/slow.deb", {.trickle = true});
+    const Task<Result> task =
+        startTask(clock, transport.download(server.url(QStringLiteral("/amvi/downloads/slow.deb")), 1 << 20));
+    ASSERT_TRUE(clock.pumpUntil([&] { return server.requests().size() == 1; }));
+    // In steps well within the idle time, with bytes arriving in between.
+    const auto step = std::chrono::seconds(10);
+    const auto window = NetworkUpdateTransport::packageLowestSpeed.window;
+    static_assert(NetworkUpdateTransport::idleTime > std::chrono::seconds(10));
+    for (Duration passed = step; passed < window; passed += step) {
+        clock.advance(step);
+        EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::milliseconds(30)));
+    }
+    clock.advance(step - std::chrono::milliseconds(10));
+    EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::milliseconds(30)));
+    clock.advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(task.result(), std::unexpected(UpdateTransportError::sessionError));
+}
+
 TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
     NetworkUpdateTransport strict{UpdateSite(server.origin()), clock};
     EXPECT_EQ(run(strict.fetch(server.url(QStringLiteral("/amvi/appcast.xml")))),
               std::unexpected(UpdateTransportError::sessionError));
+}
+
+// Each case sets the process's environment, so they run in a process of their own.
+class UpdateTransportProxy : public UpdateTransportTest {
+protected:
+    UpdateTransportProxy() { clear(); }
+    ~UpdateTransportProxy() override { clear(); }
+    static void clear()
+    {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"})
+            qunsetenv(name);
+    }
+};
+
+// https_proxy alone names the proxy for HTTPS, reached through a tunnel; http_proxy is
+// for plain http only.
+TEST_F(UpdateTransportProxy, HttpsGoesThroughTheProxyNamedByHttpsProxy)
+{
+    server.reply("/amvi/appcast.xml", {.body = "feed"});
+    const LoggingProxy plain;
+    qputenv("http_proxy", plain.address());
+    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), QByteArray("feed"));
+    EXPECT_TRUE(plain.requestLines().isEmpty());
+
+    const LoggingProxy proxy;
+    qputenv("https_proxy", proxy.address());
+    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), QByteArray("feed"));
+    EXPECT_EQ(proxy.requestLines(),
+              QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1"});
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }

@@ -1,8 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QByteArray>
 #include <QUrl>
 
 #include <httplib.h>
@@ -57,8 +56,8 @@ public:
     X509* cert() const { return m_cert; }
     EVP_PKEY* key() const { return m_key; }
 
-    // The client's TLS settings with this certificate trusted.
-    QSslConfiguration trusting() const
+    // This certificate as the one authority a client trusts (PEM).
+    QByteArray trusting() const
     {
         BIO* bio = BIO_new(BIO_s_mem());
         PEM_write_bio_X509(bio, m_cert);
@@ -66,9 +65,7 @@ public:
         const long size = BIO_get_mem_data(bio, &data);
         const QByteArray pem(data, size);
         BIO_free(bio);
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QSslCertificate::fromData(pem, QSsl::Pem));
-        return ssl;
+        return pem;
     }
 
 private:
@@ -113,7 +110,7 @@ public:
     int port() const { return m_port; }
     QUrl origin() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_port)); }
     QUrl url(const QString& path) const { return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(path)); }
-    QSslConfiguration trusting() const { return m_certificate.trusting(); }
+    QByteArray trusting() const { return m_certificate.trusting(); }
 
     void reply(const std::string& path, Reply reply)
     {

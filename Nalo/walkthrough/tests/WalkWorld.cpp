@@ -2,7 +2,7 @@
 
 #include "AppServices.h"
 #include "Espeak.h"
-#include "HttpExchange.h"
+#include "HttpTransfer.h"
 #include "FakeMicrophone.h"
 #include "FileUserDefaults.h"
 #include "AppWindow.h"
@@ -262,7 +262,7 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
     services.microphone = std::make_unique<FakeMicrophone>(MicStatus::granted);
     app->network = services.network.get();
     app->answeredBefore = relay->answered();
-    app->endedBefore = HttpExchange::endedCount();
+    app->endedBefore = HttpTransfer::endedCount();
     app->model = std::make_unique<AppModel>(
         options, std::move(*course), *app->defaults, std::move(store), Calendar{QTimeZone::utc()},
         [this] { return now(); }, std::move(services));
@@ -362,7 +362,7 @@ bool WalkWorld::waitFor(const std::function<bool()>& done, std::chrono::millisec
     const Instant end = scheduler.now() + limit;
     const auto replyOnItsWay = [this] {
         return m_app &&
-               m_app->answeredBefore + (HttpExchange::endedCount() - m_app->endedBefore) < relay->answered();
+               m_app->answeredBefore + (HttpTransfer::endedCount() - m_app->endedBefore) < relay->answered();
     };
     const auto busy = [&] { return replyOnItsWay() || QThreadPool::globalInstance()->activeThreadCount() > 0; };
     for (;;) {

@@ -89,6 +89,8 @@ struct ReplyCase {
 TEST_F(ServerRecognizerTest, MapsEveryReply)
 {
     const auto heardText = [](const char* text) { return Heard::text(HeardTake::fromText(QString::fromUtf8(text))); };
+    const LoopbackRelay redirected({200, R"({"text":"はい"})", {}});
+    const std::string elsewhere = redirected.base().toString().toStdString() + "/v1/speech/transcribe";
     std::string manyTokens = R"({"text":"x","tokens":[)";
     for (int i = 0; i < 250; ++i)
         manyTokens += std::string(i ? "," : "") + R"({"surface":"あ"})";
@@ -129,12 +131,18 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
         {"bad request", {400, "", {}}, Heard::unavailable()},
         {"not found", {404, "", {}}, Heard::unavailable()},
         {"no content", {204, "", {}}, Heard::unavailable()},
+        {"moved permanently", {301, "", {{"Location", elsewhere}}}, Heard::unavailable()},
+        {"found", {302, R"({"text":"はい"})", {{"Location", elsewhere}}}, Heard::unavailable()},
+        {"temporary redirect", {307, "", {{"Location", elsewhere}}}, Heard::unavailable()},
+        {"permanent redirect", {308, "", {{"Location", elsewhere}}}, Heard::unavailable()},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         relay.reply(c.reply);
         EXPECT_EQ(transcribe(relay.base()), c.expected);
     }
+    // No take went where a redirect pointed.
+    EXPECT_TRUE(redirected.requests().empty());
 }
 
 // The tokenizer pointed at a dictionary folder that does not exist; the pinned
@@ -332,6 +340,7 @@ TEST(ServerRecognizerErrors, OnlyTheNoConnectionErrorsAreOffline)
         {QNetworkReply::SslHandshakeFailedError, false, false},
         {QNetworkReply::UnknownNetworkError, false, false},
         {QNetworkReply::ProxyConnectionRefusedError, false, false},
+        {QNetworkReply::ProxyAuthenticationRequiredError, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.error));

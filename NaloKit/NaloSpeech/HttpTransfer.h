@@ -1,0 +1,84 @@
+#pragma once
+#include "Async.h"
+#include "Scheduler.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+// One HTTP request and its answer on libcurl, driven from the main thread's event loop:
+// libcurl frames the HTTP, every byte of the body is counted as libcurl hands it over,
+// and the first byte over the ceiling, a declared length over it, an answer that can't
+// be HTTP or frames its body two ways, or the end of a time on the Scheduler ends the
+// transfer at once. Nothing here waits on the network.
+namespace HttpTransfer {
+
+struct Request {
+    QByteArray method = "GET";
+    QUrl url;                                          // https; http only to this computer (127.0.0.1, ::1, localhost)
+    QList<std::pair<QByteArray, QByteArray>> headers;  // refused with CR, LF or NUL in them
+    std::optional<QByteArray> body;                    // sent with its length
+    // Certificate authorities (PEM) trusted in place of the system's; empty: the system's.
+    QByteArray trustedCertificates;
+    // An HTTP or SOCKS5 proxy goes to libcurl; any other (DefaultProxy: Qt's application
+    // proxy when that is one) leaves the proxy to the environment (http_proxy,
+    // https_proxy, all_proxy, no_proxy), as libcurl reads it.
+    QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
+};
+
+// Fewer than `bytes` of body in any `window` from the start on ends the transfer.
+struct LowestSpeed {
+    qint64 bytes = 0;
+    Duration window{};
+};
+
+struct Limits {
+    std::optional<Duration> total;  // from the start to the last byte; none: no end
+    std::optional<Duration> idle;   // the longest silence; none: only the total counts
+    qint64 maxBodyBytes = 0;        // an exact fit passes
+    // Ends at the head of an answer outside 200-299, its body neither read nor counted:
+    // for callers that need only the status and headers of such an answer.
+    bool bodyOnlyOnSuccess = false;
+    std::optional<LowestSpeed> lowestSpeed;
+};
+
+// Why a transfer ended without a whole answer.
+enum class Cut {
+    none,
+    overLength,  // the body was declared or received longer than the ceiling
+    deadline,    // the total time, the idle time or the lowest speed ran out
+    cancelled,   // the waiting task was cancelled
+};
+
+struct Response {
+    // Present only when a whole answer arrived: any failure after the status leaves it out.
+    std::optional<int> status;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    Cut cut = Cut::none;
+    QList<std::pair<QByteArray, QByteArray>> headers;  // of the final answer, as received
+    QByteArray body;
+    // The most bytes of the body held at once, with the write libcurl was handing over:
+    // the ceiling plus one write at most.
+    qint64 mostHeld = 0;
+
+    // The first header of that name, in any case; empty when absent.
+    QByteArray header(QByteArrayView name) const;
+};
+
+// Sends `request` and reads its answer within `limits`, on `clock`. Never fails: a
+// failure is a Response without a status (ProtocolInvalidOperationError for a header
+// that would break the request's framing, ProtocolUnknownError for an address it may
+// not go to; nothing is sent for either). Main thread.
+Async<Response> send(Scheduler& clock, Request request, Limits limits);
+
+// How many transfers have ended in this process, however they ended: lets a test wait
+// until the program has read the replies its server sent.
+qint64 endedCount();
+
+}

@@ -1,0 +1,281 @@
+#include "HttpTransfer.h"
+#include "LoggingProxy.h"
+#include "LoopbackRelay.h"
+#include "Task.h"
+#include "TestApplication.h"
+#include "TestScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class HttpTransferTest : public ::testing::Test, WithTestApplication {
+protected:
+    // Runs one transfer with a total time far beyond the test's: only the answer itself
+    // can end it, and the virtual clock never moves.
+    HttpTransfer::Response transfer(HttpTransfer::Request request, qint64 maxBodyBytes)
+    {
+        HttpTransfer::Limits limits;
+        limits.total = 1h;
+        limits.maxBodyBytes = maxBodyBytes;
+        const Task<HttpTransfer::Response> task =
+            startTask(clock, HttpTransfer::send(clock, std::move(request), limits));
+        EXPECT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, 20s));
+        return task.result().value_or(HttpTransfer::Response{});
+    }
+    HttpTransfer::Response transfer(const QUrl& url, qint64 maxBodyBytes)
+    {
+        HttpTransfer::Request request;
+        request.url = url;
+        return transfer(std::move(request), maxBodyBytes);
+    }
+
+    TestScheduler clock;
+    LoopbackRelay relay;
+};
+
+// A chunked body that never ends is cut at the first byte over the ceiling, holding no
+// more than the ceiling and one write, whatever the size of its chunks.
+TEST_F(HttpTransferTest, AnEndlessChunkedBodyEndsAtTheCeiling)
+{
+    const struct {
+        size_t chunk;
+        qint64 ceiling;
+    } cases[] = {{16, 64 * 1024}, {1024, 1 << 20}, {64 * 1024, 1 << 20}, {64 * 1024, 8 << 20}, {1000, 100'000}};
+    const qint64 oneWrite = 64 * 1024;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chunk << "-byte chunks, ceiling " << c.ceiling);
+        relay.reply({200, "", {}, LoopbackRelay::Body::endless, c.chunk});
+        const HttpTransfer::Response response = transfer(relay.base(), c.ceiling);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.cut, HttpTransfer::Cut::overLength);
+        EXPECT_GT(response.mostHeld, c.ceiling);
+        EXPECT_LE(response.mostHeld, c.ceiling + oneWrite);
+        EXPECT_TRUE(response.body.isEmpty());
+    }
+}
+
+// An answer that isn't HTTP fails at its first byte that can't begin a status line,
+// without waiting for a line end or for the time to run out.
+TEST_F(HttpTransferTest, AnAnswerThatIsNotHttpFailsAtOnce)
+{
+    const QByteArray answers[] = {"SSH", QByteArray("\x16\x03", 2), "HTTX", "<html>"};
+    for (const QByteArray& answer : answers) {
+        SCOPED_TRACE(answer.toPercentEncoding().toStdString());
+        const RawLoopback server(answer);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
+    }
+}
+
+TEST_F(HttpTransferTest, ReadsEveryFraming)
+{
+    const std::string body = R"({"text":"はい"})";
+    std::string large(200'000, ' ');
+    for (size_t i = 0; i < large.size(); i += 7)
+        large[i] = char('a' + i % 26);
+    const struct {
+        const char* name;
+        LoopbackRelay::Reply reply;
+        std::optional<int> status;
+        QByteArray body;
+        QNetworkReply::NetworkError error;
+    } cases[] = {
+        {"declared", {200, body, {}, LoopbackRelay::Body::whole}, 200, QByteArray::fromStdString(body), {}},
+        {"chunked", {200, body, {}, LoopbackRelay::Body::chunked}, 200, QByteArray::fromStdString(body), {}},
+        {"200 KB in 16-byte chunks",
+         {200, large, {}, LoopbackRelay::Body::chunked, 16},
+         200,
+         QByteArray::fromStdString(large),
+         {}},
+        {"an error status keeps its body", {503, "busy", {}}, 503, "busy", {}},
+        {"a redirect is the answer, not followed",
+         {302, "moved", {{"Location", "http://127.0.0.1:1/elsewhere"}}},
+         302,
+         "moved",
+         {}},
+        {"no content", {204, "", {}}, 204, "", {}},
+        {"closed halfway through a declared length",
+         {200, "", {}, LoopbackRelay::Body::cutOff, 1000},
+         std::nullopt,
+         "",
+         QNetworkReply::RemoteHostClosedError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.reply(c.reply);
+        const HttpTransfer::Response response = transfer(relay.base(), 1 << 20);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+        EXPECT_EQ(response.error, c.error);
+    }
+}
+
+// Answers whose body could be read two ways, or whose end can't be told from a failure,
+// are not whole answers.
+TEST_F(HttpTransferTest, AnAnswerFramedAmbiguouslyIsNotWhole)
+{
+    const struct {
+        const char* name;
+        QByteArray answer;
+        RawLoopback::Ending ending;
+        std::optional<int> status;
+    } cases[] = {
+        {"read to a clean close", "HTTP/1.1 200 OK\r\n\r\nhello", RawLoopback::Ending::close, 200},
+        {"read to a reset", "HTTP/1.1 200 OK\r\n\r\nhello", RawLoopback::Ending::reset, std::nullopt},
+        {"two lengths that disagree", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello!",
+         RawLoopback::Ending::close, std::nullopt},
+        {"a length that isn't a number", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: five\r\n\r\nhello",
+         RawLoopback::Ending::close, std::nullopt},
+        {"a space before the colon", "HTTP/1.1 200 OK\r\nContent-Length : 3\r\n\r\nhello", RawLoopback::Ending::close,
+         std::nullopt},
+        {"chunks, then another coding",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         RawLoopback::Ending::close, std::nullopt},
+        {"chunks in HTTP/1.0", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         RawLoopback::Ending::close, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawLoopback server(c.answer, c.ending);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.status ? QByteArray("hello") : QByteArray());
+        EXPECT_NE(response.error == QNetworkReply::NoError, !c.status);
+    }
+}
+
+// A header that could end its line early and start another is refused before anything
+// is sent.
+TEST_F(HttpTransferTest, RefusesAHeaderThatWouldBreakTheRequest)
+{
+    relay.reply({200, "ok", {}});
+    const std::pair<QByteArray, QByteArray> headers[] = {
+        {"X-Nalo-Install", "id\r\nX-Injected: 1"},
+        {"X-Nalo-Install", "id\nX-Injected: 1"},
+        {"X-Nalo-Install", QByteArray("id\0tail", 7)},
+        {"X-Nalo\r\nX-Injected", "1"},
+        {"X-Nalo: Install", "1"},
+        {"", "1"},
+    };
+    for (const auto& header : headers) {
+        SCOPED_TRACE(header.first.toPercentEncoding().toStdString() + ": "
+                     + header.second.toPercentEncoding().toStdString());
+        HttpTransfer::Request request;
+        request.url = relay.base();
+        request.headers = {header};
+        const HttpTransfer::Response response = transfer(request, 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolInvalidOperationError);
+    }
+    EXPECT_TRUE(relay.requests().empty());
+
+    HttpTransfer::Request request;
+    request.url = relay.base();
+    request.headers = {{"X-Nalo-Install", "id with: a colon"}};
+    EXPECT_EQ(transfer(request, 1024).status, 200);
+    ASSERT_EQ(relay.requests().size(), 1u);
+    EXPECT_EQ(relay.requests().front().headers.find("X-Nalo-Install")->second, "id with: a colon");
+}
+
+// Plain http crosses no network: only an address on this computer may use it.
+TEST_F(HttpTransferTest, PlainHttpGoesOnlyToThisComputer)
+{
+    for (const char* address :
+         {"http://relay.amvi.invalid/amvi/api", "http://10.0.0.1/", "ftp://127.0.0.1/", "/relative"}) {
+        SCOPED_TRACE(address);
+        const HttpTransfer::Response response = transfer(QUrl(QString::fromLatin1(address)), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolUnknownError);
+    }
+}
+
+// A body that keeps coming slower than the lowest speed ends at the end of the first
+// window it falls short in, however long its total time.
+TEST_F(HttpTransferTest, ABodyBelowTheLowestSpeedEndsWithItsWindow)
+{
+    RawLoopback server("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nx");
+    HttpTransfer::Request request;
+    request.url = server.base();
+    HttpTransfer::Limits limits;
+    limits.total = 24h;
+    limits.maxBodyBytes = 100'000;
+    limits.lowestSpeed = HttpTransfer::LowestSpeed{1024, 120s};
+    const Task<HttpTransfer::Response> task = startTask(clock, HttpTransfer::send(clock, request, limits));
+    ASSERT_TRUE(clock.pumpUntil([&] { return server.answeredCount() == 1; }));
+    // A byte a minute.
+    clock.advance(60s);
+    server.send("x");
+    EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, 50ms));
+    clock.advance(60s - 1ms);
+    EXPECT_FALSE(clock.pumpUntil([&] { return task.isFinished(); }, 50ms));
+    clock.advance(1ms);
+    ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }));
+    EXPECT_EQ(task.result()->status, std::nullopt);
+    EXPECT_EQ(task.result()->cut, HttpTransfer::Cut::deadline);
+    EXPECT_EQ(task.result()->error, QNetworkReply::TimeoutError);
+}
+
+// Proxies: each case sets the process's environment or Qt's application proxy, so they
+// run in a process of their own.
+class HttpTransferProxy : public HttpTransferTest {
+protected:
+    HttpTransferProxy()
+    {
+        for (const char* name : proxyVariables)
+            qunsetenv(name);
+    }
+    ~HttpTransferProxy() override
+    {
+        for (const char* name : proxyVariables)
+            qunsetenv(name);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+    static constexpr const char* proxyVariables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                                     "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+};
+
+TEST_F(HttpTransferProxy, PlainHttpGoesThroughTheProxyInAbsoluteForm)
+{
+    relay.reply({200, "through", {}});
+    const QByteArray target = "GET " + relay.base().toEncoded() + " HTTP/1.1";
+    {
+        const LoggingProxy proxy;
+        qputenv("http_proxy", proxy.address());
+        EXPECT_EQ(transfer(relay.base(), 1024).body, "through");
+        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{target});
+        qunsetenv("http_proxy");
+    }
+    {
+        // Qt's application proxy, which the environment need not name.
+        const LoggingProxy proxy;
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        EXPECT_EQ(transfer(relay.base(), 1024).body, "through");
+        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{target});
+    }
+    EXPECT_EQ(relay.requests().size(), 2u);
+}
+
+// A proxy that wants credentials is its own failure, not the network's: neither offline
+// nor the relay's.
+TEST_F(HttpTransferProxy, AProxyAskingForCredentialsIsItsOwnFailure)
+{
+    const LoggingProxy proxy(LoggingProxy::Mode::askForCredentials);
+    qputenv("http_proxy", proxy.address());
+    qputenv("https_proxy", proxy.address());
+    for (const QUrl& url : {relay.base(), QUrl(QStringLiteral("https://127.0.0.1:%1/amvi/api").arg(closedPort()))}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        const HttpTransfer::Response response = transfer(url, 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProxyAuthenticationRequiredError);
+    }
+    ASSERT_EQ(proxy.requestLines().size(), 2);
+    EXPECT_TRUE(proxy.requestLines()[1].startsWith("CONNECT 127.0.0.1:"));
+    EXPECT_TRUE(relay.requests().empty());
+}
+
+}
