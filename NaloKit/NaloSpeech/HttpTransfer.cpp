@@ -18,9 +18,6 @@ namespace {
 
 std::atomic<qint64> ended = 0;
 
-// A body grows by at least this much at a time while its length is unknown.
-constexpr qsizetype smallestGrowth = 16 * 1024;
-
 void initialiseLibcurl()
 {
     static std::once_flag once;
@@ -408,10 +405,10 @@ private:
         const qint64 ceiling = m_limits.maxBodyBytes;
         if (kept.size() + bytes.size() > ceiling) return cutAtHead(HttpTransfer::Cut::overLength);
         if (kept.size() + bytes.size() > kept.capacity()) {
-            // Grows by doubling while far from the ceiling, never past it.
-            const qint64 wanted =
-                std::max({qint64(kept.size() + bytes.size()), 2 * qint64(kept.capacity()), qint64(smallestGrowth)});
-            kept.reserve(qsizetype(std::min(wanted, ceiling)));
+            // A body of unknown length gets room for the whole ceiling at once: growing
+            // by doubling would hold the old block and the new one together, half as
+            // much again as the ceiling. The pages are only taken as they are written.
+            kept.reserve(qsizetype(ceiling));
         }
         kept.append(bytes);
         return true;
