@@ -443,6 +443,9 @@ QString WalkWorld::misplacedProbes() const
         if (!probe.scrolls && !shown.contains(probe.frame))
             faults.append(QStringLiteral("%1 outside the window").arg(probe.name));
         for (size_t j = i + 1; j < probes.size(); ++j) {
+            // Scrolled content passes under a fixed bar by design; whether it is drawn
+            // over it is the chrome check's business.
+            if (probe.scrolls != probes[j].scrolls) continue;
             // Apart by at least half a point: neighbours that touch are fine.
             const QRectF both = probe.frame.intersected(probes[j].frame);
             if (both.width() > 0.5 && both.height() > 0.5)
