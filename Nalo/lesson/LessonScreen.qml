@@ -69,12 +69,16 @@ Item {
             }
             StepSegments {
                 id: steps
-                anchors.centerIn: parent
+                // In the middle, but never under Play Line and the toggle: where a narrow
+                // window and a large text size leave no room, it moves towards the unit.
+                x: Math.max(16, Math.min((parent.width - width) / 2, actions.x - 12 - width))
+                anchors.verticalCenter: parent.verticalCenter
                 current: model.step
                 reached: model.reached
                 onSelect: (step) => model.jumpTo(step)
             }
             Row {
+                id: actions
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -49,6 +49,9 @@ T.AbstractButton {
             Text {
                 objectName: "panel.hidden"
                 visible: cardButton.row.hidden
+                // Wraps before the mark at a large text size instead of running under it.
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: "Say it in your head first"
                 font: TextStyles.sizedFont(15, 600, cardButton.textScale)
                 color: Theme.faintInk

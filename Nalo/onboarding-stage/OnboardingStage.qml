@@ -113,8 +113,12 @@ Item {
         width: stage.mac ? 440 : 353
         height: partner.height
         layer.enabled: stageModel.partnerCard.saturation < 1
+        // With room for the card's shadow around it: a layer of the card's own frame cuts
+        // the shadow square under the rounded corners.
+        layer.sourceRect: Qt.rect(-24, -24, width + 48, height + 48)
         // Drawn at the size it is shown at, so that the greyed card stays sharp.
-        layer.textureSize: Qt.size(width * stage.ViewEnvironment.stageScale, height * stage.ViewEnvironment.stageScale)
+        layer.textureSize: Qt.size((width + 48) * stage.ViewEnvironment.stageScale,
+                                   (height + 48) * stage.ViewEnvironment.stageScale)
         layer.smooth: true
         layer.effect: Desaturate {
             desaturation: 1 - stageModel.partnerCard.saturation

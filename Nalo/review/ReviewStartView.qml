@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Nalo
 
 // What Review shows between runs: the phrases due and Start, or when nothing is due,
@@ -22,6 +23,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
+            layer.enabled: dueFade.drawn
+            layer.effect: OpacityMask { maskSource: dueFade }
 
             Column {
                 id: dueColumn
@@ -61,13 +64,11 @@ Item {
                 }
             }
         }
-        BottomFadeBand {
-            anchors { left: parent.left; right: parent.right; bottom: dueScroll.bottom }
-            height: 22
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: "#F0F2F6" }
-            }
+        // The list itself fades out above Start: a band painted in one colour would show
+        // against the studio light, whose colour there changes with the window's size.
+        BottomFadeMask {
+            id: dueFade
+            anchors.fill: dueScroll
         }
         PrimaryButton {
             id: start

@@ -23,7 +23,8 @@ PorcelainTile {
         source: root.portrait !== "" ? ImageAssets.source(root.portrait) : ""
         sourceSize: Qt.size(width * 2, height * 2)
         fillMode: Image.PreserveAspectCrop
-        layer.enabled: visible
+        // Follows the portrait, not the visibility, which changes while the window lays out.
+        layer.enabled: root.portrait !== ""
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: photo.width

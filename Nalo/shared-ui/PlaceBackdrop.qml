@@ -24,7 +24,11 @@ Item {
         anchors.fill: parent
         visible: root.photograph !== "" && fill.showsPhotograph
         clip: true
-        layer.enabled: visible
+        // On while there is a place to show, not while it is visible: a resize reloads
+        // the picture at its new size, which hides this item for a moment, and a layer
+        // turned off then frees its texture source in the middle of the resize that
+        // still notifies it.
+        layer.enabled: root.photograph !== ""
 
         PlaceFill {
             id: fill

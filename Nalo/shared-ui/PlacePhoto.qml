@@ -24,12 +24,17 @@ Item {
     property Image shown: null
     readonly property bool showsPhotograph: shown !== null
 
-    // The picture not on show takes the next address.
+    // The picture not on show takes the next address. When it already holds it (a
+    // resize there and back) it is shown at once: setting the same address again
+    // loads nothing, so no change of status would ever show it.
     function load() {
         if (wanted.toString() === "")
             shown = null
         const spare = shown === first ? second : first
-        spare.source = wanted
+        if (spare.source === wanted && spare.status === Image.Ready)
+            shown = spare
+        else
+            spare.source = wanted
     }
 
     Accessible.ignored: true

@@ -26,6 +26,8 @@ Item {
         id: scroller
         objectName: "home.scroller"
         anchors.fill: parent
+        // The cards scroll under the toolbar, not over it.
+        clip: true
         contentWidth: width
         contentHeight: column.height + 24 + 40
         boundsBehavior: Flickable.StopAtBounds

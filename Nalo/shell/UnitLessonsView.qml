@@ -23,7 +23,10 @@ Item {
     StudioLight { anchors.fill: parent }
 
     Flickable {
+        objectName: "unit.scroller"
         anchors.fill: parent
+        // The cards scroll under the toolbar, not over it.
+        clip: true
         contentWidth: width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds

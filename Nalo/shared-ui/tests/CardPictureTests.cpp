@@ -1,8 +1,11 @@
 #include "ImageAssets.h"
 #include "PlacePhotoProvider.h"
+#include "QmlFixture.h"
 #include "SoftShadowPicture.h"
+#include "TestScheduler.h"
 
 #include <QImage>
+#include <QQuickItem>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -185,4 +188,24 @@ TEST(PlacePhotoFocus, FollowsThePhotographsPlace)
     EXPECT_EQ(ImageAssets::focus(QStringLiteral("portrait-emi")), QPointF(0.5, 0.5));
 }
 
+}
+
+// A window grown and brought back to its size: the frame shows the picture made for the
+// size it has again, not the wider one squeezed into it.
+TEST(PlacePhotoFrame, ShowsThePictureMadeForTheSizeItReturnsTo)
+{
+    QmlFixture qml;
+    TestScheduler clock;
+    std::unique_ptr<QQuickItem> photo(qml.create<QQuickItem>(
+        "PlacePhoto { width: 300; height: 200; photograph: \"place-cafe-wide\"; aspect: 2 }"));
+    ASSERT_NE(photo, nullptr);
+    const auto showsWanted = [&] {
+        const auto* shown = photo->property("shown").value<QQuickItem*>();
+        return shown && shown->property("source").toUrl() == photo->property("wanted").toUrl();
+    };
+    ASSERT_TRUE(clock.pumpUntil(showsWanted)) << "the first picture never showed";
+    for (const double width : {600.0, 300.0, 600.0}) {
+        photo->setWidth(width);
+        EXPECT_TRUE(clock.pumpUntil(showsWanted)) << "at " << width << " the frame shows another size's picture";
+    }
 }

@@ -12,6 +12,7 @@
 #include "ProgressStore.h"
 #include "Recorder.h"
 #include "TakeStore.h"
+#include "ViewEnvironment.h"
 #include "WAV.h"
 
 #include <QDir>
@@ -57,6 +58,41 @@ void collectNames(QQuickItem* from, QStringList& names)
         if (const auto* mark = qobject_cast<const ProbeMark*>(child)) names.append(mark->name());
     for (QQuickItem* child : from->childItems())
         collectNames(child, names);
+}
+
+struct Probe {
+    QString name;
+    QRectF frame;  // in the window
+    bool scrolls = false;  // inside a scrolling area, where the window's edge may cut it
+};
+
+// The controls on show that take a click (buttons, segments, toggles), each where the
+// window shows it: marks, pictures and backdrops may lie under them by design.
+void collectProbes(QQuickItem* from, bool scrolls, std::vector<Probe>& probes)
+{
+    if (!from->isVisible() || from->opacity() < 0.99 || !from->isEnabled()) return;
+    const bool inner = scrolls || from->inherits("QQuickFlickable");
+    if (from->inherits("QQuickAbstractButton") && from->width() >= 1 && from->height() >= 1) {
+        QString name = from->objectName();
+        for (const QObject* child : from->children())
+            if (const auto* mark = qobject_cast<const ProbeMark*>(child); mark && !mark->name().isEmpty())
+                name = mark->name();
+        if (!name.isEmpty()) {
+            probes.push_back({name, from->mapRectToScene(from->boundingRect()), scrolls});
+            return;
+        }
+    }
+    for (QQuickItem* child : from->childItems())
+        collectProbes(child, inner, probes);
+}
+
+void collectScrollers(QQuickItem* from, std::vector<QQuickItem*>& scrollers)
+{
+    if (!from->isVisible()) return;
+    if (from->inherits("QQuickFlickable") && from->objectName().endsWith(QLatin1String(".scroller")))
+        scrollers.push_back(from);
+    for (QQuickItem* child : from->childItems())
+        collectScrollers(child, scrollers);
 }
 
 // A stack view in the middle of a transition: it takes no input until the transition
@@ -385,9 +421,94 @@ void WalkWorld::settle(std::chrono::milliseconds length)
     QCoreApplication::processEvents();
 }
 
+void WalkWorld::resizeTo(QSize size)
+{
+    window()->resize(size);
+    QTest::qWaitFor([&] { return window()->size() == size; }, 2000);
+    // Laid out without moving the test's clock: the screen's own timers (a line that
+    // starts playing, a timed advance) stay where the walk left them. Layouts polish
+    // with the next frame, which the display server's time brings.
+    settle(0ms);
+    QTest::qWait(100);
+}
+
+QString WalkWorld::misplacedProbes() const
+{
+    std::vector<Probe> probes;
+    collectProbes(m_app->window->contentItem(), false, probes);
+    const QRectF shown = QRectF(QPointF(0, 0), m_app->window->size()).adjusted(-1, -1, 1, 1);
+    QStringList faults;
+    for (size_t i = 0; i < probes.size(); ++i) {
+        const Probe& probe = probes[i];
+        if (!probe.scrolls && !shown.contains(probe.frame))
+            faults.append(QStringLiteral("%1 outside the window").arg(probe.name));
+        for (size_t j = i + 1; j < probes.size(); ++j) {
+            // Scrolled content passes under a fixed bar by design; whether it is drawn
+            // over it is the chrome check's business.
+            if (probe.scrolls != probes[j].scrolls) continue;
+            // Apart by at least half a point: neighbours that touch are fine.
+            const QRectF both = probe.frame.intersected(probes[j].frame);
+            if (both.width() > 0.5 && both.height() > 0.5)
+                faults.append(QStringLiteral("%1 over %2").arg(probe.name, probes[j].name));
+        }
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+QString WalkWorld::scrollingOverChrome()
+{
+    std::vector<QQuickItem*> scrollers;
+    collectScrollers(window()->contentItem(), scrollers);
+    QStringList faults;
+    for (QQuickItem* scroller : scrollers) {
+        const QPointer<QQuickItem> guard(scroller);
+        const qreal top = scroller->mapToScene(QPointF(0, 0)).y();
+        const QRect chrome(0, 0, window()->width(), int(top));
+        if (chrome.height() <= 0) continue;
+        const QImage before = window()->grabWindow();
+        const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+        scroller->setProperty("contentY", std::max<qreal>(0, end));
+        settle(0ms);
+        const QImage after = window()->grabWindow();
+        if (guard) scroller->setProperty("contentY", 0);
+        settle(0ms);
+        // The window's pixels may be more than its points on a scaled display.
+        const qreal scale = before.width() / qreal(window()->width());
+        const QRect pixels(0, 0, before.width(), int(chrome.height() * scale));
+        if (before.copy(pixels) != after.copy(pixels)) faults.append(guard ? guard->objectName() : QStringLiteral("?"));
+    }
+    return faults.join(u' ');
+}
+
 void WalkWorld::shoot(const QString& name, bool alsoNarrow)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window()) return;
+    if (!window()) return;
+    const QSize home = window()->size();
+    for (const QSize size : {QSize(1600, 1000), QSize(900, 588), home}) {
+        resizeTo(size);
+        EXPECT_NE(window(), nullptr);
+        EXPECT_TRUE(window()->isVisible()) << name.toStdString();
+        const QString misplaced = misplacedProbes();
+        EXPECT_TRUE(misplaced.isEmpty()) << name.toStdString() << " at " << size.width() << "×" << size.height()
+                                         << ": " << misplaced.toStdString();
+        // The narrowest window at the largest text size the desktop offers short of the
+        // accessibility sizes: every control still whole and apart.
+        if (size == QSize(900, 588)) {
+            ViewEnvironment* environment = ViewEnvironment::of(window());
+            const qreal scale = environment->textScale();
+            environment->setTextScale(1.35);
+            settle(0ms);
+            QTest::qWait(100);
+            const QString crowded = misplacedProbes();
+            EXPECT_TRUE(crowded.isEmpty()) << name.toStdString() << " at 900×588, text ×1.35: " << crowded.toStdString();
+            environment->setTextScale(scale);
+            settle(0ms);
+        }
+    }
+    const QString overChrome = scrollingOverChrome();
+    EXPECT_TRUE(overChrome.isEmpty()) << name.toStdString() << ": scrolling " << overChrome.toStdString()
+                                      << " draws over the window's chrome";
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/walkthrough-screens");
     QDir().mkpath(folder);
     settle(100ms);

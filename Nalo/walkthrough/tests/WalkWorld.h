@@ -145,9 +145,21 @@ public:
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
     void settle(std::chrono::milliseconds length = std::chrono::milliseconds(300));
 
-    // Saves the window as <build folder>/walkthrough-screens/<name>.png when it is drawn
-    // by a real display server; also at 900×588 when asked.
+    // Visits the screen on show: grows the window to 1600×1000, shrinks it to 900×588 and
+    // brings it back, checking each time that the program is up and that the screen's
+    // named controls lie inside the window and apart; scrolls each page scroller to its end and
+    // checks the window's chrome above it is drawn as before. Then saves the window as
+    // <build folder>/walkthrough-screens/<name>.png when it is drawn by a real display
+    // server; also at 900×588 when asked.
     void shoot(const QString& name, bool alsoNarrow = false);
+    // The window at `size`, once the display server has made it so.
+    void resizeTo(QSize size);
+    // The screen's named controls out of the window or on top of each other, for a
+    // failure's message; empty when none.
+    QString misplacedProbes() const;
+    // Scrolls each page scroller on show to its end and back; the names of those that
+    // changed a pixel of the window above them.
+    QString scrollingOverChrome();
 
     TestScheduler scheduler;
     AudioSession audio{scheduler};
