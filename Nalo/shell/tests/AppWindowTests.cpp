@@ -90,7 +90,7 @@ TEST(AppStart, RemovesWhatInterruptedSavesLeftAndNothingElse)
     const QByteArray settings = R"({"nalo.onboarded": true})";
     writeFile(*places.progress, progress);
     writeFile(places.defaults, settings);
-    const auto leftover = [] { return QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces); };
+    const auto leftover = []() -> QString { return QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces); };
     const QStringList left = {progressFolder + u'/' + leftover(), progressFolder + u'/' + leftover(),
                               settingsFolder + u'/' + leftover(), staging + u'/' + leftover()};
     for (const QString& path : left)
@@ -317,8 +317,9 @@ TEST_P(LeftLockFile, IsTakenOverAndThenHoldsOffTheNextStart)
     const QFileInfo lock(first.lockPath());
     EXPECT_FALSE(lock.isSymLink());
     EXPECT_TRUE(lock.isFile());
-    EXPECT_EQ(lock.permissions() & 0x0FFF, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                              | QFileDevice::WriteUser);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(first.lockPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(readFile(elsewhere), elsewhereBefore) << "what a link led to is left alone";
     SingleInstance second(dir.filePath(QStringLiteral("run")));
     EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
