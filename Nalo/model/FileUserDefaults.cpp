@@ -11,8 +11,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// The settings folder and file are the learner's: a link there is one they made (a
+// dotfile manager's, say), and leads on.
+constexpr auto learners = OwnedFolder::Links::followed;
 
 constexpr QLatin1String dataKind{"data"};
 constexpr QLatin1String dateKind{"date"};
@@ -58,29 +63,27 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     const QFileInfo info(m_path);
     const QFileInfo folderInfo(info.absolutePath());
     if (!folderInfo.exists() && !folderInfo.isSymLink()) return;
-    // Nothing is read or written through a link: a link in the folder's place leaves the
-    // store empty and unwritten for the run.
-    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false);
+    // A folder that is not the user's leaves the store empty and unwritten for the run.
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
         qCCritical(lcModel, "defaults folder %s is not a folder of this user's: nothing is saved this run",
                    qUtf8Printable(info.absolutePath()));
         m_writable = false;
         return;
     }
-    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()));
+    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()),
+                                            std::numeric_limits<qint64>::max(), learners);
     if (!read && read.error() == ENOENT) return;
     // A file that is there but can't be read or understood still holds the learner's
     // consent, settings and places in lessons: it is never written over. It is set aside
     // under a name of its own, and while that can't be done nothing is written this run.
-    // A link in the file's place is set aside the same way.
-    if (!read && read.error() != ELOOP) {
+    if (!read) {
         qCCritical(lcModel, "defaults file %s can't be read (%s): nothing is saved this run", qUtf8Printable(m_path),
                    qUtf8Printable(OwnedFolder::errorText(read.error())));
         m_writable = false;
         return;
     }
-    const auto parsed = read ? Json::parseObject(*read)
-                             : JsonResult<QJsonObject>(std::unexpected(JsonError{QStringLiteral("a link, not a file")}));
+    const auto parsed = Json::parseObject(*read);
     if (parsed) {
         m_values = decode(*parsed);
         return;
@@ -145,10 +148,17 @@ void FileUserDefaults::write() const
 {
     if (!m_writable) return;
     const QFileInfo info(m_path);
-    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath());
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), true, learners);
     if (!folder.valid()) return;
     // The consent and settings of one person: readable by them alone, and replaced in one
-    // step (a link at the file's place is replaced, not written through).
+    // step (through a link at the file's place, the file it leads to is).
     (void)OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
-                                   Json::write(encode(m_values), true));
+                                   Json::write(encode(m_values), true), OwnedFolder::Durability::kept, learners);
+}
+
+void FileUserDefaults::removeLeftovers() const
+{
+    const QFileInfo info(m_path);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
+    if (folder.valid()) OwnedFolder::removeLeftovers(folder.get(), QFile::encodeName(info.fileName()), learners);
 }

@@ -12,10 +12,10 @@
 //     {"nalo.showRomaji": false, "nalo.settings": {"data": "<base64>"},
 //      "nalo.restingUntil": {"date": 767000000.5}, "some.object": {"object": {...}}}
 // An entry that is none of these is skipped. A missing file gives an empty store. A file
-// that can't be read as such an object, or a link in its place, is set aside as
-// "defaults.unreadable-<time>.json" and the store starts empty; if it can't be set
-// aside, nothing is written this run. No link is followed: a folder that is a link (or
-// not the user's) leaves the store empty and unwritten for the run.
+// that can't be read as such an object is set aside as "defaults.unreadable-<time>.json"
+// and the store starts empty; if it can't be set aside, nothing is written this run. A
+// folder that is not the user's leaves the store empty and unwritten for the run. Links
+// at the folder and the file are the learner's: read and saved through, and kept.
 class FileUserDefaults final : public UserDefaults {
 public:
     explicit FileUserDefaults(QString path);
@@ -29,6 +29,10 @@ public:
     std::optional<DefaultsValue> object(const QString& key) const override;
     void setObject(const QString& key, DefaultsValue value) override;
     void removeObject(const QString& key) override;
+
+    // Deletes what writes cut short left beside the file (and beside the file a link
+    // there leads to); what a live write is writing stays.
+    void removeLeftovers() const;
 
     // The file's form of the values, and back.
     static QJsonObject encode(const QHash<QString, DefaultsValue>& values);

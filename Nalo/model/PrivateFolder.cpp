@@ -5,10 +5,10 @@
 
 namespace PrivateFolder {
 
-OwnedFolder::Fd open(const QString& path, bool create)
+OwnedFolder::Fd open(const QString& path, bool create, OwnedFolder::Links links)
 {
     const QFileInfo folder(QDir::cleanPath(QDir(path).absolutePath()));
-    return OwnedFolder::openPrivate(folder.absolutePath(), {folder.fileName()}, create);
+    return OwnedFolder::openPrivate(folder.absolutePath(), {folder.fileName()}, create, links);
 }
 
 bool make(const QString& path)

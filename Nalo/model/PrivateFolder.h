@@ -7,12 +7,14 @@
 // here is readable by its owner only (0700), and one of ours found open to others (made
 // by an older version, or by hand) is closed up again. Missing parents are made 0700 too;
 // parents that are there are left as they are. A link standing at the folder's own place
-// is never followed: it is not a folder of ours.
+// is followed only where the caller says it is the learner's own (their progress and
+// settings folders, which they may keep elsewhere).
 namespace PrivateFolder {
 
 // The folder at `path` (made with its missing parents when `create`), opened as one of
-// ours; an invalid Fd when it isn't there, or isn't a real folder of the user's.
-OwnedFolder::Fd open(const QString& path, bool create = true);
+// ours; an invalid Fd when it isn't there, or isn't a folder of the user's.
+OwnedFolder::Fd open(const QString& path, bool create = true,
+                     OwnedFolder::Links links = OwnedFolder::Links::refused);
 
 // Makes the folder or closes up the one that is there. False when there is no folder of
 // the user's at the path afterwards.

@@ -9,6 +9,15 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
+
+namespace {
+
+// The folder and the file are the learner's: a link there is one they made (to keep
+// their progress on another disk, or with their other files), and leads on.
+constexpr auto learners = OwnedFolder::Links::followed;
+
+}
 
 std::optional<QString> ProgressStore::standard(const QProcessEnvironment& environment)
 {
@@ -25,27 +34,22 @@ ProgressStore::Loaded ProgressStore::load() const
     const QFileInfo folderInfo(info.absolutePath());
     if (!folderInfo.exists() && !folderInfo.isSymLink()) return {emptyProgress(), true};
 
-    // Read through no link: neither the folder nor the file may lead out of the folder.
-    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
         qCCritical(lcProgress, "progress folder %s is not a folder of this user's: nothing is saved this run",
                    qUtf8Printable(info.absolutePath()));
         return {emptyProgress(), false};
     }
-    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()));
+    const auto read =
+        OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()), std::numeric_limits<qint64>::max(), learners);
     if (!read && read.error() == ENOENT) return {emptyProgress(), true};
-    // A link in the file's place is set aside like a file that doesn't decode: what it
-    // points to is none of ours, and the next save puts a real file in its place.
-    if (!read && read.error() != ELOOP) return {emptyProgress(), false};
-    JsonResult<LearnerProgress> decoded = std::unexpected(JsonError{QStringLiteral("a link, not a file")});
-    if (read) {
-        const auto json = Json::parse(*read);
-        if (json)
-            decoded = LearnerProgress::fromJson(
-                *json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs));
-        else
-            decoded = std::unexpected(json.error());
-    }
+    if (!read) return {emptyProgress(), false};
+    JsonResult<LearnerProgress> decoded = std::unexpected(JsonError{});
+    if (const auto json = Json::parse(*read))
+        decoded =
+            LearnerProgress::fromJson(*json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs));
+    else
+        decoded = std::unexpected(json.error());
     if (decoded) return {std::move(*decoded), true};
 
     const QString reason = decoded.error().message;
@@ -64,17 +68,25 @@ std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress
 {
     if (url.isEmpty()) return std::unexpected(QStringLiteral("There is no folder for the progress file."));
     const QFileInfo info(url);
-    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath());
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), true, learners);
     if (!folder.valid())
         return std::unexpected(QStringLiteral("The folder “%1” could not be created, or is not a folder of this user's.")
                                    .arg(info.absolutePath()));
 
     // QJsonObject keeps its keys in order: every object comes out sorted. The file is
     // the learner's history: readable by them alone, whatever the umask.
-    const auto written =
-        OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), Json::write(progress.toJson()));
+    const auto written = OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
+                                                  Json::write(progress.toJson()), OwnedFolder::Durability::kept, learners);
     if (!written) return std::unexpected(OwnedFolder::errorText(written.error()));
     return {};
+}
+
+void ProgressStore::removeLeftovers() const
+{
+    if (url.isEmpty()) return;
+    const QFileInfo info(url);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
+    if (folder.valid()) OwnedFolder::removeLeftovers(folder.get(), QFile::encodeName(info.fileName()), learners);
 }
 
 void ProgressStore::reset() const

@@ -27,15 +27,18 @@ struct ProgressStore {
     static std::optional<QString>
     standard(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    // No file: empty and ok. A file that can't be read, or a folder that is a link or not
-    // the user's: empty, not ok, left alone. A file that doesn't decode, or a link in the
-    // file's place: set aside and empty, ok; when it can't be set aside, empty and not
-    // ok, so that the next save doesn't destroy it. No link is followed.
+    // No file: empty and ok. A file that can't be read, or a folder that is not the
+    // user's: empty, not ok, left alone. A file that doesn't decode: set aside and empty,
+    // ok; when it can't be set aside, empty and not ok, so that the next save doesn't
+    // destroy it. Links at the folder and at the file are the learner's and lead on.
     Loaded load() const;
-    // Makes the folder (private to the user; a link in its place is refused), then writes
-    // the progress with sorted keys atomically beside the old file and renames it over
-    // it, which replaces a link at the file's place instead of writing through it.
+    // Makes the folder (private to the user), then writes the progress with sorted keys
+    // atomically beside the old file and renames it over it; through a link at the file's
+    // place, the file it leads to is replaced that way and the link stays.
     std::expected<void, QString> save(const LearnerProgress& progress) const;
+    // Deletes what saves cut short left beside the file (and beside the file a link there
+    // leads to); what a live save is writing stays.
+    void removeLeftovers() const;
     // Deletes the file; failures are ignored.
     void reset() const;
 

@@ -7,10 +7,25 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
 constexpr char comeForward[] = "come-forward";
+
+bool namesOpenFile(int fd, const QByteArray& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+           && held.st_ino == named.st_ino;
+}
 
 }
 
@@ -33,16 +48,35 @@ SingleInstance::Outcome SingleInstance::acquire()
     // than a lock in the root folder.
     if (m_folder.isEmpty()) return Outcome::unavailable;
     OwnedFolder::makePath(m_folder);
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // Only a lock whose process is gone counts as stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const bool held = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-        return held ? Outcome::heldByAnother : Outcome::unavailable;
+    const QByteArray path = QFile::encodeName(lockPath());
+    // Another start may take the same steps at the same time: the lock counts only on
+    // the file that still has the name once it is held, and a turn is taken again when
+    // the other start replaced it meanwhile.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        OwnedFolder::Fd lock(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        if (!lock.valid()) {
+            // A link, or a file this process may not open: no lock of ours. It goes, unless
+            // a running process still answers beside it.
+            if (errno != ELOOP && errno != EACCES && errno != EPERM) return Outcome::unavailable;
+            if (askRunningToComeForward()) return Outcome::heldByAnother;
+            if (::unlink(path.constData()) != 0 && errno != ENOENT) return Outcome::unavailable;
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Outcome::unavailable;
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? Outcome::heldByAnother : Outcome::unavailable;
+        if (!namesOpenFile(lock.get(), path)) continue;
+        // Who holds it, for a person who looks: the process, the program, the computer.
+        const QByteArray holder = QByteArray::number(qint64(::getpid())) + "\namvi\n"
+                                  + QSysInfo::machineHostName().toUtf8() + '\n';
+        if (::ftruncate(lock.get(), 0) == 0) (void)!::pwrite(lock.get(), holder.constData(), holder.size(), 0);
+        // It is nobody else's business, whatever the umask or whoever made it first.
+        ::fchmod(lock.get(), 0600);
+        m_lock = std::move(lock);
+        break;
     }
-    // QLockFile makes the file as the umask allows; it is nobody else's business.
-    QFile::setPermissions(lockPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!m_lock.valid()) return Outcome::unavailable;
     // A socket left by a process that died goes; with the lock held it can't be live.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);

@@ -1,9 +1,8 @@
 #pragma once
-#include <QLockFile>
+#include "OwnedFolder.h"
+
 #include <QObject>
 #include <QString>
-
-#include <memory>
 
 class QLocalServer;
 
@@ -24,7 +23,7 @@ public:
 
     enum class Outcome {
         acquired,       // this process is the one that runs; it listens for later starts
-        heldByAnother,  // a running process holds the lock
+        heldByAnother,  // a live process holds the lock
         unavailable,    // no lock can be made here (no folder, or one that can't be written)
     };
     Outcome acquire();
@@ -41,6 +40,6 @@ signals:
 
 private:
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    OwnedFolder::Fd m_lock;
     QLocalServer* m_server = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ShareDelegate.h"
 
+#include "LearnerUmask.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +31,9 @@ bool copyFile(const QString& from, const QString& to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return false;
+    // A file written over keeps its mode; a new one is the learner's, in their own folder,
+    // and takes their umask rather than the one the program keeps its own files under.
+    const bool isNew = !QFileInfo::exists(to);
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly)) return false;
     while (!source.atEnd()) {
@@ -40,7 +47,9 @@ bool copyFile(const QString& from, const QString& to)
             return false;
         }
     }
-    return target.commit();
+    if (!target.commit()) return false;
+    if (isNew) ::chmod(QFile::encodeName(to).constData(), LearnerUmask::fileMode());
+    return true;
 }
 
 }

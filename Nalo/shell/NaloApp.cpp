@@ -6,11 +6,13 @@
 #include "FileUserDefaults.h"
 #include "GraphicsWarmUp.h"
 #include "InputDeviceWatch.h"
+#include "LearnerUmask.h"
 #include "NaloCourse.h"
 #include "OutputSilence.h"
 #include "PrivateFolder.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
+#include "StagingFolder.h"
 #include "TakeStore.h"
 #include "UpdatesModel.h"
 
@@ -18,8 +20,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +38,14 @@ NaloApp::NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const
 NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle& bundle, const Places& places,
                  Scheduler& scheduler, AudioSession& audio, std::shared_ptr<AudioSink> output)
 {
-    m_defaults = std::make_unique<FileUserDefaults>(places.defaults);
+    // A save cut short (the process killed, the computer off) leaves its new file beside
+    // the old one; nothing else ever removes it.
+    auto defaults = std::make_unique<FileUserDefaults>(places.defaults);
+    defaults->removeLeftovers();
+    m_defaults = std::move(defaults);
     ProgressStore store{places.progress.value_or(QString()), {}};
+    store.removeLeftovers();
+    StagingFolder::removeLeftovers(StagingFolder::defaultPath());
     TakeStore takes(places.takes);
     AppServices services =
         makeAppServices(options, *m_defaults, std::move(takes),
@@ -64,6 +70,12 @@ Course NaloApp::loadBundledCourse(const CourseBundle& bundle)
     return std::move(*course);
 }
 
+QString NaloApp::secondStartMessage(bool cameForward)
+{
+    return cameForward ? QStringLiteral("Amvi is already running: its window has been brought forward.")
+                       : QStringLiteral("Amvi is already running, but its window could not be brought forward.");
+}
+
 void NaloApp::stopForCourse(const CourseLoader::Error& error)
 {
     std::fprintf(stderr, "%s\n", qUtf8Printable(courseFailureMessage(error)));
@@ -77,7 +89,8 @@ void NaloApp::keepFilesPrivate()
     // What Qt writes on the program's behalf (its QML and shader caches, which the next
     // start loads and runs) and every folder made on the way follows the umask: under a
     // loose one they would be open to every local user. The learner's files are theirs.
-    ::umask(::umask(0) | 077);
+    // The learner's own umask is remembered for the copies they save elsewhere.
+    LearnerUmask::tighten(077);
     // A cache folder left open by an earlier run is closed up before Qt writes into it.
     PrivateFolder::make(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
@@ -115,8 +128,10 @@ int NaloApp::run(int argc, char* argv[])
     SingleInstance instance(SingleInstance::standardFolder());
     // Without any lock at all the program still runs: better than not starting.
     if (instance.acquire() == SingleInstance::Outcome::heldByAnother) {
-        instance.askRunningToComeForward();
-        return EXIT_SUCCESS;
+        // A start that shows nothing must say why, at least to whoever started it.
+        const bool cameForward = instance.askRunningToComeForward();
+        std::fprintf(stderr, "%s\n", qUtf8Printable(secondStartMessage(cameForward)));
+        return cameForward ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     // The sound output's state arrives from the sound server some time after the monitor

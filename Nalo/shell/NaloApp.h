@@ -28,7 +28,8 @@ public:
     static Places standardPlaces(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     // In this order: the launch options, the course (the program stops when it can't be
-    // read, before anything is written), the user defaults, the progress store, the take
+    // read, before anything is written), the user defaults, the progress store (both
+    // rid of what saves cut short left, as is the update staging folder), the take
     // store, the calendar, and the app model on the wall clock, with the course's
     // recordings in the same bundle. `scheduler` and `audio` must outlive it.
     NaloApp(const LaunchOptions& options, const CourseBundle& bundle, const Places& places, Scheduler& scheduler,
@@ -49,6 +50,9 @@ public:
     // course is missing or can't be read.
     static Course loadBundledCourse(const CourseBundle& bundle);
     static QString courseFailureMessage(const CourseLoader::Error& error);
+    // What a second start says before it leaves, whether or not the running program's
+    // window could be brought forward.
+    static QString secondStartMessage(bool cameForward);
 
     // Makes everything the process writes from now on its user's alone (the umask gains
     // 077) and closes up the program's cache folder, where Qt keeps its QML and shader

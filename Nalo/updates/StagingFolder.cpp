@@ -54,7 +54,16 @@ std::optional<QByteArray> read(const QString& folder, const QString& name, qint6
 bool write(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     const Fd folderFd(openStaging(folder, true));
-    return folderFd.valid() && OwnedFolder::replaceFile(folderFd.get(), QFile::encodeName(name), bytes);
+    if (!folderFd.valid()) return false;
+    // A package is large: what an earlier write cut short left must not pile up.
+    OwnedFolder::removeLeftovers(folderFd.get());
+    return OwnedFolder::replaceFile(folderFd.get(), QFile::encodeName(name), bytes).has_value();
+}
+
+void removeLeftovers(const QString& folder)
+{
+    const Fd folderFd(openStaging(folder, false));
+    if (folderFd.valid()) OwnedFolder::removeLeftovers(folderFd.get());
 }
 
 void removeOldPackages(const QString& folder, const std::optional<QString>& keep)

@@ -18,8 +18,11 @@ QString defaultPath();
 std::optional<QByteArray> read(const QString& folder, const QString& name, qint64 expectedSize);
 
 // Makes the folder (0700, missing parents too) and replaces `name` with `bytes` in one
-// step (0600). False when either fails.
+// step (0600), after deleting what earlier writes cut short left. False when either fails.
 bool write(const QString& folder, const QString& name, const QByteArray& bytes);
+
+// Deletes what writes cut short left in the folder; what a live write is writing stays.
+void removeLeftovers(const QString& folder);
 
 // Deletes every "Amvi-*.deb" in the folder except `keep`; other files stay. Failures
 // are ignored: a package left behind is removed next time.

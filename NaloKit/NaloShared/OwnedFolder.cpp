@@ -4,17 +4,144 @@
 #include <QFile>
 #include <QUuid>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 Q_CORE_EXPORT QString qt_error_string(int errorCode);
 
 namespace OwnedFolder {
+
+namespace {
+
+// replaceFile's new files: ".partial-" and a UUID, a name nothing else of ours (nor, most
+// likely, anyone else's) takes.
+constexpr char temporaryPrefix[] = ".partial-";
+
+bool isTemporaryName(const QByteArray& name)
+{
+    if (!name.startsWith(temporaryPrefix)) return false;
+    const QByteArray rest = name.mid(qsizetype(sizeof temporaryPrefix) - 1);
+    return rest.size() == 36 && !QUuid::fromString(QLatin1String(rest)).isNull();
+}
+
+bool sameFile(int fd, int folderFd, const QByteArray& name)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Where the links at `name` lead: the last name on the way and the folder it stands in
+// (held open when it is another folder). What the last name names may be missing.
+struct Destination {
+    Fd held;
+    int folder = -1;
+    QByteArray name;
+};
+
+std::expected<Destination, int> follow(int folderFd, QByteArray name)
+{
+    Destination destination{Fd(), folderFd, std::move(name)};
+    // The kernel's own limit of links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlinkat(destination.folder, destination.name.constData(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EINVAL || errno == ENOENT)) return destination;
+        if (n < 0) return std::unexpected(errno);
+        if (std::size_t(n) == sizeof buffer) return std::unexpected(ENAMETOOLONG);
+        const QByteArray path(buffer, n);
+        const qsizetype slash = path.lastIndexOf('/');
+        QByteArray last = path.mid(slash + 1);
+        if (last.isEmpty() || last == "." || last == "..") return std::unexpected(EISDIR);
+        if (slash >= 0) {
+            const QByteArray folderPath = slash == 0 ? QByteArray("/") : path.left(slash);
+            // A relative link leads on from the folder it stands in.
+            Fd next(::openat(destination.folder, folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!next.valid()) return std::unexpected(errno);
+            destination.held = std::move(next);
+            destination.folder = destination.held.get();
+        }
+        destination.name = std::move(last);
+    }
+    return std::unexpected(ELOOP);
+}
+
+// A new empty file (0600) in the folder, locked for as long as it is open.
+std::expected<std::pair<Fd, QByteArray>, int> makeTemporary(int folderFd)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QByteArray name = temporaryPrefix + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        Fd file(::openat(folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid()) return std::unexpected(errno);
+        if (::flock(file.get(), LOCK_EX) != 0) {
+            const int failure = errno;
+            ::unlinkat(folderFd, name.constData(), 0);
+            return std::unexpected(failure);
+        }
+        // Between its making and the lock, a clearing of leftovers may have taken it.
+        if (sameFile(file.get(), folderFd, name)) return std::pair{std::move(file), std::move(name)};
+    }
+    return std::unexpected(EAGAIN);
+}
+
+std::expected<void, int> replaceIn(int folderFd, const QByteArray& name, const QByteArray& bytes,
+                                   Durability durability)
+{
+    auto made = makeTemporary(folderFd);
+    if (!made) return std::unexpected(made.error());
+    // The file stays open, and so locked, until it has its name or is gone.
+    const auto& [file, temporary] = *made;
+    int failure = 0;
+    // openat's mode passes through the umask: the file is the user's alone either way.
+    if (::fchmod(file.get(), 0600) != 0) failure = errno;
+    qint64 done = 0;
+    while (!failure && done < bytes.size()) {
+        const ssize_t n = ::write(file.get(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failure = errno;
+        else if (n == 0) failure = EIO;
+        else done += n;
+    }
+    if (!failure && durability == Durability::kept && ::fsync(file.get()) != 0) failure = errno;
+    if (!failure && ::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0) return {};
+    if (!failure) failure = errno;
+    ::unlinkat(folderFd, temporary.constData(), 0);
+    return std::unexpected(failure);
+}
+
+void clearLeftovers(int folderFd)
+{
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    QList<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir))
+        if (isTemporaryName(entry->d_name)) found.append(entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray& name : found) {
+        const Fd file(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A save in progress holds its file locked; one cut short holds nothing.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (sameFile(file.get(), folderFd, name)) ::unlinkat(folderFd, name.constData(), 0);
+    }
+}
+
+}
 
 Fd& Fd::operator=(Fd&& other) noexcept
 {
@@ -31,9 +158,10 @@ Fd::~Fd()
     if (m_fd >= 0) ::close(m_fd);
 }
 
-int open(int parentFd, const char* name)
+int open(int parentFd, const char* name, Links links)
 {
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parentFd, name,
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::refused ? O_NOFOLLOW : 0));
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
@@ -63,7 +191,7 @@ bool makePath(const QString& path)
     return ::stat(QFile::encodeName(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Fd openPrivate(const QString& base, const QStringList& ours, bool create)
+Fd openPrivate(const QString& base, const QStringList& ours, bool create, Links links)
 {
     const QString clean = QDir::cleanPath(QDir(base).absolutePath());
     if (create && !makePath(clean)) return Fd();
@@ -73,7 +201,7 @@ Fd openPrivate(const QString& base, const QStringList& ours, bool create)
         const QByteArray name = QFile::encodeName(part);
         const bool made = create && ::mkdirat(folder.get(), name.constData(), 0700) == 0;
         if (create && !made && errno != EEXIST) return Fd();
-        Fd inner(open(folder.get(), name.constData()));
+        Fd inner(open(folder.get(), name.constData(), links));
         struct stat st {};
         // One made now gets exactly 0700 whatever the umask; one found open to others
         // (made by an older version, or by hand) loses the others' access.
@@ -84,9 +212,10 @@ Fd openPrivate(const QString& base, const QStringList& ours, bool create)
     return folder;
 }
 
-std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qint64 limit)
+std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qint64 limit, Links links)
 {
-    const Fd file(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Fd file(::openat(folderFd, name.constData(),
+                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::refused ? O_NOFOLLOW : 0)));
     if (!file.valid()) return std::unexpected(errno);
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) return std::unexpected(errno);
@@ -107,30 +236,22 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qi
 }
 
 std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
-                                     Durability durability)
+                                     Durability durability, Links links)
 {
-    const QByteArray temporary = ".partial-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    int failure = 0;
-    {
-        const Fd file(
-            ::openat(folderFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.valid()) return std::unexpected(errno);
-        // openat's mode passes through the umask: the file is the user's alone either way.
-        if (::fchmod(file.get(), 0600) != 0) failure = errno;
-        qint64 done = 0;
-        while (!failure && done < bytes.size()) {
-            const ssize_t n = ::write(file.get(), bytes.constData() + done, std::size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) failure = errno;
-            else if (n == 0) failure = EIO;
-            else done += n;
-        }
-        if (!failure && durability == Durability::kept && ::fsync(file.get()) != 0) failure = errno;
-    }
-    if (!failure && ::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0) return {};
-    if (!failure) failure = errno;
-    ::unlinkat(folderFd, temporary.constData(), 0);
-    return std::unexpected(failure);
+    if (links == Links::refused) return replaceIn(folderFd, name, bytes, durability);
+    // The link is the learner's: it stays, and what it leads to is replaced in its own
+    // folder, so that the rename stays one step on one file system.
+    const auto destination = follow(folderFd, name);
+    if (!destination) return std::unexpected(destination.error());
+    return replaceIn(destination->folder, destination->name, bytes, durability);
+}
+
+void removeLeftovers(int folderFd, const QByteArray& name, Links links)
+{
+    clearLeftovers(folderFd);
+    if (name.isEmpty() || links == Links::refused) return;
+    const auto destination = follow(folderFd, name);
+    if (destination && destination->held.valid()) clearLeftovers(destination->folder);
 }
 
 std::expected<void, int> moveAside(const QString& from, const QString& to)

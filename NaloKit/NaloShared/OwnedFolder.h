@@ -6,10 +6,14 @@
 #include <expected>
 #include <limits>
 
-// Folders of ours opened by descriptor, so that a link planted in their place is never
-// followed, and the files in them read and replaced without following links either: the
-// progress and settings folders, the take folder, the update staging folder.
+// Folders of ours opened by descriptor, and the files in them read and replaced in one
+// step. The program's inner folders (the take folder, the update staging folder) never
+// follow a link planted in their place; the learner's own folders and files (progress,
+// settings), where a link is one the learner made, are read and saved through it.
 namespace OwnedFolder {
+
+// Whether a link at a folder's or a file's name leads on to what it names.
+enum class Links { refused, followed };
 
 // A file descriptor closed when it goes out of scope.
 class Fd {
@@ -27,9 +31,9 @@ private:
     int m_fd;
 };
 
-// Opens `name` under `parentFd` only when it is a real folder (not a link to one) owned
-// by this user; -1 otherwise. The caller closes it.
-int open(int parentFd, const char* name);
+// Opens `name` under `parentFd` only when it is a folder owned by this user (reached
+// through a link only when `links` says so); -1 otherwise. The caller closes it.
+int open(int parentFd, const char* name, Links links = Links::refused);
 
 // Makes the folder at `path` with every missing folder above it, each readable by its
 // owner only (0700, as the base-directory convention asks of the folders a program makes,
@@ -39,25 +43,35 @@ bool makePath(const QString& path);
 
 // Opens the folder `base`/`ours`[0]/`ours`[1]/... The base is the user's own (their data
 // or configuration folder: made by makePath when `create`, and it may be a link). Each
-// folder of `ours` must be a real folder of this user, never a link: it is made (0700)
-// when missing and `create` is set, and closed up to 0700 when it was left open to
-// others. An invalid Fd with errno set when any step fails.
-Fd openPrivate(const QString& base, const QStringList& ours, bool create);
+// folder of `ours` must be a folder of this user (a link to one only when `links` says
+// so): it is made (0700) when missing and `create` is set, and closed up to 0700 when it
+// was left open to others. An invalid Fd with errno set when any step fails.
+Fd openPrivate(const QString& base, const QStringList& ours, bool create, Links links = Links::refused);
 
-// The file `name` in the folder, read without following a link: ELOOP for a link,
-// EISDIR/EINVAL for what is not a regular file, EFBIG (and nothing read) for a file of
-// more than `limit` bytes.
+// The file `name` in the folder: ELOOP for a link unless `links` follows it, EISDIR/EINVAL
+// for what is not a regular file, EFBIG (and nothing read) for a file of more than
+// `limit` bytes.
 std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name,
-                                        qint64 limit = std::numeric_limits<qint64>::max());
+                                        qint64 limit = std::numeric_limits<qint64>::max(),
+                                        Links links = Links::refused);
 
 // Replaces `name` in the folder with `bytes` in one step: the bytes go to a new file
 // (0600) beside it, are flushed to the disk, and the new file is renamed over the name.
-// The rename replaces a link standing at the name itself, never what it points to. On
-// failure the old file is untouched and the errno is returned.
+// A link standing at the name is replaced itself, or, when `links` follows it, stays and
+// what it leads to is replaced the same way in that file's own folder. On failure the
+// old file is untouched and the errno is returned.
 // A `scratch` file, which nothing needs back after a crash, skips the flush to the disk.
+// While it is written the new file is held locked, so that removeLeftovers can tell it
+// from one that a save cut short left behind.
 enum class Durability { kept, scratch };
 std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
-                                     Durability durability = Durability::kept);
+                                     Durability durability = Durability::kept, Links links = Links::refused);
+
+// Deletes the new files that replaceFile left in the folder when a save was cut short
+// (the process killed, the computer off), leaving those a live save is writing. When
+// `name` is given and is a link followed by `links`, the folder of the file it leads to
+// is cleared too, as saves through the link write there. Failures are ignored.
+void removeLeftovers(int folderFd, const QByteArray& name = {}, Links links = Links::refused);
 
 // Renames `from` to `to` (full paths) unless something already has the name `to`; a link
 // is moved itself. The errno on failure.

@@ -155,7 +155,7 @@ void FallbackVoice::made(const QString& key, const PcmClip& clip)
         m_lengths.insert(key, clip.seconds());
         keep(key, clip);
     }
-    if (m_speaking && !m_clip && m_speakingKey == key) synthesized(m_speaking, clip);
+    if (m_speaking && !m_clip && !m_silence && m_speakingKey == key) synthesized(m_speaking, clip);
     if (!clip.isEmpty()) emit rendered();
 }
 
@@ -174,8 +174,21 @@ void FallbackVoice::synthesized(quint64 utterance, const PcmClip& clip)
     if (!clip.isEmpty()) keep(m_speakingKey, clip);
     m_clipSeconds = clip.seconds();
     m_clip = clip.isEmpty() ? 0 : m_sink->play(clip);
-    // Nothing to say, or nowhere to say it: the utterance is over at once.
-    if (!m_clip) ended(utterance);
+    if (m_clip) return;
+    // Nothing to say: the utterance is over at once.
+    if (clip.isEmpty()) {
+        ended(utterance);
+        return;
+    }
+    // Nowhere to say it (no output device): the line still takes its length, in silence,
+    // as a recording does, so that a step waiting for it doesn't rush through.
+    m_silentSince = m_scheduler.now();
+    const auto length = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(m_clipSeconds));
+    m_silence = m_scheduler.schedule(m_silentSince + length, [self = QPointer<FallbackVoice>(this), utterance] {
+        if (!self || utterance != self->m_speaking || !self->m_silence) return;
+        self->m_silence = 0;
+        self->ended(utterance);
+    });
 }
 
 void FallbackVoice::clipFinished(AudioSink::ClipId clip)
@@ -195,17 +208,20 @@ void FallbackVoice::stopSpeaking()
 {
     if (!m_speaking) return;
     if (m_clip) m_sink->stop(std::exchange(m_clip, 0));
+    if (m_silence) m_scheduler.cancel(std::exchange(m_silence, 0));
     report(std::exchange(m_speaking, 0));
 }
 
 std::optional<double> FallbackVoice::utteranceSeconds() const
 {
-    if (!m_speaking || !m_clip) return std::nullopt;
+    if (!m_speaking || (!m_clip && !m_silence)) return std::nullopt;
     return m_clipSeconds;
 }
 
 double FallbackVoice::playedSeconds() const
 {
+    if (m_speaking && m_silence)
+        return std::min(std::chrono::duration<double>(m_scheduler.now() - m_silentSince).count(), m_clipSeconds);
     return m_speaking && m_clip ? m_sink->playedSeconds(m_clip) : 0.0;
 }
 

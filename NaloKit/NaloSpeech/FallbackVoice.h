@@ -20,7 +20,8 @@
 // as it starts; speech rendered once is kept (the last few clips, every length), so a
 // line rendered ahead or said before starts at once. Every utterance has its own number,
 // so a late report about an utterance that has been stopped or replaced is told apart
-// from one about the utterance now awaited. Main thread only.
+// from one about the utterance now awaited. With no output device, speech takes its
+// length all the same, in silence, timed on the scheduler. Main thread only.
 class FallbackVoice : public QObject {
     Q_OBJECT
 
@@ -92,6 +93,8 @@ private:
     QString m_speakingKey;   // what it says, as kept below
     AudioSink::ClipId m_clip = 0;
     double m_clipSeconds = 0;
+    Scheduler::TimerId m_silence = 0;  // the end of speech the sink refused, waited out in silence
+    Instant m_silentSince{};
     std::optional<Continuation<>> m_waiting;
     quint64 m_waitingUtterance = 0;
     QHash<QString, double> m_lengths;

@@ -90,19 +90,6 @@ TEST_F(ProgressStoreTest, TheFileIsTheUsersAloneWhateverTheUmask)
     }
 }
 
-// The folder of ours is closed up through no link: what a link points to is not ours.
-TEST_F(ProgressStoreTest, AFolderReachedThroughALinkIsNotChanged)
-{
-    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
-    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
-    ASSERT_TRUE(QFile::link(elsewhere, folder()));
-    store().save(someProgress());
-    struct stat target {};
-    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &target), 0);
-    EXPECT_EQ(target.st_mode & 07777, 0755u);
-}
-
 TEST_F(ProgressStoreTest, AFolderInThePlaceOfTheFileIsUnreadableAndLeftAlone)
 {
     QDir().mkpath(store().url);

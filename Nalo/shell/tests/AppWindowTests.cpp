@@ -4,8 +4,10 @@
 #include "MemoryUserDefaults.h"
 #include "NaloApp.h"
 #include "SingleInstance.h"
+#include "StagingFolder.h"
 #include "TestApplication.h"
 #include "TestCourse.h"
+#include "TestFiles.h"
 #include "TestScheduler.h"
 
 #include "SignalCounter.h"
@@ -18,10 +20,15 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +76,46 @@ TEST(AppWindow, OpensOnTheOnboardingWithItsTitleSizeLimitsAndTheAppModel)
     EXPECT_TRUE(scheduler.pumpUntil([&] { return InputDeviceWatch::of(app.model()) != nullptr; }));
 }
 
+// What saves cut short by a kill left beside the progress, the settings and a staged
+// update goes at the next start; the files themselves, what is not ours, and the new file
+// of a save still being written stay.
+TEST(AppStart, RemovesWhatInterruptedSavesLeftAndNothingElse)
+{
+    QTemporaryDir dir;
+    const NaloApp::Places places = placesIn(dir);
+    const QString progressFolder = QFileInfo(*places.progress).absolutePath();
+    const QString settingsFolder = QFileInfo(places.defaults).absolutePath();
+    const QString staging = StagingFolder::defaultPath();
+    const QByteArray progress = R"({"completedLessons": ["cafe-1"], "days": [], "deck": {"cards": {}}, "openedUnits": []})";
+    const QByteArray settings = R"({"nalo.onboarded": true})";
+    writeFile(*places.progress, progress);
+    writeFile(places.defaults, settings);
+    const auto leftover = []() -> QString { return QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces); };
+    const QStringList left = {progressFolder + u'/' + leftover(), progressFolder + u'/' + leftover(),
+                              settingsFolder + u'/' + leftover(), staging + u'/' + leftover()};
+    for (const QString& path : left)
+        writeFile(path, QByteArray(4096, 'x'));
+    const QString live = progressFolder + u'/' + leftover();
+    writeFile(live, "being written");
+    const OwnedFolder::Fd writing(::open(QFile::encodeName(live).constData(), O_RDWR));
+    ASSERT_EQ(::flock(writing.get(), LOCK_EX | LOCK_NB), 0);
+    const QStringList kept = {progressFolder + QStringLiteral("/.partial-notes"), staging + QStringLiteral("/Amvi-1.0.deb")};
+    for (const QString& path : kept)
+        writeFile(path, "not a leftover");
+
+    TestScheduler scheduler;
+    AudioSession audio(scheduler);
+    const NaloApp app(LaunchOptions{}, CourseBundle{testCourseFolder()}, places, scheduler, audio,
+                      std::make_shared<FakeAudioSink>(scheduler));
+
+    for (const QString& path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept + QStringList{live})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(readFile(*places.progress), progress);
+    EXPECT_EQ(readFile(places.defaults), settings);
+}
+
 TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
 {
     // The child is forked after the folder exists, so it would write into this folder.
@@ -109,6 +156,27 @@ bool copyFolder(const QString& from, const QString& to)
     return true;
 }
 
+// A process environment with a fresh home and base folders (private, empty) in `fresh`.
+QProcessEnvironment freshHome(const QTemporaryDir& fresh)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto folder = [&](const char* variable, const char* name) {
+        const QString path = fresh.filePath(QString::fromLatin1(name));
+        QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QString::fromLatin1(variable), path);
+    };
+    folder("HOME", "home");
+    folder("XDG_CONFIG_HOME", "config");
+    folder("XDG_DATA_HOME", "data");
+    folder("XDG_CACHE_HOME", "cache");
+    folder("XDG_STATE_HOME", "state");
+    folder("XDG_RUNTIME_DIR", "run");
+    folder("TMPDIR", "tmp");
+    return environment;
+}
+
 // The program itself, started on a first run in a fresh home with a damaged unit file
 // in its course: it stops with the message naming that file, and the home, the
 // runtime and the temporary folders stay as empty as they were.
@@ -139,21 +207,7 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
 
     QTemporaryDir fresh;
     ASSERT_TRUE(fresh.isValid());
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const auto folder = [&](const char* variable, const char* name) {
-        const QString path = fresh.filePath(QString::fromLatin1(name));
-        QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment.insert(QString::fromLatin1(variable), path);
-    };
-    folder("HOME", "home");
-    folder("XDG_CONFIG_HOME", "config");
-    folder("XDG_DATA_HOME", "data");
-    folder("XDG_CACHE_HOME", "cache");
-    folder("XDG_STATE_HOME", "state");
-    folder("XDG_RUNTIME_DIR", "run");
-    folder("TMPDIR", "tmp");
+    const QProcessEnvironment environment = freshHome(fresh);
     const QStringList before = entriesIn(fresh.path());
 
     QProcess process;
@@ -219,6 +273,106 @@ TEST(SingleInstance, TheLockIsFreeAgainOnceTheFirstHasGone)
     SingleInstance later(dir.path());
     EXPECT_EQ(later.acquire(), SingleInstance::Outcome::heldByAnother);
 }
+
+// Lock files that no live process holds, as a crash, a copied home, a restored backup
+// or a hand may leave them: each is taken over, and then holds off the next start.
+struct LeftLock {
+    const char* name;
+    void (*plant)(const QString& lock, const QString& elsewhere);
+};
+
+const LeftLock leftLocks[] = {
+    {"empty", [](const QString& lock, const QString&) { writeFile(lock, {}); }},
+    {"unreadable",
+     [](const QString& lock, const QString&) {
+         writeFile(lock, "1\namvi\nhere\n");
+         ::chmod(QFile::encodeName(lock).constData(), 0);
+     }},
+    {"namingAnotherComputer",
+     [](const QString& lock, const QString&) { writeFile(lock, "4242\namvi\nsome-other-computer\n"); }},
+    {"namingAProcessThatIsGone",
+     [](const QString& lock, const QString&) {
+         writeFile(lock, "2147483646\namvi\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+     }},
+    {"aLinkToAFile",
+     [](const QString& lock, const QString& elsewhere) {
+         writeFile(elsewhere, "not a lock");
+         QFile::link(elsewhere, lock);
+     }},
+    {"aLinkToNothing", [](const QString& lock, const QString& elsewhere) { QFile::link(elsewhere, lock); }},
+};
+
+class LeftLockFile : public ::testing::TestWithParam<LeftLock> {};
+
+TEST_P(LeftLockFile, IsTakenOverAndThenHoldsOffTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    SingleInstance first(dir.filePath(QStringLiteral("run")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("run"))));
+    GetParam().plant(first.lockPath(), elsewhere);
+    const QByteArray elsewhereBefore = readFile(elsewhere);
+
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
+    const QFileInfo lock(first.lockPath());
+    EXPECT_FALSE(lock.isSymLink());
+    EXPECT_TRUE(lock.isFile());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(first.lockPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(elsewhere), elsewhereBefore) << "what a link led to is left alone";
+    SingleInstance second(dir.filePath(QStringLiteral("run")));
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeftLockFile, ::testing::ValuesIn(leftLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program started while another holds the lock: it never leaves without a word.
+struct SecondStart {
+    const char* name;
+    bool answers;  // the running program listens for later starts
+    int exitCode;
+};
+
+class ASecondStart : public ::testing::TestWithParam<SecondStart> {};
+
+TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/amvi");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
+    QTemporaryDir fresh;
+    const QProcessEnvironment environment = freshHome(fresh);
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+
+    SingleInstance running(runtime);
+    OwnedFolder::Fd heldOnly;
+    if (GetParam().answers) {
+        ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired);
+    } else {
+        // A running program whose socket is gone: only its lock is there.
+        heldOnly = OwnedFolder::Fd(::open(QFile::encodeName(running.lockPath()).constData(), O_RDWR | O_CREAT, 0600));
+        ASSERT_EQ(::flock(heldOnly.get(), LOCK_EX | LOCK_NB), 0);
+    }
+    SignalCounter forward(&running, &SingleInstance::comeForwardRequested);
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(environment.value(QStringLiteral("HOME")));
+    process.start(program, {});
+    if (GetParam().answers) EXPECT_TRUE(forward.wait(30000));
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), GetParam().exitCode);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+              NaloApp::secondStartMessage(GetParam().answers));
+    EXPECT_EQ(forward.count(), GetParam().answers ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ASecondStart,
+                         ::testing::Values(SecondStart{"withTheFirstListening", true, 0},
+                                           SecondStart{"withTheFirstOutOfReach", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
 {

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "FileUserDefaults.h"
+#include "NaloApp.h"
 #include "ShareDelegate.h"
 
 #include "TestFiles.h"
@@ -8,6 +10,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +54,39 @@ TEST_F(Share, EachEndingFinishesOnceAfterTheEvent)
         EXPECT_TRUE(delegate.isNull()) << ending;
     }
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("copy-0.m4a"))), QByteArray(200000, 'a'));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Runs in a process of its own: it sets the umask the program starts under. A copy the
+// learner saves is theirs to share as their umask says; the program's own files stay
+// theirs alone.
+TEST_F(Share, ASavedCopyTakesTheLearnersUmaskWhileTheProgramsFilesStayPrivate)
+{
+    ::umask(022);
+    NaloApp::keepFilesPrivate();
+
+    const QString copy = dir.filePath(QStringLiteral("copy.m4a"));
+    make()->saved(QUrl::fromLocalFile(copy));
+    // A file saved over keeps the mode its owner gave it.
+    const QString over = dir.filePath(QStringLiteral("over.m4a"));
+    writeFile(over, "older");
+    ASSERT_EQ(::chmod(QFile::encodeName(over).constData(), 0640), 0);
+    make()->saved(QUrl::fromLocalFile(over));
+    settle();
+    EXPECT_EQ(readFile(copy), QByteArray(200000, 'a'));
+    EXPECT_EQ(modeOf(copy), 0644u);
+    EXPECT_EQ(readFile(over), QByteArray(200000, 'a'));
+    EXPECT_EQ(modeOf(over), 0640u);
+
+    const QString defaults = dir.filePath(QStringLiteral("config/amvi/defaults.json"));
+    FileUserDefaults(defaults).setBool(QStringLiteral("nalo.onboarded"), true);
+    EXPECT_EQ(modeOf(defaults), 0600u);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("config"))), 0700u);
 }
 
 TEST_F(Share, AFailedCopyLeavesNoFileAndStillFinishes)

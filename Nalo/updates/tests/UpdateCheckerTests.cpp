@@ -1,4 +1,5 @@
 #include "NetworkUpdateTransport.h"
+#include "OwnedFolder.h"
 #include "ScriptedUpdateTransport.h"
 #include "StagingFolder.h"
 #include "Task.h"
@@ -12,9 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -253,6 +257,29 @@ TEST_F(UpdateCheckerTest, NeverWritesThroughALink)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("mine"));
+}
+
+// A staging write killed half way left its new file behind: the next one removes it,
+// but not the new file of a write still going on.
+TEST_F(UpdateCheckerTest, StagingRemovesWhatAnInterruptedStagingLeft)
+{
+    ASSERT_TRUE(QDir().mkpath(checker.stagingDirectory));
+    const QString left = staged(QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString live = staged(QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    for (const QString& path : {left, live}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1 << 16, 'x'));
+    }
+    const OwnedFolder::Fd writing(::open(QFile::encodeName(live).constData(), O_RDWR));
+    ASSERT_EQ(::flock(writing.get(), LOCK_EX | LOCK_NB), 0);
+
+    serve({{item, package}});
+    ASSERT_EQ(check().kind, UpdateResult::Kind::ready);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_EQ(QDir(checker.stagingDirectory).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{live.section(u'/', -1), QStringLiteral("Amvi-1.4.2.deb")}));
 }
 
 struct MinimumCase {

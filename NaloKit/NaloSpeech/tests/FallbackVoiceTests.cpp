@@ -223,13 +223,49 @@ TEST_F(FallbackVoiceTest, CancellingTheWaitingTaskDoesNotCutTheSpeechShort)
     EXPECT_FALSE(sink->played()[0].stopped);
 }
 
-TEST_F(FallbackVoiceTest, WithoutAnOutputDeviceOrTextTheUtteranceEndsAtOnce)
+TEST_F(FallbackVoiceTest, WithoutAnOutputDeviceTheUtteranceTakesItsLengthInSilence)
 {
     sink->setHasDevice(false);
+    const QString kana = SpokenKana::fromText(QStringLiteral("あいうえお"));
     const Task<> silent = speak("あいうえお");
     clock.advance();
-    ASSERT_TRUE(clock.pumpUntil([&] { return silent.isFinished(); }));
-    sink->setHasDevice(true);
+    ASSERT_TRUE(clock.pumpUntil([&] { return voice.renderedSeconds(kana, AudioSpeed::natural).has_value(); }));
+    const double length = *voice.renderedSeconds(kana, AudioSpeed::natural);
+    EXPECT_GT(length, 0.3);
+    EXPECT_EQ(voice.utteranceSeconds(), length);
+
+    clock.advance(std::chrono::duration<double>(length * 0.5));
+    EXPECT_FALSE(silent.isFinished());
+    EXPECT_TRUE(voice.isSpeaking());
+    EXPECT_NEAR(voice.playedSeconds(), length * 0.5, 0.001);
+    clock.advance(std::chrono::duration<double>(length * 0.6));
+    EXPECT_TRUE(silent.isFinished());
+    EXPECT_FALSE(voice.isSpeaking());
+    EXPECT_TRUE(sink->played().empty());
+}
+
+TEST_F(FallbackVoiceTest, WithoutAnOutputDeviceStoppingEndsTheSilenceAtOnce)
+{
+    sink->setHasDevice(false);
+    const QString kana = SpokenKana::fromText(QStringLiteral("あいうえお かきくけこ"));
+    const Task<> first = speak("あいうえお かきくけこ");
+    clock.advance();
+    ASSERT_TRUE(clock.pumpUntil([&] { return voice.renderedSeconds(kana, AudioSpeed::natural).has_value(); }));
+    voice.stopSpeaking();
+    clock.advance();
+    EXPECT_TRUE(first.isFinished());
+    EXPECT_FALSE(voice.isSpeaking());
+    EXPECT_EQ(voice.utteranceSeconds(), std::nullopt);
+    // The silence stopped does not end a later utterance early.
+    const Task<> second = speak("あいうえお かきくけこ");
+    clock.advance(std::chrono::duration<double>(*voice.renderedSeconds(kana, AudioSpeed::natural) * 0.5));
+    EXPECT_FALSE(second.isFinished());
+    clock.advance(10s);
+    EXPECT_TRUE(second.isFinished());
+}
+
+TEST_F(FallbackVoiceTest, WithoutTextTheUtteranceEndsAtOnce)
+{
     const Task<> empty = speak("");
     clock.advance();
     ASSERT_TRUE(clock.pumpUntil([&] { return empty.isFinished(); }));

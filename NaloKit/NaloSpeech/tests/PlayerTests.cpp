@@ -244,6 +244,23 @@ TEST_F(PlayerTest, TheFallbackVoiceSpeaksWhenThereIsNoRecording)
     }
 }
 
+TEST_F(PlayerTest, WithoutAnOutputDeviceTheVoicesLineIsWaitedOutSilently)
+{
+    sink->setHasDevice(false);
+    const Task<> task =
+        start(player.play(QStringLiteral("none"), QStringLiteral("あいうえお かきくけこ"), AudioSpeed::natural, false));
+    const QString kana = SpokenKana::fromText(QStringLiteral("あいうえお かきくけこ"));
+    clock.advance();
+    ASSERT_TRUE(clock.pumpUntil([&] { return player.voice().renderedSeconds(kana, AudioSpeed::natural).has_value(); }));
+    const double length = *player.voice().renderedSeconds(kana, AudioSpeed::natural);
+    clock.advance(std::chrono::duration<double>(length / 2));
+    EXPECT_FALSE(task.isFinished());
+    EXPECT_NEAR(player.progress(), 0.5, 0.03 / length);
+    EXPECT_NEAR(seconds(runToEnd(task)), length / 2, 0.031);
+    expectIdle(1);
+    EXPECT_TRUE(sink->played().empty());
+}
+
 TEST_F(PlayerTest, ALineIsSpokenByItsMarkupReading)
 {
     const QString markup = QStringLiteral("{私|わたし} は {学生|がくせい} です。");
