@@ -110,7 +110,7 @@ TEST(RevealMarks, AHiddenRowLeavesTheStoreUntilItShowsAgain)
 
     earlier->setVisible(false);
     QmlFixture::settle();
-    EXPECT_EQ(store.rows.values(), QList<QRectF>{QRectF(0, 0, later->width(), later->height())});
+    EXPECT_EQ(store.rows.values(), QList<QRectF>{QRectF(0, later->y(), later->width(), later->height())});
 
     earlier->setVisible(true);
     QmlFixture::settle();
