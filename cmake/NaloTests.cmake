@@ -12,13 +12,16 @@
 # no case fails, so a renamed case cannot drop out of the run unnoticed.
 #
 # LAUNCHER is a command line that runs the program (a virtual display around it).
+# DISPLAY_CASES are patterns of cases that need a display of their own, made by the
+# command line DISPLAY_LAUNCHER; each gets an entry, and the other entries leave them out.
 function(nalo_add_test_program target)
-  cmake_parse_arguments(ARG "" "" "OWN_PROCESS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "OWN_PROCESS;LAUNCHER;DISPLAY_CASES;DISPLAY_LAUNCHER" ${ARGN})
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=UTC;GTEST_BRIEF=1")
   set(entries ${target})
   set(filters "")
-  if(ARG_OWN_PROCESS)
-    list(JOIN ARG_OWN_PROCESS ":" own)
+  set(separate ${ARG_OWN_PROCESS} ${ARG_DISPLAY_CASES})
+  if(separate)
+    list(JOIN separate ":" own)
     set(filters "--gtest_filter=-${own}")
   endif()
   set(program ${target})
@@ -29,6 +32,11 @@ function(nalo_add_test_program target)
   foreach(pattern ${ARG_OWN_PROCESS})
     set(entry "${target}:${pattern}")
     add_test(NAME ${entry} COMMAND ${program} --gtest_filter=${pattern})
+    list(APPEND entries ${entry})
+  endforeach()
+  foreach(pattern ${ARG_DISPLAY_CASES})
+    set(entry "${target}:${pattern}")
+    add_test(NAME ${entry} COMMAND ${ARG_DISPLAY_LAUNCHER} $<TARGET_FILE:${target}> --gtest_filter=${pattern})
     list(APPEND entries ${entry})
   endforeach()
   set_tests_properties(${entries} PROPERTIES

@@ -52,6 +52,10 @@ Item {
     }
 
     objectName: "ob.card"
+    // Her romaji (and any text below the card that reads the quiet ink) follows the
+    // card's quiet state.
+    ViewEnvironment.quietInk: card.secondary
+    ProbeMark { name: "ob.card" }
     implicitWidth: 440
     implicitHeight: body.implicitHeight + 36
 
@@ -232,6 +236,7 @@ Item {
                         copy: cardModel.translation
                         font: TextStyles.sizedFont(15, 400, 1)
                         color: "#6E6E73"
+                        ProbeMark { name: "ob.translation" }
                     }
                 }
                 StageText {

@@ -55,7 +55,7 @@ Column {
             buttonHeight: 34
             shadow: true
             text: "Yes"
-            font: TextStyles.sizedFont(17, 600, 1)
+            labelFont: TextStyles.sizedFont(17, 600, 1)
             onClicked: check.actions.mark(true)
         }
     }

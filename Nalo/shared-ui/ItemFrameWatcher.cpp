@@ -25,7 +25,8 @@ void ItemFrameWatcher::reconnect()
     m_connections.clear();
     for (QQuickItem* item = m_item; item; item = item->parentItem()) {
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                            &QQuickItem::heightChanged, &QQuickItem::scaleChanged, &QQuickItem::rotationChanged})
+                            &QQuickItem::heightChanged, &QQuickItem::scaleChanged, &QQuickItem::rotationChanged,
+                            &QQuickItem::visibleChanged})
             m_connections.append(connect(item, signal, this, &ItemFrameWatcher::schedule));
         m_connections.append(connect(item, &QQuickItem::parentChanged, this, [this] {
             reconnect();

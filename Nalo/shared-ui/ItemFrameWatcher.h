@@ -7,8 +7,8 @@
 
 #include <functional>
 
-// Tells when an item may have moved or changed size in its window: it listens to
-// the geometry of the item and of every ancestor, and calls back once after a batch
+// Tells when an item may have moved, changed size or been shown or hidden in its
+// window: it listens to the geometry and visibility of the item and of every ancestor, and calls back once after a batch
 // of changes (from the event loop), so a layout pass gives one call.
 class ItemFrameWatcher : public QObject {
     Q_OBJECT

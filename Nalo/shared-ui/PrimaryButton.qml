@@ -10,6 +10,11 @@ T.AbstractButton {
     property real buttonHeight: 50
     property bool shadow: false
     property bool fitted: false
+    // The widest the face grows; a caller that lines the face up with its column's
+    // leading edge offers no more than this.
+    readonly property real maximumWidth: look.maximumWidth
+    // The label's font: the style's unless a caller sets its own design size.
+    property font labelFont: look.labelFont
 
     PrimaryButtonStyle {
         id: look
@@ -38,7 +43,7 @@ T.AbstractButton {
 
     contentItem: Text {
         text: control.text
-        font: look.labelFont
+        font: control.labelFont
         color: "white"
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

@@ -13,6 +13,12 @@ RevealRow::~RevealRow()
 
 void RevealRow::place(RevealFrameStore& store)
 {
+    // A hidden row keeps the frame it had when last laid out; a scroll must not land on
+    // where it was (an earlier answer's card, say), so it counts only while it shows.
+    if (!item()->isVisible()) {
+        if (m_registered) remove(store);
+        return;
+    }
     store.setRow(m_key, store.frameOf(item()));
     m_registered = true;
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 // A row the scroll must not cut at the top edge: its frame is kept in the store's
-// rows under a key of its own.
+// rows under a key of its own while its item shows.
 class RevealRow : public RevealMark {
     Q_OBJECT
     QML_ELEMENT

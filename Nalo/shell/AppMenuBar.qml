@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Nalo
 
-// The menu bar: "Amvi" (settings, updates), "View" (sections, romaji), "Lesson".
+// The menu bar: "Amvi" (settings, updates, quit), "View" (sections, romaji), "Lesson".
 MenuBar {
     id: bar
 
@@ -13,9 +13,30 @@ MenuBar {
 
     objectName: "menuBar"
 
+    // A menu as wide as its widest item, so that no title runs into its shortcut.
     component TrackedMenu: Menu {
+        id: menu
+        contentWidth: {
+            let widest = 0
+            for (let i = 0; i < menu.count; ++i)
+                widest = Math.max(widest, menu.itemAt(i).visible ? menu.itemAt(i).implicitWidth : 0)
+            return widest
+        }
         onAboutToShow: bar.sheets.menuOpen = true
         onAboutToHide: bar.sheets.menuOpen = false
+    }
+
+    // A title is lit only while its menu shows: the bar keeps the last title current
+    // after Escape, which must not look like an open menu.
+    delegate: MenuBarItem {
+        id: title
+        objectName: "menuTitle." + text
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 28
+            color: title.menu && title.menu.visible ? Theme.cloud
+                 : title.hovered && title.enabled ? Theme.mist : "transparent"
+        }
     }
 
     TrackedMenu {
@@ -29,6 +50,8 @@ MenuBar {
             visible: bar.commands.hasUpdateItem
             height: visible ? implicitHeight : 0
         }
+        MenuSeparator {}
+        AppMenuItem { action: bar.actions.quit; objectName: "menu.quit" }
     }
     TrackedMenu {
         objectName: "menu.view"

@@ -6,6 +6,10 @@ import Nalo
 MenuItem {
     id: item
 
+    // Room between the shortcut and the menu's edge.
+    leftPadding: 12
+    rightPadding: 14
+
     readonly property string keys: action && action.shortcut ? String(action.shortcut) : ""
 
     contentItem: Item {

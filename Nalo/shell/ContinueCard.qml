@@ -59,7 +59,8 @@ Card {
         Item { width: 1; height: 18 }
         PrimaryButton {
             objectName: "home.continue.button"
-            width: parent.width - 56
+            // The face starts at the text column's leading edge.
+            width: Math.min(parent.width - 56, maximumWidth)
             buttonHeight: 34
             shadow: true
             text: card.current.buttonTitle || "Start"

@@ -3,7 +3,11 @@
 #include "DesktopSettings.h"
 #include "ViewEnvironment.h"
 
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +53,22 @@ QString DesktopAccessibility::portalKey(const QString& group, const QString& key
     return group + u' ' + key;
 }
 
-DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& portal)
+qreal DesktopAccessibility::textScale(qreal portalFactor, qreal windowScale)
+{
+    if (!(windowScale > 0) || !(portalFactor > 0)) return portalFactor;
+    // The desktop rounds the DPI it writes to whole dots: a factor of 1.1 becomes 105.
+    const qreal multiple = windowScale / portalFactor;
+    const bool alreadyScaled = multiple > 0.97 && std::abs(multiple - std::round(multiple)) < 0.03;
+    return alreadyScaled ? 1.0 : portalFactor;
+}
+
+qreal DesktopAccessibility::windowScale(const QWindow* window)
+{
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return 1;
+    return window->devicePixelRatio();
+}
+
+DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& portal, qreal windowScale)
 {
     const auto read = [&](const QString& group, const char* key) {
         return portal.value(portalKey(group, QLatin1String(key)));
@@ -57,7 +76,7 @@ DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& po
     Values values;
     // The desktop's own slider runs from 0.5 to 3.
     if (const auto scale = number(read(interfaceGroup, "text-scaling-factor")); scale && *scale > 0)
-        values.textScale = std::clamp(*scale, 0.5, 3.0);
+        values.textScale = textScale(std::clamp(*scale, 0.5, 3.0), windowScale);
     // The portal's own keys say 1 for "reduced" / "higher"; any other number is no preference.
     values.reduceMotion = number(read(appearanceGroup, "reduced-motion")) == 1.0
                           || flag(read(interfaceGroup, "enable-animations")) == false;
@@ -84,6 +103,7 @@ void DesktopAccessibility::setTarget(QObject* target)
         old->resetReduceTransparency();
     }
     m_target = target;
+    watchWindow();
     apply();
     emit targetChanged();
 }
@@ -119,9 +139,38 @@ void DesktopAccessibility::settingChanged(const QString& group, const QString& k
     apply();
 }
 
+QWindow* DesktopAccessibility::window() const
+{
+    if (auto* window = qobject_cast<QWindow*>(m_target)) return window;
+    if (auto* item = qobject_cast<QQuickItem*>(m_target)) return item->window();
+    return nullptr;
+}
+
+void DesktopAccessibility::watchWindow()
+{
+    for (const auto& connection : std::as_const(m_windowConnections))
+        disconnect(connection);
+    m_windowConnections.clear();
+    if (auto* item = qobject_cast<QQuickItem*>(m_target.data()))
+        m_windowConnections << connect(item, &QQuickItem::windowChanged, this, [this] {
+            watchWindow();
+            apply();
+        });
+    QWindow* window = this->window();
+    if (!window) return;
+    // The window's scale follows its screen's DPI: moved to another screen, or the
+    // desktop's DPI changed while the program runs.
+    m_windowConnections << connect(window, &QWindow::screenChanged, this, [this] {
+        watchWindow();
+        apply();
+    });
+    if (QScreen* screen = window->screen())
+        m_windowConnections << connect(screen, &QScreen::logicalDotsPerInchChanged, this, &DesktopAccessibility::apply);
+}
+
 void DesktopAccessibility::apply()
 {
-    const Values next = values(m_portal);
+    const Values next = values(m_portal, windowScale(window()));
     if (ViewEnvironment* env = ViewEnvironment::of(m_target)) {
         env->setTextScale(next.textScale);
         env->setReduceMotion(next.reduceMotion);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,9 +8,10 @@
 #include <QtQml/qqmlregistration.h>
 
 class DesktopSettings;
+class QWindow;
 
 // The desktop's accessibility settings in the window: its text scaling becomes the
-// app's text scale, animations turned off become Reduce Motion, and high contrast
+// app's text scale (once: see textScale below), animations turned off become Reduce Motion, and high contrast
 // becomes Reduce Transparency. They are set on `target`'s view environment (the
 // window) when the element is made and again whenever the desktop changes them.
 // Without a reading (no portal, no session bus) everything stays at its default.
@@ -38,7 +40,19 @@ public:
 
     // The values for what the portal said; a setting it lacks, or one of the wrong type,
     // counts as the default. The text scale stays within the desktop's own range.
-    static Values values(const PortalValues& portal);
+    // `windowScale` is what the platform already scales the window by from the
+    // desktop's DPI (1 where it does not).
+    static Values values(const PortalValues& portal, qreal windowScale = 1);
+    // The app's text scale for the portal's text factor in a window the platform already
+    // scales by `windowScale`. A desktop under X11 writes its text size into Xft.dpi too
+    // (96 × its whole-number display scale × the text factor), and the X11 platform turns
+    // that DPI into the window's scale: when the window's scale is a whole multiple of the
+    // factor, the text size is in it already and the views get 1, not the factor twice.
+    // Otherwise (no DPI from the desktop, or a scale of the display alone) the factor applies.
+    static qreal textScale(qreal portalFactor, qreal windowScale);
+    // The scale the platform gives `window` from the desktop's DPI: its device pixel
+    // ratio under X11, where Qt reads Xft.dpi; 1 elsewhere and without a window.
+    static qreal windowScale(const QWindow* window);
     static QString portalKey(const QString& group, const QString& key);
 
     explicit DesktopAccessibility(QObject* parent = nullptr);
@@ -60,10 +74,14 @@ private:
     void follow(DesktopSettings* source);
     void settingChanged(const QString& group, const QString& key, const QVariant& value);
     void apply();
+    void watchWindow();
+    QWindow* window() const;
 
     QPointer<QObject> m_target;
     QPointer<DesktopSettings> m_source;
     QMetaObject::Connection m_connection;
+    // The target's window and its screen, whose DPI the window's scale follows.
+    QList<QMetaObject::Connection> m_windowConnections;
     PortalValues m_portal;
     Values m_values;
 };

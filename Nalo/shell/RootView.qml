@@ -51,6 +51,7 @@ Item {
     WindowActions {
         id: actions
         commands: commands
+        window: root.hostWindow
     }
 
     ColumnLayout {

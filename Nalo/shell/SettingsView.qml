@@ -53,7 +53,7 @@ Item {
                     footer: settings.textFooter
                     SettingsRow {
                         label: "Japanese text"
-                        ComboBox {
+                        MenuPicker {
                             objectName: "settings.textMode"
                             width: 190
                             model: ["Show text", "After first listen", "Ear only"]
@@ -63,7 +63,8 @@ Item {
                     }
                     SettingsRow {
                         label: "Show romaji"
-                        Switch {
+                        ThemeSwitch {
+                            Accessible.name: "Show romaji"
                             objectName: "settings.showRomaji"
                             checked: sheet.app.showRomaji
                             onToggled: sheet.app.showRomaji = checked
@@ -78,14 +79,16 @@ Item {
                     footer: settings.speakingFooter
                     SettingsRow {
                         label: "Can\u2019t talk right now"
-                        Switch {
+                        ThemeSwitch {
+                            Accessible.name: "Can\u2019t talk right now"
                             checked: settings.cantTalk
                             onToggled: settings.cantTalk = checked
                         }
                     }
                     SettingsRow {
                         label: "Click to talk"
-                        Switch {
+                        ThemeSwitch {
+                            Accessible.name: "Click to talk"
                             checked: settings.tapToTalk
                             onToggled: settings.tapToTalk = checked
                         }
@@ -112,10 +115,11 @@ Item {
                                 color: Theme.softInk
                                 textFormat: Text.PlainText
                             }
-                            Button {
+                            PillButton {
+                                anchors.verticalCenter: parent.verticalCenter
                                 visible: settings.micButton !== ""
+                                small: true
                                 text: settings.micButton
-                                focusPolicy: Qt.NoFocus
                                 onClicked: settings.requestMicrophone()
                             }
                         }
@@ -132,7 +136,7 @@ Item {
                     footer: settings.talkFooter
                     SettingsRow {
                         label: "Level"
-                        ComboBox {
+                        MenuPicker {
                             objectName: "settings.talkLevel"
                             width: 150
                             model: ["Beginner", "Open"]
@@ -157,7 +161,8 @@ Item {
                     }
                     SettingsRow {
                         label: "Check my speech"
-                        Switch {
+                        ThemeSwitch {
+                            Accessible.name: "Check my speech"
                             objectName: "settings.checkMySpeech"
                             checked: settings.checkMySpeech
                             onToggled: settings.checkMySpeech = checked
@@ -165,7 +170,8 @@ Item {
                     }
                     SettingsRow {
                         label: "Talk with the AI partner"
-                        Switch {
+                        ThemeSwitch {
+                            Accessible.name: "Talk with the AI partner"
                             objectName: "settings.talkWithPartner"
                             checked: settings.talkWithPartner
                             onToggled: settings.talkWithPartner = checked
@@ -190,14 +196,14 @@ Item {
         Item {
             width: parent.width
             height: doneButton.implicitHeight + 24
-            Button {
+            PillButton {
                 id: doneButton
                 objectName: "settings.done"
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
+                small: true
                 text: "Done"
-                focusPolicy: Qt.NoFocus
                 onClicked: sheet.done()
             }
         }

@@ -103,7 +103,8 @@ Item {
                     objectName: "home.firstCoffee"
                     y: 14
                     small: true
-                    text: Symbols.glyph("cup.and.saucer") + "  Your first coffee"
+                    symbol: "cup.and.saucer"
+                    text: "Your first coffee"
                     onClicked: content.replayOnboarding()
                 }
             }

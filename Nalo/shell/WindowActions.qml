@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Nalo
 
 // The window's commands, declared once so that their shortcuts work with every menu
@@ -8,6 +9,8 @@ Item {
     id: root
 
     required property MenuCommands commands
+    // The window that Quit closes.
+    property Window window
 
     readonly property Action settings: Action {
         text: "Settings…"
@@ -18,6 +21,12 @@ Item {
         text: root.commands.app && root.commands.app.updates ? root.commands.app.updates.menuItemText : "Check for Updates…"
         enabled: !root.commands.app || !root.commands.app.updates || root.commands.app.updates.menuItemEnabled
         onTriggered: root.commands.checkForUpdates()
+    }
+    // Quitting ends the program as closing its window does.
+    readonly property Action quit: Action {
+        text: "Quit Amvi"
+        shortcut: "Ctrl+Q"
+        onTriggered: if (root.window) root.window.close()
     }
     readonly property Action speak: Action {
         text: "Speak"

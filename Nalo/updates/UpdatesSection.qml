@@ -32,7 +32,7 @@ ColumnLayout {
         Text { text: UpdateBuildInfo.versionLine; textFormat: Text.PlainText; font: TextStyles.font(TextStyles.Body, 400, ViewEnvironment.textScale); color: Theme.softInk }
     }
 
-    Switch {
+    ThemeSwitch {
         objectName: "updates.automatic"
         visible: section.updates !== null
         text: "Check for updates automatically"

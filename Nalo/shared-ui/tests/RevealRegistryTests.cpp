@@ -89,6 +89,39 @@ TEST(RevealMarks, RegisterInTheContentSpaceAndLeaveWithTheirViews)
     EXPECT_EQ(store.rows.size(), 1);
 }
 
+// A row hidden with `visible:` (itself or through a parent) keeps its last frame; it
+// leaves the store until it shows again, so no scroll lands on where it was.
+TEST(RevealMarks, AHiddenRowLeavesTheStoreUntilItShowsAgain)
+{
+    QmlFixture qml;
+    std::unique_ptr<QQuickItem> root(qml.create<QQuickItem>(
+        "Item { width: 300; height: 400\n"
+        "  Column { objectName: \"block\"; width: 300\n"
+        "    Text { objectName: \"earlier\"; text: \"an earlier answer\"; RevealRow {} }\n"
+        "    Text { objectName: \"later\"; text: \"the new result\"; RevealRow {} } } }"));
+    ASSERT_TRUE(root);
+    RevealFrameStore store;
+    ViewEnvironment::of(root.get())->setRevealFrameStore(&store);
+    QmlFixture::settle();
+    ASSERT_EQ(store.rows.size(), 2);
+    QQuickItem* earlier = root->findChild<QQuickItem*>(QStringLiteral("earlier"));
+    QQuickItem* later = root->findChild<QQuickItem*>(QStringLiteral("later"));
+    const QRectF earlierFrame(0, 0, earlier->width(), earlier->height());
+
+    earlier->setVisible(false);
+    QmlFixture::settle();
+    EXPECT_EQ(store.rows.values(), QList<QRectF>{QRectF(0, later->y(), later->width(), later->height())});
+
+    earlier->setVisible(true);
+    QmlFixture::settle();
+    EXPECT_EQ(store.rows.size(), 2);
+    EXPECT_TRUE(store.rows.values().contains(earlierFrame));
+
+    root->findChild<QQuickItem*>(QStringLiteral("block"))->setVisible(false);
+    QmlFixture::settle();
+    EXPECT_TRUE(store.rows.isEmpty());
+}
+
 TEST(RevealMarks, OnlyMarksBelowTheStoreRegister)
 {
     QmlFixture qml;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,41 @@ TEST(DesktopAccessibilityValues, FollowThePortal)
             portal.insert(DesktopAccessibility::portalKey(group, QLatin1String(key)), value);
         EXPECT_EQ(DesktopAccessibility::values(portal), c.expected) << c.name;
     }
+}
+
+// The portal's text factor in a window the platform already scales from the desktop's
+// DPI (Xft.dpi / 96 under X11, times a whole-number display scale): the text size
+// reaches the views once.
+TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
+{
+    struct Case {
+        const char* name;
+        qreal portalFactor;
+        qreal windowScale;
+        qreal expected;
+    };
+    const Case cases[] = {
+        {"neither", 1, 1, 1},
+        {"the portal alone (no Xft.dpi, or Wayland)", 1.25, 1, 1.25},
+        {"Xft.dpi 120 alone (set by hand)", 1, 1.25, 1},
+        {"Xft.dpi 120 from the portal's 1.25", 1.25, 1.25, 1},
+        {"Xft.dpi 144 from 1.5", 1.5, 1.5, 1},
+        {"Xft.dpi 76.8 from smaller text", 0.8, 0.8, 1},
+        {"Xft.dpi 105, the desktop's rounding of 1.1", 1.1, 105.0 / 96, 1},
+        {"a display scale of 2 with 1.25 (Xft.dpi 240)", 1.25, 2.5, 1},
+        {"a display scale of 2 and no text size", 1, 2, 1},
+        {"a display scale of 2 that lacks the text size", 1.25, 2, 1.25},
+        {"the portal changed before the DPI followed", 1.5, 1.25, 1.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DesktopAccessibility::textScale(c.portalFactor, c.windowScale), c.expected, 1e-9) << c.name;
+
+    DesktopAccessibility::PortalValues portal;
+    portal.insert(DesktopAccessibility::portalKey(interfaceGroup, QStringLiteral("text-scaling-factor")), 1.25);
+    EXPECT_EQ(DesktopAccessibility::values(portal, 1.25).textScale, 1);
+    EXPECT_EQ(DesktopAccessibility::values(portal, 1).textScale, 1.25);
+    // Without a window, or on a platform that does not read the desktop's DPI, nothing is divided out.
+    EXPECT_EQ(DesktopAccessibility::windowScale(nullptr), 1);
 }
 
 // The window's environment takes the first reading and every change while the
@@ -189,6 +225,42 @@ TEST_F(PrivateBus, ThePortalReaderReadsTheGroupsThenFollowsChanges)
     portal.change(a11yGroup, QStringLiteral("high-contrast"), true);
     ASSERT_TRUE(pumpUntil([&] { return accessibility.reduceTransparency(); }));
     EXPECT_FALSE(reader.known().contains({QStringLiteral("org.example.other"), QStringLiteral("size")}));
+}
+
+// Run on an X display whose resources say "Xft.dpi: 120" (testing/on-display-with-dpi),
+// as a desktop set to "Large Text" leaves them, with the desktop's portal saying 1.25:
+// Qt scales the window by 1.25, and the views get no second 1.25.
+class DpiDisplay : public PrivateBus {};
+
+TEST_F(DpiDisplay, TheDesktopsTextSizeReachesTheViewsOnce)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under testing/on-display-with-dpi";
+    QDBusConnection portalBus = connect(QStringLiteral("portal"));
+    ASSERT_TRUE(portalBus.isConnected());
+    FakePortal portal;
+    portal.values[interfaceGroup].insert(QStringLiteral("text-scaling-factor"), 1.25);
+    ASSERT_TRUE(portalBus.registerService(PortalDesktopSettings::service));
+    ASSERT_TRUE(portalBus.registerObject(PortalDesktopSettings::path, &portal,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+
+    QQuickWindow window;
+    window.resize(400, 300);
+    QQuickItem inside;
+    inside.setParentItem(window.contentItem());
+    EXPECT_DOUBLE_EQ(window.devicePixelRatio(), 1.25);
+
+    PortalDesktopSettings reader(connect(QStringLiteral("reader")));
+    DesktopAccessibility accessibility;
+    accessibility.setTarget(&window);
+    accessibility.setSource(&reader);
+    ASSERT_TRUE(pumpUntil([&] { return reader.known().contains({interfaceGroup, QStringLiteral("text-scaling-factor")}); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ViewEnvironment::of(&inside)->textScale(), 1);
+
+    // A text size the window's scale does not hold yet still reaches the views.
+    portal.change(interfaceGroup, QStringLiteral("text-scaling-factor"), 1.5);
+    ASSERT_TRUE(pumpUntil([&] { return accessibility.textScale() == 1.5; }));
+    EXPECT_EQ(ViewEnvironment::of(&inside)->textScale(), 1.5);
 }
 
 TEST_F(PrivateBus, WithoutAPortalOrABusTheDefaultsStay)

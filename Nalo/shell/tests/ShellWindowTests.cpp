@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "NaloCourse.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -220,6 +221,90 @@ TEST_F(ShellWindow, AnOpenMenuCountsAsNotTheLearnersWindowAndLessonItemsWaitForA
     EXPECT_FALSE(app->cantTalkForNow());
 }
 
+// Every menu is as wide as its widest item (no title runs into its shortcut, which
+// keeps room from the edge); a title is lit only while its menu shows; Ctrl+Q ends the
+// program as closing the window does.
+TEST_F(ShellWindow, MenusFitTheirItemsLightOnlyWhileOpenAndQuitClosesTheWindow)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    QQuickItem* bar = item("menuBar");
+    ASSERT_NE(bar, nullptr);
+    const QStringList lit = {QStringLiteral("menu.amvi"), QStringLiteral("menu.view"), QStringLiteral("menu.lesson")};
+    for (const QString& name : lit) {
+        QObject* menu = bar->findChild<QObject*>(name);
+        ASSERT_NE(menu, nullptr) << name.toStdString();
+        QMetaObject::invokeMethod(menu, "open");
+        settle();
+        const int count = menu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            ASSERT_NE(entry, nullptr);
+            if (!entry->isVisible() || entry->property("text").toString().isEmpty()) continue;
+            EXPECT_GE(entry->width(), entry->implicitWidth()) << entry->property("text").toString().toStdString();
+            EXPECT_GE(entry->property("rightPadding").toReal(), 12);
+        }
+        QMetaObject::invokeMethod(menu, "close");
+        settle();
+    }
+    QObject* amvi = bar->findChild<QObject*>(QStringLiteral("menu.amvi"));
+    QObject* quit = bar->findChild<QObject*>(QStringLiteral("menu.quit"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->property("text").toString(), QStringLiteral("Quit Amvi"));
+    EXPECT_EQ(quit->property("keys").toString(), QStringLiteral("Ctrl+Q"));
+
+    // Escape closes the View menu; its title is not left lit.
+    QQuickItem* viewTitle = item("menuTitle.View");
+    ASSERT_NE(viewTitle, nullptr);
+    const auto titleFill = [&] {
+        return qvariant_cast<QObject*>(viewTitle->property("background"))->property("color").value<QColor>();
+    };
+    QMetaObject::invokeMethod(bar->findChild<QObject*>(QStringLiteral("menu.view")), "open");
+    settle();
+    EXPECT_NE(titleFill().alpha(), 0);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->findChild<QObject*>(QStringLiteral("menu.view"))->property("visible").toBool());
+    EXPECT_EQ(titleFill().alpha(), 0);
+    EXPECT_FALSE(amvi->property("visible").toBool());
+
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The settings' own switches and picker work from the keyboard and keep the names that
+// assistive technologies read; Done closes the sheet.
+TEST_F(ShellWindow, SettingsControlsTakeTheKeyboardAndKeepTheirNames)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    app->openSettings(SettingsTab::general);
+    settle();
+    const auto name = [](QQuickItem* control) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+
+    QQuickItem* romaji = item("settings.showRomaji");
+    ASSERT_NE(romaji, nullptr);
+    EXPECT_EQ(name(romaji), QStringLiteral("Show romaji"));
+    const bool shown = app->showRomaji();
+    romaji->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_NE(app->showRomaji(), shown);
+
+    QQuickItem* picker = item("settings.textMode");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(name(picker), QStringLiteral("Show text"));
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    EXPECT_EQ(app->settings().textMode, TextMode::afterFirstListen);
+    EXPECT_EQ(name(picker), QStringLiteral("After first listen"));
+
+    click("settings.done");
+    EXPECT_FALSE(app->showSettings());
+}
+
 TEST_F(ShellWindow, UnitCardsBelowTheFoldAreMadeAsTheyComeNear)
 {
     auto loaded = CourseLoader::load(NaloCourse::bundle());
@@ -279,7 +364,7 @@ TEST_F(ShellWindow, Screenshots)
         window->resize(w, h);
         shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
     };
-    for (const QSize s : {QSize(900, 588), QSize(1180, 780)}) {
+    for (const QSize s : {QSize(900, 588), QSize(1600, 1000), QSize(1180, 780)}) {
         size(s.width(), s.height());
         const QString suffix = QStringLiteral("-%1x%2").arg(s.width()).arg(s.height());
         app->open(Route::unit(0));
@@ -294,6 +379,13 @@ TEST_F(ShellWindow, Screenshots)
         app->openSettings(tab);
         shoot(QStringLiteral("settings-") + SettingsTabs::rawValue(tab));
     }
+    app->openSettings(SettingsTab::general);
+    settle();
+    QQuickItem* picker = item("settings.textMode");
+    ASSERT_NE(picker, nullptr);
+    QMetaObject::invokeMethod(qvariant_cast<QObject*>(picker->property("popup")), "open");
+    shoot(QStringLiteral("settings-general-picker"));
+    QMetaObject::invokeMethod(qvariant_cast<QObject*>(picker->property("popup")), "close");
     app->setShowSettings(false);
     app->setShowMicSheet(true);
     shoot(QStringLiteral("sheet-microphone"));
@@ -313,6 +405,16 @@ TEST_F(ShellWindow, Screenshots)
     QMetaObject::invokeMethod(viewMenu, "open");
     shoot(QStringLiteral("menu-view"));
     QMetaObject::invokeMethod(viewMenu, "close");
+    QTest::keyClick(window, Qt::Key_Escape);
+    shoot(QStringLiteral("menu-view-closed"));
+    for (const char* name : {"menu.amvi", "menu.lesson"}) {
+        app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+        QObject* menu = item("menuBar")->findChild<QObject*>(QString::fromUtf8(name));
+        QMetaObject::invokeMethod(menu, "open");
+        shoot(QString::fromUtf8(name).replace(u'.', u'-'));
+        QMetaObject::invokeMethod(menu, "close");
+        app->setSpeakPath({});
+    }
 
     // The desktop asks for larger text and no animations.
     auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
@@ -321,7 +423,7 @@ TEST_F(ShellWindow, Screenshots)
     desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), 1.35);
     desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
     accessibility->setSource(&desktop);
-    for (const QSize s : {QSize(900, 588), QSize(1180, 780)}) {
+    for (const QSize s : {QSize(900, 588), QSize(1600, 1000), QSize(1180, 780)}) {
         window->resize(s.width(), s.height());
         const QString suffix = QStringLiteral("-%1x%2-text135").arg(s.width()).arg(s.height());
         app->setTab(AppTab::speak);
