@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,21 +69,11 @@ void removeOldPackages(const QString& folder, const std::optional<QString>& keep
 {
     const Fd folderFd(openStaging(folder, false));
     if (!folderFd.valid()) return;
-    const int listFd = ::dup(folderFd.get());
-    if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
-    QList<QByteArray> doomed;
     const QByteArray kept = keep ? QFile::encodeName(*keep) : QByteArray();
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith("Amvi-") || !name.endsWith(".deb") || (keep && name == kept)) continue;
-        doomed.append(name);
-    }
-    ::closedir(dir);
+    std::vector<QByteArray> doomed = OwnedFolder::entryNames(folderFd.get());
+    std::erase_if(doomed, [&](const QByteArray& name) {
+        return !name.startsWith("Amvi-") || !name.endsWith(".deb") || (keep && name == kept);
+    });
     for (const QByteArray& name : doomed) {
         struct stat st {};
         // A folder that happens to carry such a name is not ours to empty.

@@ -120,17 +120,8 @@ std::expected<void, int> replaceIn(int folderFd, const QByteArray& name, const Q
 
 void clearLeftovers(int folderFd)
 {
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
-    QList<QByteArray> found;
-    while (const dirent* entry = ::readdir(dir))
-        if (isTemporaryName(entry->d_name)) found.append(entry->d_name);
-    ::closedir(dir);
+    std::vector<QByteArray> found = entryNames(folderFd);
+    std::erase_if(found, [](const QByteArray& name) { return !isTemporaryName(name); });
     for (const QByteArray& name : found) {
         const Fd file(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
@@ -141,6 +132,24 @@ void clearLeftovers(int folderFd)
     }
 }
 
+}
+
+std::vector<QByteArray> entryNames(int folderFd)
+{
+    std::vector<QByteArray> names;
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return names;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 Fd& Fd::operator=(Fd&& other) noexcept

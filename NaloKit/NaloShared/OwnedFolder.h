@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <limits>
+#include <vector>
 
 // Folders of ours opened by descriptor, and the files in them read and replaced in one
 // step. The program's inner folders (the take folder, the update staging folder) never
@@ -66,6 +67,9 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name,
 enum class Durability { kept, scratch };
 std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
                                      Durability durability = Durability::kept, Links links = Links::refused);
+
+// The names in the folder, but "." and "..".
+std::vector<QByteArray> entryNames(int folderFd);
 
 // Deletes the new files that replaceFile left in the folder when a save was cut short
 // (the process killed, the computer off), leaving those a live save is writing. When

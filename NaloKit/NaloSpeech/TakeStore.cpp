@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,27 +27,9 @@ Fd openTakeFolder(const QString& directory, bool create)
     return OwnedFolder::openPrivate(folder.absolutePath(), {folder.fileName()}, create);
 }
 
-std::vector<QByteArray> entryNames(int folderFd)
-{
-    std::vector<QByteArray> names;
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0) return names;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
 void removeContents(int folderFd)
 {
-    for (const QByteArray& name : entryNames(folderFd)) {
+    for (const QByteArray& name : OwnedFolder::entryNames(folderFd)) {
         struct stat st {};
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
