@@ -36,10 +36,10 @@ MenuBar {
     // A title is dark on the bar and light only on the accent while its own menu shows:
     // its ink and fill follow the menu, never the bar's current or highlighted title,
     // which outlast a menu closed by Escape.
-    // The bar takes no hover from its titles: a menu that closes under a hovered title
-    // leaves the bar waiting for that title's click (its popup mode stays on), so after
-    // Escape the next title lit on hover and the click closed it again. A title under
-    // the pointer opens its menu itself, as a click would, while another menu shows.
+    // The bar takes no hover from its titles: when a menu closes under its hovered title,
+    // the bar waits for that title's click and stays in its popup mode, so after Escape
+    // the next title's menu opened as the pointer came and the click closed it again.
+    // A title under the pointer opens its own menu, as a click does, while another shows.
     delegate: MenuBarItem {
         id: title
         objectName: "menuTitle." + text
