@@ -26,16 +26,40 @@ MenuBar {
         onAboutToHide: bar.sheets.menuOpen = false
     }
 
-    // A title is lit only while its menu shows: the bar keeps the last title current
-    // after Escape, which must not look like an open menu.
+    // Whether any of the bar's menus is on screen.
+    readonly property bool showing: {
+        for (let i = 0; i < bar.count; ++i)
+            if (bar.menuAt(i) && bar.menuAt(i).visible) return true
+        return false
+    }
+
+    // A title is dark on the bar and light only on the accent while its own menu shows:
+    // its ink and fill follow the menu, never the bar's current or highlighted title,
+    // which outlast a menu closed by Escape.
+    // The bar takes no hover from its titles: when a menu closes under its hovered title,
+    // the bar waits for that title's click and stays in its popup mode, so after Escape
+    // the next title's menu opened as the pointer came and the click closed it again.
+    // A title under the pointer opens its own menu, as a click does, while another shows.
     delegate: MenuBarItem {
         id: title
         objectName: "menuTitle." + text
+        readonly property bool showing: menu !== null && menu.visible
+        hoverEnabled: false
+        HoverHandler {
+            id: pointer
+            onHoveredChanged: if (hovered && bar.showing && !title.showing) title.triggered()
+        }
+        contentItem: Text {
+            text: title.text
+            font: title.font
+            color: title.showing ? "white" : title.enabled ? Theme.ink : Theme.faintInk
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+        }
         background: Rectangle {
             implicitWidth: 40
             implicitHeight: 28
-            color: title.menu && title.menu.visible ? Theme.cloud
-                 : title.hovered && title.enabled ? Theme.mist : "transparent"
+            color: title.showing ? Theme.accent : pointer.hovered && title.enabled ? Theme.mist : "transparent"
         }
     }
 

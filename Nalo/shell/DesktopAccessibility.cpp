@@ -53,13 +53,21 @@ QString DesktopAccessibility::portalKey(const QString& group, const QString& key
     return group + u' ' + key;
 }
 
-qreal DesktopAccessibility::textScale(qreal portalFactor, qreal windowScale)
+std::optional<qreal> DesktopAccessibility::displayScale(qreal portalFactor, qreal windowScale)
 {
-    if (!(windowScale > 0) || !(portalFactor > 0)) return portalFactor;
+    if (!(windowScale > 0) || !(portalFactor > 0)) return std::nullopt;
     // The desktop rounds the DPI it writes to whole dots: a factor of 1.1 becomes 105.
     const qreal multiple = windowScale / portalFactor;
-    const bool alreadyScaled = multiple > 0.97 && std::abs(multiple - std::round(multiple)) < 0.03;
-    return alreadyScaled ? 1.0 : portalFactor;
+    if (multiple > 0.97 && std::abs(multiple - std::round(multiple)) < 0.03) return std::round(multiple);
+    return std::nullopt;
+}
+
+qreal DesktopAccessibility::textScale(qreal portalFactor, qreal windowScale, std::optional<qreal> displayScale)
+{
+    if (!(windowScale > 0) || !(portalFactor > 0)) return portalFactor;
+    if (DesktopAccessibility::displayScale(portalFactor, windowScale)) return 1;
+    if (displayScale) return *displayScale * portalFactor / windowScale;
+    return portalFactor;
 }
 
 qreal DesktopAccessibility::windowScale(const QWindow* window)
@@ -68,15 +76,22 @@ qreal DesktopAccessibility::windowScale(const QWindow* window)
     return window->devicePixelRatio();
 }
 
-DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& portal, qreal windowScale)
+std::optional<qreal> DesktopAccessibility::textFactor(const PortalValues& portal)
+{
+    // The desktop's own slider runs from 0.5 to 3.
+    const auto factor = number(portal.value(portalKey(interfaceGroup, QStringLiteral("text-scaling-factor"))));
+    if (!factor || !(*factor > 0)) return std::nullopt;
+    return std::clamp(*factor, 0.5, 3.0);
+}
+
+DesktopAccessibility::Values DesktopAccessibility::values(const PortalValues& portal, qreal windowScale,
+                                                          std::optional<qreal> displayScale)
 {
     const auto read = [&](const QString& group, const char* key) {
         return portal.value(portalKey(group, QLatin1String(key)));
     };
     Values values;
-    // The desktop's own slider runs from 0.5 to 3.
-    if (const auto scale = number(read(interfaceGroup, "text-scaling-factor")); scale && *scale > 0)
-        values.textScale = textScale(std::clamp(*scale, 0.5, 3.0), windowScale);
+    if (const auto factor = textFactor(portal)) values.textScale = textScale(*factor, windowScale, displayScale);
     // The portal's own keys say 1 for "reduced" / "higher"; any other number is no preference.
     values.reduceMotion = number(read(appearanceGroup, "reduced-motion")) == 1.0
                           || flag(read(interfaceGroup, "enable-animations")) == false;
@@ -124,6 +139,7 @@ void DesktopAccessibility::follow(DesktopSettings* source)
     disconnect(m_connection);
     m_source = source;
     m_portal.clear();
+    m_displayScale.reset();
     const auto& known = source->known();
     for (auto it = known.cbegin(); it != known.cend(); ++it)
         m_portal.insert(portalKey(it.key().first, it.key().second), it.value());
@@ -170,7 +186,10 @@ void DesktopAccessibility::watchWindow()
 
 void DesktopAccessibility::apply()
 {
-    const Values next = values(m_portal, windowScale(window()));
+    const qreal scale = windowScale(window());
+    if (const auto factor = textFactor(m_portal))
+        if (const auto display = displayScale(*factor, scale)) m_displayScale = display;
+    const Values next = values(m_portal, scale, m_displayScale);
     if (ViewEnvironment* env = ViewEnvironment::of(m_target)) {
         env->setTextScale(next.textScale);
         env->setReduceMotion(next.reduceMotion);

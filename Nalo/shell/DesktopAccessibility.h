@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class DesktopSettings;
 class QWindow;
 
@@ -39,17 +41,28 @@ public:
     using PortalValues = QHash<QString, QVariant>;
 
     // The values for what the portal said; a setting it lacks, or one of the wrong type,
-    // counts as the default. The text scale stays within the desktop's own range.
-    // `windowScale` is what the platform already scales the window by from the
-    // desktop's DPI (1 where it does not).
-    static Values values(const PortalValues& portal, qreal windowScale = 1);
+    // counts as the default. `windowScale` is what the platform already scales the window
+    // by from the desktop's DPI (1 where it does not); `displayScale`, see textScale.
+    static Values values(const PortalValues& portal, qreal windowScale = 1,
+                         std::optional<qreal> displayScale = std::nullopt);
+    // The portal's text factor within the desktop's own range, none when it gives none.
+    static std::optional<qreal> textFactor(const PortalValues& portal);
     // The app's text scale for the portal's text factor in a window the platform already
     // scales by `windowScale`. A desktop under X11 writes its text size into Xft.dpi too
     // (96 × its whole-number display scale × the text factor), and the X11 platform turns
     // that DPI into the window's scale: when the window's scale is a whole multiple of the
     // factor, the text size is in it already and the views get 1, not the factor twice.
-    // Otherwise (no DPI from the desktop, or a scale of the display alone) the factor applies.
-    static qreal textScale(qreal portalFactor, qreal windowScale);
+    // The platform reads Xft.dpi from the X resources at start only, so a text size changed
+    // while the program runs leaves the window's scale at the old size: once the window's
+    // scale was seen holding the text size (`displayScale`, the display's scale found then),
+    // the views get what it lacks, and the window's scale times theirs is the display's scale
+    // times the factor, where a fresh start puts it. A window's scale never seen holding the
+    // text size (no DPI from the desktop, a display's own, a DPI set by hand) takes the
+    // factor on top.
+    static qreal textScale(qreal portalFactor, qreal windowScale, std::optional<qreal> displayScale = std::nullopt);
+    // The display's whole-number scale when `windowScale` holds the factor (within the
+    // desktop's rounding of the DPI to whole dots), none when it does not.
+    static std::optional<qreal> displayScale(qreal portalFactor, qreal windowScale);
     // The scale the platform gives `window` from the desktop's DPI: its device pixel
     // ratio under X11, where Qt reads Xft.dpi; 1 elsewhere and without a window.
     static qreal windowScale(const QWindow* window);
@@ -84,4 +97,6 @@ private:
     QList<QMetaObject::Connection> m_windowConnections;
     PortalValues m_portal;
     Values m_values;
+    // The display's scale found when the window's scale last held the desktop's text size.
+    std::optional<qreal> m_displayScale;
 };

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,7 +72,11 @@ TEST(DesktopAccessibilityValues, FollowThePortal)
 
 // The portal's text factor in a window the platform already scales from the desktop's
 // DPI (Xft.dpi / 96 under X11, times a whole-number display scale): the text size
-// reaches the views once.
+// reaches the views once. Once the window's scale was seen holding the text size, a size
+// changed since (which Qt's X11 platform does not read again from the X resources) counts
+// against the display's scale found then: the window's scale times the views' is the
+// display's scale times the factor. A window's scale never seen holding it is the display's
+// own (a DPI set by hand), and the factor comes on top.
 TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
 {
     struct Case {
@@ -78,6 +84,7 @@ TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
         qreal portalFactor;
         qreal windowScale;
         qreal expected;
+        std::optional<qreal> displayScale = std::nullopt;  // found while the window's scale held the text size
     };
     const Case cases[] = {
         {"neither", 1, 1, 1},
@@ -86,19 +93,34 @@ TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
         {"Xft.dpi 120 from the portal's 1.25", 1.25, 1.25, 1},
         {"Xft.dpi 144 from 1.5", 1.5, 1.5, 1},
         {"Xft.dpi 76.8 from smaller text", 0.8, 0.8, 1},
+        {"Xft.dpi 77, below the window's least scale", 0.8, 1, 0.8},
         {"Xft.dpi 105, the desktop's rounding of 1.1", 1.1, 105.0 / 96, 1},
         {"a display scale of 2 with 1.25 (Xft.dpi 240)", 1.25, 2.5, 1},
         {"a display scale of 2 and no text size", 1, 2, 1},
         {"a display scale of 2 that lacks the text size", 1.25, 2, 1.25},
-        {"the portal changed before the DPI followed", 1.5, 1.25, 1.5},
+        {"Xft.dpi 120 set by hand, and 1.5", 1.5, 1.25, 1.5},
+        {"1.5 while the window kept 1.25", 1.5, 1.25, 1.2, 1},
+        {"1.25 while the window kept 1.5", 1.25, 1.5, 1.25 / 1.5, 1},
+        {"normal text while the window kept 1.25", 1, 1.25, 0.8, 1},
+        {"a display scale of 2 with 1.5 while the window kept 2.5", 1.5, 2.5, 1.2, 2},
+        {"the window's scale caught up with 1.5", 1.5, 1.5, 1, 1},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(DesktopAccessibility::textScale(c.portalFactor, c.windowScale), c.expected, 1e-9) << c.name;
+        EXPECT_NEAR(DesktopAccessibility::textScale(c.portalFactor, c.windowScale, c.displayScale), c.expected, 1e-9)
+            << c.name;
+
+    // The display's scale shows where the window's scale holds the factor.
+    EXPECT_EQ(DesktopAccessibility::displayScale(1.25, 1.25), 1);
+    EXPECT_EQ(DesktopAccessibility::displayScale(1.1, 105.0 / 96), 1);
+    EXPECT_EQ(DesktopAccessibility::displayScale(1.25, 2.5), 2);
+    EXPECT_EQ(DesktopAccessibility::displayScale(1.5, 1.25), std::nullopt);
+    EXPECT_EQ(DesktopAccessibility::displayScale(1, 1.25), std::nullopt);
 
     DesktopAccessibility::PortalValues portal;
     portal.insert(DesktopAccessibility::portalKey(interfaceGroup, QStringLiteral("text-scaling-factor")), 1.25);
     EXPECT_EQ(DesktopAccessibility::values(portal, 1.25).textScale, 1);
     EXPECT_EQ(DesktopAccessibility::values(portal, 1).textScale, 1.25);
+    EXPECT_EQ(DesktopAccessibility::values(portal, 1.5, 1).textScale, 1.25 / 1.5);
     // Without a window, or on a platform that does not read the desktop's DPI, nothing is divided out.
     EXPECT_EQ(DesktopAccessibility::windowScale(nullptr), 1);
 }
@@ -227,40 +249,130 @@ TEST_F(PrivateBus, ThePortalReaderReadsTheGroupsThenFollowsChanges)
     EXPECT_FALSE(reader.known().contains({QStringLiteral("org.example.other"), QStringLiteral("size")}));
 }
 
-// Run on an X display whose resources say "Xft.dpi: 120" (testing/on-display-with-dpi),
-// as a desktop set to "Large Text" leaves them, with the desktop's portal saying 1.25:
-// Qt scales the window by 1.25, and the views get no second 1.25.
-class DpiDisplay : public PrivateBus {};
+// Run on X displays whose resources say "Xft.dpi: 120" and then "Xft.dpi: 144"
+// (testing/on-display-with-dpi), as a desktop set to a larger text size leaves them. Qt
+// scales the window by the DPI it read at start; the portal serves the text factor.
+class DpiDisplay : public PrivateBus {
+protected:
+    void SetUp() override
+    {
+        PrivateBus::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under testing/on-display-with-dpi";
+        startDpi = resourceDpi();
+        ASSERT_TRUE(startDpi == 120 || startDpi == 144) << startDpi;
+        portalBus = connect(QStringLiteral("portal"));
+        ASSERT_TRUE(portalBus.isConnected());
+        window.resize(400, 300);
+        inside.setParentItem(window.contentItem());
+    }
+    void TearDown() override
+    {
+        accessibility.reset();
+        reader.reset();
+        // The next case starts from the display as it was.
+        EXPECT_TRUE(writeResourceDpi(startDpi));
+        PrivateBus::TearDown();
+    }
+    // The program starts with the portal saying `factor`, and reads it.
+    void startWithFactor(qreal factor)
+    {
+        portal.values[interfaceGroup].insert(factorKey, factor);
+        ASSERT_TRUE(portalBus.registerService(PortalDesktopSettings::service));
+        ASSERT_TRUE(portalBus.registerObject(PortalDesktopSettings::path, &portal,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        reader = std::make_unique<PortalDesktopSettings>(connect(QStringLiteral("reader")));
+        accessibility = std::make_unique<DesktopAccessibility>();
+        accessibility->setTarget(&window);
+        accessibility->setSource(reader.get());
+        ASSERT_TRUE(portalSays(factor));
+    }
+    // The desktop changes its text size: the X resources get `dpi` (none: they stay), the
+    // portal signals `factor`.
+    void change(int dpi, qreal factor)
+    {
+        if (dpi) {
+            ASSERT_TRUE(writeResourceDpi(dpi));
+        }
+        portal.change(interfaceGroup, factorKey, factor);
+        ASSERT_TRUE(portalSays(factor));
+    }
+    bool portalSays(qreal factor)
+    {
+        const bool read = pumpUntil([&] { return reader->known().value({interfaceGroup, factorKey}) == QVariant(factor); });
+        QCoreApplication::processEvents();
+        return read;
+    }
+    qreal viewsScale() { return ViewEnvironment::of(&inside)->textScale(); }
 
-TEST_F(DpiDisplay, TheDesktopsTextSizeReachesTheViewsOnce)
-{
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under testing/on-display-with-dpi";
-    QDBusConnection portalBus = connect(QStringLiteral("portal"));
-    ASSERT_TRUE(portalBus.isConnected());
+    // The DPI in the display's X resources.
+    static int resourceDpi()
+    {
+        QProcess xrdb;
+        xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-query")});
+        if (!xrdb.waitForFinished()) return 0;
+        for (const QByteArray& line : xrdb.readAllStandardOutput().split('\n'))
+            if (line.startsWith("Xft.dpi:")) return line.mid(8).trimmed().toInt();
+        return 0;
+    }
+    // What a desktop writes when its text size changes. Qt's X11 platform read the
+    // resources once, at start: the window keeps the scale it had.
+    static bool writeResourceDpi(int dpi)
+    {
+        QProcess xrdb;
+        xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge")});
+        xrdb.write("Xft.dpi: " + QByteArray::number(dpi) + '\n');
+        xrdb.closeWriteChannel();
+        return xrdb.waitForFinished() && xrdb.exitCode() == 0;
+    }
+
+    const QString factorKey = QStringLiteral("text-scaling-factor");
+    int startDpi = 0;
+    QDBusConnection portalBus{QString()};
     FakePortal portal;
-    portal.values[interfaceGroup].insert(QStringLiteral("text-scaling-factor"), 1.25);
-    ASSERT_TRUE(portalBus.registerService(PortalDesktopSettings::service));
-    ASSERT_TRUE(portalBus.registerObject(PortalDesktopSettings::path, &portal,
-                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-
     QQuickWindow window;
-    window.resize(400, 300);
     QQuickItem inside;
-    inside.setParentItem(window.contentItem());
-    EXPECT_DOUBLE_EQ(window.devicePixelRatio(), 1.25);
+    std::unique_ptr<PortalDesktopSettings> reader;
+    std::unique_ptr<DesktopAccessibility> accessibility;
+};
 
-    PortalDesktopSettings reader(connect(QStringLiteral("reader")));
-    DesktopAccessibility accessibility;
-    accessibility.setTarget(&window);
-    accessibility.setSource(&reader);
-    ASSERT_TRUE(pumpUntil([&] { return reader.known().contains({interfaceGroup, QStringLiteral("text-scaling-factor")}); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ViewEnvironment::of(&inside)->textScale(), 1);
+// With the portal saying the size the DPI was written from, the views get no second
+// factor; changed while the program runs, the size lands where a fresh start puts it: the
+// window's scale times the views' is the desktop's factor, whatever the window's scale
+// kept of the size it started with.
+TEST_F(DpiDisplay, TheDesktopsTextSizeReachesTheViewsOnceAtStartAndAfterALiveChange)
+{
+    const qreal startFactor = startDpi / 96.0;
+    ASSERT_NO_FATAL_FAILURE(startWithFactor(startFactor));
+    EXPECT_DOUBLE_EQ(window.devicePixelRatio(), startFactor);
+    EXPECT_EQ(viewsScale(), 1);
 
-    // A text size the window's scale does not hold yet still reaches the views.
-    portal.change(interfaceGroup, QStringLiteral("text-scaling-factor"), 1.5);
-    ASSERT_TRUE(pumpUntil([&] { return accessibility.textScale() == 1.5; }));
-    EXPECT_EQ(ViewEnvironment::of(&inside)->textScale(), 1.5);
+    struct Change {
+        const char* name;
+        int dpi;  // 0: the X resources stay as they are
+        qreal factor;
+    };
+    const int otherDpi = startDpi == 120 ? 144 : 120;
+    const Change changes[] = {
+        {"to the other size", otherDpi, otherDpi / 96.0},
+        {"back to the size at start", startDpi, startFactor},
+        {"the factor alone, the DPI left as it was", 0, 1.75},
+        {"to normal text", 96, 1.0},
+    };
+    for (const Change& c : changes) {
+        ASSERT_NO_FATAL_FAILURE(change(c.dpi, c.factor)) << c.name;
+        EXPECT_DOUBLE_EQ(window.devicePixelRatio(), startFactor) << c.name;
+        EXPECT_NEAR(window.devicePixelRatio() * viewsScale(), c.factor, 0.03) << c.name;
+    }
+}
+
+// A DPI the desktop did not write from its text size (set by hand, with the portal at 1)
+// is the display's own: a text size comes on top of it.
+TEST_F(DpiDisplay, ADpiSetByHandKeepsItsScaleUnderTheTextSize)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithFactor(1));
+    EXPECT_EQ(viewsScale(), 1);
+    ASSERT_NO_FATAL_FAILURE(change(0, 1.75));
+    EXPECT_DOUBLE_EQ(viewsScale(), 1.75);
 }
 
 TEST_F(PrivateBus, WithoutAPortalOrABusTheDefaultsStay)

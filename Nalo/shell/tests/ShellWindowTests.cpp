@@ -7,6 +7,8 @@
 #include "NaloCourse.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -14,6 +16,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
@@ -272,6 +278,102 @@ TEST_F(ShellWindow, MenusFitTheirItemsLightOnlyWhileOpenAndQuitClosesTheWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
+// The menu bar under an X server's pointer and focus (offscreen delivers no hover), run
+// by testing/on-display-with-dpi: every title reads in every state, and one click opens a
+// menu, also after a menu closed by Escape under a resting pointer.
+class MenuBarOnDisplay : public ShellWindow {
+protected:
+    QPoint middle(QQuickItem* target) const
+    {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+    // The contrast between the darkest and the lightest pixel of the title as drawn: its
+    // ink against its fill (or the bar's).
+    double titleContrast(QQuickItem* title) const
+    {
+        const QImage drawn = window->grabWindow();
+        const qreal scale = drawn.devicePixelRatio();
+        const QRectF area = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        const QRect pixels = QRectF(area.topLeft() * scale, area.bottomRight() * scale).toAlignedRect() & drawn.rect();
+        const auto luminance = [](QRgb rgb) {
+            const auto channel = [](int value) {
+                const double c = value / 255.0;
+                return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+        };
+        double darkest = 1;
+        double lightest = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const double l = luminance(drawn.pixel(x, y));
+                darkest = std::min(darkest, l);
+                lightest = std::max(lightest, l);
+            }
+        return (lightest + 0.05) / (darkest + 0.05);
+    }
+    bool shows(QObject* menu) const { return menu->property("visible").toBool(); }
+};
+
+TEST_F(MenuBarOnDisplay, TitlesReadInEveryStateAndOneClickOpensAMenuAfterEscape)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under testing/on-display-with-dpi";
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    // Escape reaches a menu only in the active window.
+    ASSERT_TRUE(scheduler.pumpUntil([&] { return window->isActive(); }, std::chrono::seconds(2)));
+    QQuickItem* bar = item("menuBar");
+    ASSERT_NE(bar, nullptr);
+    const QStringList titles = {QStringLiteral("Amvi"), QStringLiteral("View"), QStringLiteral("Lesson")};
+    const auto title = [&](const QString& name) { return item(("menuTitle." + name).toUtf8().constData()); };
+    const auto menu = [&](const QString& name) { return qvariant_cast<QObject*>(title(name)->property("menu")); };
+    for (const QString& name : titles)
+        ASSERT_NE(title(name), nullptr) << name.toStdString();
+    const auto pointAt = [&](const QString& name) {
+        QTest::mouseMove(window, middle(title(name)));
+        settle();
+    };
+    const auto clickOn = [&](const QString& name) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle(title(name)));
+        settle();
+    };
+    constexpr double readable = 4.5;
+
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QString& name = titles[i];
+        const std::string label = name.toStdString();
+        EXPECT_GE(titleContrast(title(name)), readable) << label << " closed";
+        pointAt(name);
+        EXPECT_GE(titleContrast(title(name)), readable) << label << " under the pointer";
+        // One click opens the menu, the first title's and each one after an Escape.
+        clickOn(name);
+        ASSERT_TRUE(shows(menu(name))) << label << " opens on one click";
+        EXPECT_GE(titleContrast(title(name)), readable) << label << " open";
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(shows(menu(name))) << label;
+        EXPECT_GE(titleContrast(title(name)), readable) << label << " after Escape, under the pointer";
+        QTest::mouseMove(window, window->contentItem()->mapToScene(QPointF(window->width() / 2, window->height() / 2)).toPoint());
+        settle();
+        EXPECT_GE(titleContrast(title(name)), readable) << label << " after Escape";
+        for (const QString& other : titles)
+            EXPECT_FALSE(shows(menu(other))) << other.toStdString() << " after " << label << "'s Escape";
+    }
+
+    // With a menu open, pointing at another title shows its menu instead; a click on the
+    // open menu's title closes it.
+    clickOn(QStringLiteral("Amvi"));
+    pointAt(QStringLiteral("View"));
+    EXPECT_TRUE(shows(menu(QStringLiteral("View"))));
+    EXPECT_FALSE(shows(menu(QStringLiteral("Amvi"))));
+    clickOn(QStringLiteral("View"));
+    EXPECT_FALSE(shows(menu(QStringLiteral("View"))));
+    pointAt(QStringLiteral("Lesson"));
+    EXPECT_FALSE(shows(menu(QStringLiteral("Lesson"))));
+    clickOn(QStringLiteral("Lesson"));
+    EXPECT_TRUE(shows(menu(QStringLiteral("Lesson"))));
+    key(Qt::Key_Escape);
+}
+
 // The settings' own switches and picker work from the keyboard and keep the names that
 // assistive technologies read; Done closes the sheet.
 TEST_F(ShellWindow, SettingsControlsTakeTheKeyboardAndKeepTheirNames)
@@ -364,6 +466,22 @@ TEST_F(ShellWindow, Screenshots)
         window->resize(w, h);
         shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
     };
+    // Each menu as the pointer opens it, and its title after Escape under the resting pointer.
+    const auto shootMenus = [&](const QString& suffix) {
+        app->open(Route::lesson(loaded->units()[0].lessons[2].id));
+        for (const char* name : {"Amvi", "View", "Lesson"}) {
+            QQuickItem* title = item((std::string("menuTitle.") + name).c_str());
+            ASSERT_NE(title, nullptr) << name;
+            const QPoint middle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+            QTest::mouseMove(window, middle);
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle);
+            const QString picture = QStringLiteral("menu-") + QString::fromUtf8(name).toLower() + suffix;
+            shoot(picture);
+            QTest::keyClick(window, Qt::Key_Escape);
+            shoot(picture + QStringLiteral("-after-escape"));
+        }
+        app->setSpeakPath({});
+    };
     for (const QSize s : {QSize(900, 588), QSize(1600, 1000), QSize(1180, 780)}) {
         size(s.width(), s.height());
         const QString suffix = QStringLiteral("-%1x%2").arg(s.width()).arg(s.height());
@@ -372,6 +490,7 @@ TEST_F(ShellWindow, Screenshots)
         app->open(Route::lesson(loaded->units()[0].lessons[2].id));
         shoot(QStringLiteral("lesson") + suffix);
         app->setSpeakPath({});
+        shootMenus(suffix);
     }
     app->setTab(AppTab::speak);
     app->setSpeakPath({});
@@ -400,22 +519,6 @@ TEST_F(ShellWindow, Screenshots)
     ASSERT_NE(talk, nullptr);
     QTest::mouseMove(window, talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2)).toPoint());
     shoot(QStringLiteral("switcher-hover"));
-    QObject* viewMenu = item("menuBar")->findChild<QObject*>(QStringLiteral("menu.view"));
-    ASSERT_NE(viewMenu, nullptr);
-    QMetaObject::invokeMethod(viewMenu, "open");
-    shoot(QStringLiteral("menu-view"));
-    QMetaObject::invokeMethod(viewMenu, "close");
-    QTest::keyClick(window, Qt::Key_Escape);
-    shoot(QStringLiteral("menu-view-closed"));
-    for (const char* name : {"menu.amvi", "menu.lesson"}) {
-        app->open(Route::lesson(loaded->units()[0].lessons[2].id));
-        QObject* menu = item("menuBar")->findChild<QObject*>(QString::fromUtf8(name));
-        QMetaObject::invokeMethod(menu, "open");
-        shoot(QString::fromUtf8(name).replace(u'.', u'-'));
-        QMetaObject::invokeMethod(menu, "close");
-        app->setSpeakPath({});
-    }
-
     // The desktop asks for larger text and no animations.
     auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
     ASSERT_NE(accessibility, nullptr);
@@ -443,6 +546,7 @@ TEST_F(ShellWindow, Screenshots)
         app->openSettings(SettingsTab::general);
         shoot(QStringLiteral("settings-general") + suffix);
         app->setShowSettings(false);
+        shootMenus(suffix);
     }
 }
 
