@@ -12,6 +12,7 @@
 #include "PrivateFolder.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
+#include "SoundPalette.h"
 #include "StagingFolder.h"
 #include "TakeStore.h"
 #include "UpdatesModel.h"
@@ -91,8 +92,11 @@ void NaloApp::keepFilesPrivate()
     // loose one they would be open to every local user. The learner's files are theirs.
     // The learner's own umask is remembered for the copies they save elsewhere.
     LearnerUmask::tighten(077);
-    // A cache folder left open by an earlier run is closed up before Qt writes into it.
-    PrivateFolder::make(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    // The program's folders in the cache folder (Qt's caches, the interface sounds) left
+    // open by an earlier run, or by hand, are closed up before anything is written there.
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::CacheLocation), SoundPalette::cacheDirectory()})
+        PrivateFolder::make(folder);
 }
 
 QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)

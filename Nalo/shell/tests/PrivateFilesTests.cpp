@@ -84,3 +84,25 @@ TEST(PrivateFiles, UnderAnOpenUmaskNothingTheProgramMakesIsOpenToOthers)
 
     EXPECT_EQ(openToOthers(home.path()).join(u'\n').toStdString(), "");
 }
+
+// Runs in a process of its own: it moves HOME. Folders of the program's under the cache
+// folder that were opened by hand, or left open by an older version, are closed up at the
+// start, before anything is written into them again.
+TEST(CacheFolders, LeftOpenToOthersAreClosedUpAtStart)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CACHE_HOME");
+    QCoreApplication::setApplicationName(QStringLiteral("amvi"));
+    const QString cache = home.filePath(QStringLiteral(".cache"));
+    for (const QString& folder : QStringList{cache + QStringLiteral("/amvi"), SoundPalette::cacheDirectory()}) {
+        ASSERT_TRUE(folder.startsWith(cache + u'/')) << folder.toStdString();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+
+    NaloApp::keepFilesPrivate();
+
+    EXPECT_EQ(openToOthers(cache).join(u'\n').toStdString(), "");
+}
