@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,7 +97,8 @@ TEST(CacheFolders, LeftOpenToOthersAreClosedUpAtStart)
     qunsetenv("XDG_CACHE_HOME");
     QCoreApplication::setApplicationName(QStringLiteral("amvi"));
     const QString cache = home.filePath(QStringLiteral(".cache"));
-    for (const QString& folder : QStringList{cache + QStringLiteral("/amvi"), SoundPalette::cacheDirectory()}) {
+    const QString shaders = cache + QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi();
+    for (const QString& folder : QStringList{cache + QStringLiteral("/amvi"), shaders, SoundPalette::cacheDirectory()}) {
         ASSERT_TRUE(folder.startsWith(cache + u'/')) << folder.toStdString();
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
