@@ -63,11 +63,12 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     const QFileInfo info(m_path);
     const QFileInfo folderInfo(info.absolutePath());
     if (!folderInfo.exists() && !folderInfo.isSymLink()) return;
-    // A folder that is not the user's leaves the store empty and unwritten for the run.
+    // A folder that is not the user's, or a link at the folder that leads to no folder,
+    // leaves the store empty and unwritten for the run.
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
-        qCCritical(lcModel, "defaults folder %s is not a folder of this user's: nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()));
+        qCCritical(lcModel, "defaults folder %s can't be used (%s): nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(errno)));
         m_writable = false;
         return;
     }

@@ -36,8 +36,10 @@ ProgressStore::Loaded ProgressStore::load() const
 
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
-        qCCritical(lcProgress, "progress folder %s is not a folder of this user's: nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()));
+        // Also a link at the folder that leads to no folder (ENOENT): as with the file, out
+        // of reach this run, read through again at the next start.
+        qCCritical(lcProgress, "progress folder %s can't be used (%s): nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(errno)));
         return {emptyProgress(), false};
     }
     const auto read =
