@@ -67,8 +67,9 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     // leaves the store empty and unwritten for the run.
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
+        const int failure = errno;
         qCCritical(lcModel, "defaults folder %s can't be used (%s): nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(errno)));
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(failure)));
         m_writable = false;
         return;
     }

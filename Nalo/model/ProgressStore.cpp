@@ -38,8 +38,9 @@ ProgressStore::Loaded ProgressStore::load() const
     if (!folder.valid()) {
         // Also a link at the folder that leads to no folder (ENOENT): as with the file, out
         // of reach this run, read through again at the next start.
+        const int failure = errno;
         qCCritical(lcProgress, "progress folder %s can't be used (%s): nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(errno)));
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(failure)));
         return {emptyProgress(), false};
     }
     const auto read =
