@@ -63,11 +63,13 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     const QFileInfo info(m_path);
     const QFileInfo folderInfo(info.absolutePath());
     if (!folderInfo.exists() && !folderInfo.isSymLink()) return;
-    // A folder that is not the user's leaves the store empty and unwritten for the run.
+    // A folder that is not the user's, or a link at the folder that leads to no folder,
+    // leaves the store empty and unwritten for the run.
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
-        qCCritical(lcModel, "defaults folder %s is not a folder of this user's: nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()));
+        const int failure = errno;
+        qCCritical(lcModel, "defaults folder %s can't be used (%s): nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(failure)));
         m_writable = false;
         return;
     }
@@ -77,6 +79,8 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
     // A file that is there but can't be read or understood still holds the learner's
     // consent, settings and places in lessons: it is never written over. It is set aside
     // under a name of its own, and while that can't be done nothing is written this run.
+    // So with a link that leads to no file (its disk not mounted, say): the settings are
+    // kept for the run only, and the next start reads through the link again.
     if (!read) {
         qCCritical(lcModel, "defaults file %s can't be read (%s): nothing is saved this run", qUtf8Printable(m_path),
                    qUtf8Printable(OwnedFolder::errorText(read.error())));
@@ -88,17 +92,24 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
         m_values = decode(*parsed);
         return;
     }
-    const QString aside = info.absolutePath() + QStringLiteral("/") + info.completeBaseName()
+    // A link at the file's place is the learner's and stays: the file it leads to is set
+    // aside, in its own folder.
+    const QFileInfo file(OwnedFolder::linkedFile(m_path));
+    const QString aside = file.absolutePath() + QStringLiteral("/") + file.completeBaseName()
                           + QStringLiteral(".unreadable-")
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-                          + QStringLiteral(".") + info.suffix();
-    m_writable = OwnedFolder::moveAside(m_path, aside).has_value();
-    if (m_writable)
-        qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
-                  qUtf8Printable(aside));
-    else
+                          + QStringLiteral(".") + file.suffix();
+    m_writable = !file.filePath().isEmpty() && OwnedFolder::moveAside(file.filePath(), aside).has_value();
+    if (!m_writable) {
         qCCritical(lcModel, "defaults file unreadable (%s) and could not be set aside: nothing is saved this run",
                    qUtf8Printable(parsed.error().message));
+        return;
+    }
+    qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
+              qUtf8Printable(aside));
+    // The link now leads to no file, which the next start would take for a file out of
+    // reach: it leads to a fresh one at once, as the next change would make it.
+    if (QFileInfo(m_path).isSymLink()) write();
 }
 
 QString FileUserDefaults::defaultPath(const QProcessEnvironment& environment)

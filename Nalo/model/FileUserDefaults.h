@@ -14,8 +14,10 @@
 // An entry that is none of these is skipped. A missing file gives an empty store. A file
 // that can't be read as such an object is set aside as "defaults.unreadable-<time>.json"
 // and the store starts empty; if it can't be set aside, nothing is written this run. A
-// folder that is not the user's leaves the store empty and unwritten for the run. Links
-// at the folder and the file are the learner's: read and saved through, and kept.
+// file that can't be read, a link that leads to no file, or a folder that is not the
+// user's leaves the store empty and unwritten for the run. Links at the folder and the
+// file are the learner's: read and saved through, and kept (a file behind a link that
+// can't be read as such an object is set aside in its own folder, and replaced at once).
 class FileUserDefaults final : public UserDefaults {
 public:
     explicit FileUserDefaults(QString path);

@@ -36,14 +36,24 @@ ProgressStore::Loaded ProgressStore::load() const
 
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (!folder.valid()) {
-        qCCritical(lcProgress, "progress folder %s is not a folder of this user's: nothing is saved this run",
-                   qUtf8Printable(info.absolutePath()));
+        // Also a link at the folder that leads to no folder (ENOENT): as with the file, out
+        // of reach this run, read through again at the next start.
+        const int failure = errno;
+        qCCritical(lcProgress, "progress folder %s can't be used (%s): nothing is saved this run",
+                   qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(failure)));
         return {emptyProgress(), false};
     }
     const auto read =
         OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()), std::numeric_limits<qint64>::max(), learners);
     if (!read && read.error() == ENOENT) return {emptyProgress(), true};
-    if (!read) return {emptyProgress(), false};
+    // A link that leads to no file is the learner's history out of reach (its disk not
+    // mounted, say), not a new learner's: nothing is saved through it this run, and the
+    // next start reads through it again.
+    if (!read) {
+        qCCritical(lcProgress, "progress file %s can't be read (%s): nothing is saved this run", qUtf8Printable(url),
+                   qUtf8Printable(OwnedFolder::errorText(read.error())));
+        return {emptyProgress(), false};
+    }
     JsonResult<LearnerProgress> decoded = std::unexpected(JsonError{});
     if (const auto json = Json::parse(*read))
         decoded =
@@ -61,6 +71,11 @@ ProgressStore::Loaded ProgressStore::load() const
     }
     qCWarning(lcProgress, "progress file unreadable (%s): set aside as %s", qUtf8Printable(reason),
               qUtf8Printable(*aside));
+    // The learner's link now leads to no file, which the next start would take for a file
+    // out of reach: it leads to a fresh one at once, as the next save would make it.
+    if (QFileInfo(url).isSymLink())
+        if (const auto saved = save(emptyProgress()); !saved)
+            qCWarning(lcProgress, "no fresh progress file behind the link: %s", qUtf8Printable(saved.error()));
     return {emptyProgress(), true};
 }
 
@@ -96,7 +111,10 @@ void ProgressStore::reset() const
 
 std::optional<QString> ProgressStore::quarantine(const QString& file, const std::function<QDateTime()>& now)
 {
-    const QFileInfo info(file);
+    // A link at the file's place is the learner's and stays: the file it leads to is set
+    // aside, in its own folder.
+    const QFileInfo info(OwnedFolder::linkedFile(file));
+    if (info.filePath().isEmpty()) return std::nullopt;
     const QString folder = info.absolutePath();
     const QString stem = info.completeBaseName();
     const auto taken = [](const QString& path) {
@@ -109,6 +127,6 @@ std::optional<QString> ProgressStore::quarantine(const QString& file, const std:
     for (qint64 counter = 2; taken(target); ++counter)
         target = folder + u'/' + stem + QStringLiteral(".corrupt-") + stamp() + u'-' + QString::number(counter)
                  + QStringLiteral(".json");
-    if (!OwnedFolder::moveAside(file, target)) return std::nullopt;
+    if (!OwnedFolder::moveAside(info.filePath(), target)) return std::nullopt;
     return target;
 }

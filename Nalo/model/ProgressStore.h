@@ -27,10 +27,11 @@ struct ProgressStore {
     static std::optional<QString>
     standard(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    // No file: empty and ok. A file that can't be read, or a folder that is not the
-    // user's: empty, not ok, left alone. A file that doesn't decode: set aside and empty,
-    // ok; when it can't be set aside, empty and not ok, so that the next save doesn't
-    // destroy it. Links at the folder and at the file are the learner's and lead on.
+    // No file: empty and ok. A file that can't be read, a link that leads to no file, or
+    // a folder that is not the user's: empty, not ok, left alone. A file that doesn't
+    // decode: set aside and empty, ok (behind a link, the link gets a fresh file at once);
+    // when it can't be set aside, empty and not ok, so that the next save doesn't destroy
+    // it. Links at the folder and at the file are the learner's and lead on.
     Loaded load() const;
     // Makes the folder (private to the user), then writes the progress with sorted keys
     // atomically beside the old file and renames it over it; through a link at the file's
@@ -43,8 +44,9 @@ struct ProgressStore {
     void reset() const;
 
     // Moves the file to "<stem>.corrupt-<yyyyMMdd-HHmmss>.json" in its folder, or to the
-    // first of "...-2.json", "...-3.json", ... that is free; the time is local. Returns
-    // the new path, or nothing when the move failed.
+    // first of "...-2.json", "...-3.json", ... that is free; the time is local. Through a
+    // link at the file's place, the file it leads to is moved so, and the link stays.
+    // Returns the new path, or nothing when the move failed.
     static std::optional<QString> quarantine(const QString& file,
                                              const std::function<QDateTime()>& now = &QDateTime::currentDateTime);
 

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <expected>
+
 namespace {
 
 Q_LOGGING_CATEGORY(shareLog, "nalo.share")
@@ -27,29 +29,77 @@ QPointer<ShareDelegate>& slot()
 }
 
 // Copies the whole file or nothing: the copy appears only once every byte is written.
-bool copyFile(const QString& from, const QString& to)
+// Why it couldn't, when it couldn't.
+std::expected<void, QString> copyFile(const QString& from, const QString& to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return false;
+    if (!source.open(QIODevice::ReadOnly)) return std::unexpected(source.errorString());
     // A file written over keeps its mode; a new one is the learner's, in their own folder,
     // and takes their umask rather than the one the program keeps its own files under.
     const bool isNew = !QFileInfo::exists(to);
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) return false;
+    if (!target.open(QIODevice::WriteOnly)) return std::unexpected(target.errorString());
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
             target.cancelWriting();
-            return false;
+            return std::unexpected(source.errorString());
         }
         if (target.write(chunk) != chunk.size()) {
+            const QString reason = target.errorString();
             target.cancelWriting();
-            return false;
+            return std::unexpected(reason);
         }
     }
-    if (!target.commit()) return false;
+    if (!target.commit()) return std::unexpected(target.errorString());
     if (isNew) ::chmod(QFile::encodeName(to).constData(), LearnerUmask::fileMode());
-    return true;
+    return {};
+}
+
+QQmlEngine* engineOf(QQuickWindow* window)
+{
+    QQmlEngine* engine = qmlEngine(window);
+    return engine ? engine : qmlEngine(window->contentItem());
+}
+
+// A dialog of Qt Quick's over the window, made from `qml` in `context` with `properties`
+// set before it is complete; it lives with the window's content. Null when it can't be made.
+QObject* makeDialog(QQuickWindow* window, QQmlContext* context, const QByteArray& qml, const QVariantMap& properties)
+{
+    QQmlComponent component(context->engine());
+    component.setData("import QtQuick\nimport QtQuick.Dialogs\n" + qml, QUrl());
+    QObject* dialog = component.beginCreate(context);
+    if (!dialog) {
+        qCWarning(shareLog) << "Could not make a dialog:" << component.errorString();
+        return nullptr;
+    }
+    dialog->setParent(window->contentItem());
+    dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(window)));
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        dialog->setProperty(it.key().toUtf8().constData(), it.value());
+    component.completeCreate();
+    return dialog;
+}
+
+// Says over the window that the copy was not saved, and why: the program writes the copy
+// itself, so without it the learner would look for a file that isn't there. The message
+// goes when it is closed.
+void tellNotSaved(QQuickWindow* window, const QUrl& target, const QString& reason)
+{
+    QQmlEngine* engine = window ? engineOf(window) : nullptr;
+    if (!engine) return;
+    const QString file = target.isLocalFile() ? target.toLocalFile() : target.toDisplayString();
+    // The file's name comes second: a first line with no markup keeps the message plain
+    // text, whatever the learner named the file.
+    QObject* message =
+        makeDialog(window, engine->rootContext(),
+                   "MessageDialog { title: \"Save a copy\"; buttons: MessageDialog.Ok }\n",
+                   {{QStringLiteral("text"), QStringLiteral("The copy could not be saved as\n“%1”.").arg(file)},
+                    {QStringLiteral("informativeText"), QString(reason + u'.')}});
+    if (!message) return;
+    QObject::connect(message, SIGNAL(accepted()), message, SLOT(deleteLater()));
+    QObject::connect(message, SIGNAL(rejected()), message, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(message, "open");
 }
 
 }
@@ -74,8 +124,12 @@ void ShareDelegate::setCurrent(ShareDelegate* delegate)
 void ShareDelegate::saved(const QUrl& target)
 {
     if (m_finishing) return;
-    if (!target.isLocalFile() || !copyFile(m_source, target.toLocalFile()))
-        qCWarning(shareLog) << "Could not save a copy of the shared recording to" << target;
+    const auto copied = target.isLocalFile() ? copyFile(m_source, target.toLocalFile())
+                                             : std::unexpected(QStringLiteral("It is not a file on this computer"));
+    if (!copied) {
+        qCWarning(shareLog) << "Could not save a copy of the shared recording to" << target << ":" << copied.error();
+        tellNotSaved(m_window, target, copied.error());
+    }
     finish();
 }
 
@@ -114,34 +168,27 @@ QUrl ShareDelegate::proposedFile(const QString& source)
 bool ShareDelegate::present(QQuickWindow* window, const QString& source, Finished finished)
 {
     if (!window || !window->isVisible()) return false;
-    QQmlEngine* engine = qmlEngine(window);
-    if (!engine) engine = qmlEngine(window->contentItem());
+    QQmlEngine* engine = engineOf(window);
     if (!engine) return false;
 
     auto* delegate = new ShareDelegate(source, std::move(finished));
+    delegate->m_window = window;
     auto* context = new QQmlContext(engine->rootContext(), delegate);
     context->setContextProperty(QStringLiteral("share"), delegate);
-    QQmlComponent component(engine);
-    component.setData("import QtQuick\nimport QtQuick.Dialogs\n"
-                      "FileDialog {\n"
-                      "    title: \"Save a copy\"\n"
-                      "    fileMode: FileDialog.SaveFile\n"
-                      "    onAccepted: share.saved(selectedFile)\n"
-                      "    onRejected: share.cancelled()\n"
-                      "}\n",
-                      QUrl());
     const QUrl proposed = proposedFile(source);
-    QObject* dialog = component.beginCreate(context);
+    QObject* dialog = makeDialog(window, context,
+                                 "FileDialog {\n"
+                                 "    title: \"Save a copy\"\n"
+                                 "    fileMode: FileDialog.SaveFile\n"
+                                 "    onAccepted: share.saved(selectedFile)\n"
+                                 "    onRejected: share.cancelled()\n"
+                                 "}\n",
+                                 {{QStringLiteral("currentFolder"), proposed.adjusted(QUrl::RemoveFilename)},
+                                  {QStringLiteral("selectedFile"), proposed}});
     if (!dialog) {
-        qCWarning(shareLog) << "Could not make the save dialog:" << component.errorString();
         delete delegate;
         return false;
     }
-    dialog->setParent(window->contentItem());
-    dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(window)));
-    dialog->setProperty("currentFolder", proposed.adjusted(QUrl::RemoveFilename));
-    dialog->setProperty("selectedFile", proposed);
-    component.completeCreate();
 
     setCurrent(delegate);
     // The dialog goes with its window; a share whose dialog is gone has ended.

@@ -1,19 +1,18 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 
-class QQuickWindow;
-
 // Sharing a prepared recording: a "Save a copy…" dialog in place of a share picker.
 // The delegate learns how the share ends (saved, cancelled, or the dialog or its window
 // gone) and runs its `finished` action exactly once, on the main thread after the event
-// that ended it, so the presenter can delete the file it prepared. A process-wide slot
-// names the share in progress; a delegate leaves the slot alone when a newer share has
-// taken it.
+// that ended it, so the presenter can delete the file it prepared. A copy that can't be
+// saved is said over the window, with the file and the reason. A process-wide slot names
+// the share in progress; a delegate leaves the slot alone when a newer share has taken it.
 class ShareDelegate : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +32,8 @@ public:
     // Where the dialog opens and the name it proposes.
     static QUrl proposedFile(const QString& source);
 
-    // How the share ended. Only the first ending counts.
+    // How the share ended. Only the first ending counts. `saved` writes the copy; when it
+    // can't, it tells the learner over the window the dialog was shown on.
     Q_INVOKABLE void saved(const QUrl& target);
     Q_INVOKABLE void cancelled();
     void abandoned();
@@ -45,5 +45,6 @@ private:
 
     QString m_source;
     Finished m_finished;
+    QPointer<QQuickWindow> m_window;
     bool m_finishing = false;
 };

@@ -12,6 +12,7 @@
 #include "PrivateFolder.h"
 #include "ProgressStore.h"
 #include "SingleInstance.h"
+#include "SoundPalette.h"
 #include "StagingFolder.h"
 #include "TakeStore.h"
 #include "UpdatesModel.h"
@@ -20,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,8 +93,14 @@ void NaloApp::keepFilesPrivate()
     // loose one they would be open to every local user. The learner's files are theirs.
     // The learner's own umask is remembered for the copies they save elsewhere.
     LearnerUmask::tighten(077);
-    // A cache folder left open by an earlier run is closed up before Qt writes into it.
-    PrivateFolder::make(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    // The program's folders in the cache folder left open by an earlier run, or by hand,
+    // are closed up before anything is written there: its own (Qt's QML cache), the one
+    // where Qt keeps the shader binaries of the user's programs, and the interface sounds'.
+    const QString shaders = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                            + QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi();
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::CacheLocation), shaders, SoundPalette::cacheDirectory()})
+        (void)PrivateFolder::open(folder, false);
 }
 
 QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)

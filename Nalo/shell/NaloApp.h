@@ -55,8 +55,9 @@ public:
     static QString secondStartMessage(bool cameForward);
 
     // Makes everything the process writes from now on its user's alone (the umask gains
-    // 077) and closes up the program's cache folder, where Qt keeps its QML and shader
-    // caches. Needs the application's name.
+    // 077) and closes up the program's folders in the cache folder: its own and the shader
+    // cache, where Qt keeps what the next start loads and runs, and the interface sounds'.
+    // Needs the application's name.
     static void keepFilesPrivate();
 
     // The process: the course, then one process per user, then the window until the

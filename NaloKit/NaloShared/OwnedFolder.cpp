@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <dirent.h>
@@ -225,7 +226,13 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qi
 {
     const Fd file(::openat(folderFd, name.constData(),
                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::refused ? O_NOFOLLOW : 0)));
-    if (!file.valid()) return std::unexpected(errno);
+    if (!file.valid()) {
+        const int failure = errno;
+        struct stat st {};
+        if (failure == ENOENT && ::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return std::unexpected(ENOLINK);
+        return std::unexpected(failure);
+    }
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) return std::unexpected(errno);
     if (S_ISDIR(st.st_mode)) return std::unexpected(EISDIR);
@@ -270,6 +277,12 @@ std::expected<void, int> moveAside(const QString& from, const QString& to)
         != 0)
         return std::unexpected(errno);
     return {};
+}
+
+QString linkedFile(const QString& path)
+{
+    const QFileInfo named(path);
+    return named.isSymLink() ? named.canonicalFilePath() : path;
 }
 
 QString errorText(int code)

@@ -49,9 +49,10 @@ bool makePath(const QString& path);
 // was left open to others. An invalid Fd with errno set when any step fails.
 Fd openPrivate(const QString& base, const QStringList& ours, bool create, Links links = Links::refused);
 
-// The file `name` in the folder: ELOOP for a link unless `links` follows it, EISDIR/EINVAL
-// for what is not a regular file, EFBIG (and nothing read) for a file of more than
-// `limit` bytes.
+// The file `name` in the folder: ELOOP for a link unless `links` follows it, ENOLINK for a
+// followed link that leads to no file (its disk not mounted, its file moved: unlike a
+// missing name, the file may be back next time), EISDIR/EINVAL for what is not a regular
+// file, EFBIG (and nothing read) for a file of more than `limit` bytes.
 std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name,
                                         qint64 limit = std::numeric_limits<qint64>::max(),
                                         Links links = Links::refused);
@@ -80,6 +81,10 @@ void removeLeftovers(int folderFd, const QByteArray& name = {}, Links links = Li
 // Renames `from` to `to` (full paths) unless something already has the name `to`; a link
 // is moved itself. The errno on failure.
 std::expected<void, int> moveAside(const QString& from, const QString& to);
+
+// The file that `path` names once every link on the way is followed, when a link stands
+// at its name; `path` itself when none does. Empty for a link that leads to no file.
+QString linkedFile(const QString& path);
 
 // The errno as a message.
 QString errorText(int code);

@@ -201,6 +201,23 @@ TEST_F(Start, AnUnreadableProgressFileTurnsSavingOffForTheRun)
     EXPECT_EQ(model->progress(), withLesson("l1a"));
 }
 
+// The link's disk isn't mounted: the learner must hear at once that nothing they do is
+// kept, rather than find their history gone.
+TEST_F(Start, ALinkToAMissingProgressFileSaysAtOnceThatProgressCantBeSaved)
+{
+    const QString disk = dir.path() + QStringLiteral("/disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(progressPath).absolutePath()));
+    ASSERT_TRUE(QFile::link(disk + QStringLiteral("/progress.json"), progressPath));
+    const auto model = start();
+    EXPECT_FALSE(model->canSaveProgress());
+    EXPECT_TRUE(model->progressSaveFailed());
+    model->setProgress(withLesson("l1a"));
+    EXPECT_TRUE(model->progressSaveFailed());
+    EXPECT_TRUE(QDir(disk).isEmpty());
+    EXPECT_TRUE(QFileInfo(progressPath).isSymLink());
+}
+
 TEST_F(Start, AnUndecodableProgressFileIsSetAsideAndTheRunSaves)
 {
     writeFile(progressPath, "{\"days\": 3}");

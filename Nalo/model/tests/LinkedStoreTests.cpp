@@ -24,6 +24,11 @@ struct Store {
     bool (*sees)(const QString& path);      // the store made at `path` holds what the sample holds
     void (*save)(const QString& path);      // the store made at `path` writes something
     bool (*seesSaved)(const QString& path);  // the store made at `path` holds what save wrote
+    // A run on the store at `path` as the program makes one: it reads the file, then
+    // changes one thing. False when the run took the file for one it must not save over
+    // (and so, for the progress, says at once that progress can't be saved).
+    bool (*runMaySave)(const QString& path);
+    const char* asideName;  // the name pattern of a file that doesn't parse, once set aside
 };
 
 const Store stores[] = {
@@ -39,7 +44,17 @@ const Store stores[] = {
      },
      [](const QString& path) {
          return ProgressStore{path, {}}.load().progress.completedLessons.contains(QStringLiteral("hotel-3"));
-     }},
+     },
+     // The app model saves only when the load said it may.
+     [](const QString& path) {
+         const ProgressStore store{path, {}};
+         if (!store.load().ok) return false;
+         LearnerProgress progress;
+         progress.completedLessons = {QStringLiteral("hotel-3")};
+         (void)store.save(progress);
+         return true;
+     },
+     "progress.corrupt-*.json"},
     {"settings", "amvi", "defaults.json", R"({"nalo.onboarded": true})",
      [](const QString& path) { return FileUserDefaults(path).object(QStringLiteral("nalo.onboarded")).has_value(); },
      [](const QString& path) {
@@ -48,7 +63,15 @@ const Store stores[] = {
      },
      [](const QString& path) {
          return FileUserDefaults(path).object(QStringLiteral("nalo.firstCoffeeSkipped")).has_value();
-     }},
+     },
+     // Settings that can't be saved are still kept for the run.
+     [](const QString& path) {
+         FileUserDefaults defaults(path);
+         defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+         EXPECT_TRUE(defaults.boolValue(QStringLiteral("nalo.firstCoffeeSkipped")));
+         return FileUserDefaults(path).object(QStringLiteral("nalo.firstCoffeeSkipped")).has_value();
+     },
+     "defaults.unreadable-*.json"},
 };
 
 void PrintTo(const Store& store, std::ostream* out)
@@ -130,8 +153,104 @@ TEST_P(LinkedStore, ThatLeadsNowhereWritableSavesNothing)
     EXPECT_EQ(entries(folder()), QStringList{file()});
 }
 
+// A file the learner keeps elsewhere that doesn't parse is set aside where it is, as a
+// file of theirs standing at the store's own place would be; the link stays, and what is
+// saved next reaches their file.
+TEST_P(LinkedStore, WhoseFileDoesNotParseHasThatFileSetAsideAndTheLinkKept)
+{
+    const QString kept = elsewhere() + u'/' + file();
+    writeFile(kept, "{not json");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QFile::link(kept, path()));
+
+    EXPECT_FALSE(GetParam().sees(path()));
+
+    EXPECT_EQ(QFile::symLinkTarget(path()), kept) << "the link stays";
+    EXPECT_EQ(entries(folder()), QStringList{file()}) << "nothing is set aside beside the link";
+    const QStringList aside = QDir(elsewhere()).entryList({QString::fromLatin1(GetParam().asideName)}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << entries(elsewhere()).join(u' ').toStdString();
+    EXPECT_EQ(readFile(elsewhere() + u'/' + aside.first()), QByteArray("{not json"));
+    // The link leads to a file again at once: a run that ends before it saves anything
+    // leaves no link to nowhere for the next one.
+    EXPECT_TRUE(S_ISREG(modeOf(kept)));
+    EXPECT_TRUE(GetParam().runMaySave(path()));
+
+    GetParam().save(path());
+    EXPECT_TRUE(GetParam().seesSaved(path()));
+    EXPECT_TRUE(S_ISLNK(modeOf(path())));
+    EXPECT_TRUE(S_ISREG(modeOf(kept)));
+    EXPECT_EQ(entries(elsewhere()).size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, LinkedStore, ::testing::ValuesIn(stores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Links that lead to nothing: the disk they lead to isn't mounted, or the file was moved.
+struct DeadLink {
+    const char* name;
+    bool atFolder;    // the link stands at the store's folder, else at its file
+    bool mountPoint;  // the folder the link leads into is there, empty (a disk's mount point)
+};
+
+const DeadLink deadLinks[] = {
+    {"AtTheFileIntoAMissingFolder", false, false},
+    {"AtTheFileIntoAnEmptyMountPoint", false, true},
+    {"AtTheFolderIntoAMissingFolder", true, false},
+    {"AtTheFolderIntoAnEmptyMountPoint", true, true},
+};
+
+void PrintTo(const DeadLink& link, std::ostream* out)
+{
+    *out << link.name;
+}
+
+class DeadLinkedStore : public ::testing::TestWithParam<std::tuple<Store, DeadLink>> {
+protected:
+    QTemporaryDir dir;
+    const Store& store() const { return std::get<0>(GetParam()); }
+    const DeadLink& link() const { return std::get<1>(GetParam()); }
+    QString folder() const { return dir.filePath(QString::fromLatin1(store().folder)); }
+    QString path() const { return folder() + u'/' + QString::fromLatin1(store().file); }
+    QString disk() const { return dir.filePath(QStringLiteral("disk")); }
+    // What the link names: in the disk when it is mounted, else in a folder that isn't there.
+    QString linked() const
+    {
+        const QString root = link().mountPoint ? disk() : disk() + QStringLiteral("/gone");
+        return root + u'/' + QString::fromLatin1(link().atFolder ? store().folder : store().file);
+    }
+};
+
+// A link that leads to no file is a file that can't be read, not a new learner's: nothing
+// is written through it this run (a file made in an empty mount point would be hidden
+// again once the disk is mounted), the link stays, and the next run reads through it.
+TEST_P(DeadLinkedStore, IsUnreadableSavesNothingThroughItAndStays)
+{
+    if (link().mountPoint) ASSERT_TRUE(QDir().mkpath(disk()));
+    if (!link().atFolder) ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString at = link().atFolder ? folder() : path();
+    ASSERT_TRUE(QFile::link(linked(), at));
+
+    EXPECT_FALSE(store().runMaySave(path()));
+
+    EXPECT_EQ(QFile::symLinkTarget(at), linked()) << "the link stays";
+    QStringList there{QString::fromLatin1(store().folder)};
+    if (link().mountPoint) there.append(QStringLiteral("disk"));
+    there.sort();
+    EXPECT_EQ(entries(dir.path()), there) << "no folder is made on the way to the link's file";
+    if (link().mountPoint) EXPECT_EQ(entries(disk()), QStringList{}) << "nothing is made in the mount point";
+    if (!link().atFolder) EXPECT_EQ(entries(folder()), QStringList{QString::fromLatin1(store().file)});
+
+    // The disk is back: the next run reads the learner's file through the same link.
+    writeFile(link().atFolder ? linked() + u'/' + QString::fromLatin1(store().file) : linked(), store().sample);
+    EXPECT_TRUE(store().sees(path()));
+    EXPECT_TRUE(store().runMaySave(path()));
+    EXPECT_TRUE(S_ISLNK(modeOf(at)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DeadLinkedStore, ::testing::Combine(::testing::ValuesIn(stores), ::testing::ValuesIn(deadLinks)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 TEST(LinkedStore, AProgressStoreThatCantSaveThroughItsLinkSaysSo)
 {

@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,4 +84,27 @@ TEST(PrivateFiles, UnderAnOpenUmaskNothingTheProgramMakesIsOpenToOthers)
     EXPECT_FALSE(QDir(cache + QStringLiteral("/qmlcache")).isEmpty()) << "the QML cache is written and checked";
 
     EXPECT_EQ(openToOthers(home.path()).join(u'\n').toStdString(), "");
+}
+
+// Runs in a process of its own: it moves HOME. Folders of the program's under the cache
+// folder that were opened by hand, or left open by an older version, are closed up at the
+// start, before anything is written into them again.
+TEST(CacheFolders, LeftOpenToOthersAreClosedUpAtStart)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CACHE_HOME");
+    QCoreApplication::setApplicationName(QStringLiteral("amvi"));
+    const QString cache = home.filePath(QStringLiteral(".cache"));
+    const QString shaders = cache + QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi();
+    for (const QString& folder : QStringList{cache + QStringLiteral("/amvi"), shaders, SoundPalette::cacheDirectory()}) {
+        ASSERT_TRUE(folder.startsWith(cache + u'/')) << folder.toStdString();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+
+    NaloApp::keepFilesPrivate();
+
+    EXPECT_EQ(openToOthers(cache).join(u'\n').toStdString(), "");
 }

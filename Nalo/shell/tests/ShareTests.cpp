@@ -2,6 +2,7 @@
 
 #include "FileUserDefaults.h"
 #include "NaloApp.h"
+#include "OwnedFolder.h"
 #include "ShareDelegate.h"
 
 #include "TestFiles.h"
@@ -11,7 +12,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -104,6 +110,65 @@ TEST_F(Share, AFailedCopyLeavesNoFileAndStillFinishes)
     settle();
     EXPECT_EQ(finished, 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("copy.m4a"))));
+}
+
+// Root passes every check of a file's mode: without that power a folder it may not write
+// to is one it can't write to, as for anyone else.
+bool withoutPowerOverFileModes()
+{
+    if (::geteuid() != 0) return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[CAP_TO_INDEX(power)].effective &= ~CAP_TO_MASK(power);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+QObject* childNamed(QQuickWindow* window, const char* className)
+{
+    for (QObject* child : window->contentItem()->children())
+        if (QByteArray(child->metaObject()->className()).contains(className)) return child;
+    return nullptr;
+}
+
+// Runs in a process of its own: it gives up root's power over file modes. The program
+// writes the copy itself, so a copy it couldn't write is its to report, in the window.
+TEST_F(Share, ACopyThatCannotBeSavedSaysWhichFileAndWhyInTheWindow)
+{
+    const QString folder = dir.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    ASSERT_TRUE(withoutPowerOverFileModes());
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 600; height: 400; visible: true }\n");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ShareDelegate::present(window, source, [this] { ++finished; }));
+    settle();
+
+    const QString target = folder + QStringLiteral("/copy.m4a");
+    ShareDelegate::current()->saved(QUrl::fromLocalFile(target));
+    settle();
+
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(QFile::exists(target));
+    QObject* message = childNamed(window, "MessageDialog");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->property("visible").toBool());
+    const QString said = message->property("text").toString() + u'\n' + message->property("informativeText").toString();
+    EXPECT_TRUE(said.contains(target)) << said.toStdString();
+    EXPECT_TRUE(said.contains(OwnedFolder::errorText(EACCES))) << said.toStdString();
+
+    // Closing the message ends it; the share ended already and does not finish again.
+    const QPointer<QObject> closed = message;
+    QMetaObject::invokeMethod(message, "accept");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(finished, 1);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
 TEST_F(Share, ASecondShareKeepsTheSlot)
