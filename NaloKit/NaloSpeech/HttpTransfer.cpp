@@ -326,10 +326,18 @@ private:
         return static_cast<Transfer*>(self)->header(QByteArrayView(bytes, qsizetype(length))) ? length : 0;
     }
 
-    // One line of the head, its line end included. Answers false to end the transfer.
+    // One line of a head, or of the trailer after a chunked body, its line end
+    // included. Answers false to end the transfer.
     bool header(QByteArrayView line)
     {
         heard();
+        // libcurl keeps every line of every head, and the fields of the answer are kept
+        // here: all of them together have a ceiling of their own, counted as they come.
+        m_headBytes += line.size() + HttpTransfer::headFieldCost;
+        if (m_headBytes > HttpTransfer::maxHeadBytes) return refuse(QNetworkReply::ProtocolFailure);
+        // After the answer's head only the trailer of a chunked body comes: its fields
+        // arrive after the answer was read and are no header fields of it.
+        if (m_headEnded) return true;
         if (line.startsWith("HTTP/")) {
             // The status line of an answer, interim or final: the head starts afresh.
             response.headers.clear();
@@ -365,9 +373,13 @@ private:
     {
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        // No request asks to switch protocols: the bytes after such an answer would be
+        // another protocol's, read as a body until the close or the deadline.
+        if (status == 101) return refuse(QNetworkReply::ProtocolFailure);
         // An interim answer (100 Continue, 103 Early Hints): the real one follows.
         if (status >= 100 && status <= 199) return true;
         m_status = int(status);
+        m_headEnded = true;
         if (m_request.method == "HEAD" || status == 204 || status == 304) return true;
         if (m_limits.bodyOnlyOnSuccess && (status < 200 || status > 299)) {
             m_completeAtHead = true;
@@ -463,13 +475,18 @@ private:
         long proxyStatus = 0;
         curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
         if (code == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+            // A status line and then the close, or a head cut off within: libcurl ends
+            // such an answer as if it were whole, with an empty body.
+            if (!m_headEnded) return fail(QNetworkReply::ProtocolFailure);
             // The proxy's refusal, in place of the answer.
-            if (status == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
-            return complete(int(status));
+            if (m_status == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
+            return complete(m_status);
         }
         if (code == CURLE_OPERATION_TIMEDOUT) return cut(HttpTransfer::Cut::deadline, QNetworkReply::TimeoutError);
+        // libcurl gathers a line of the head whole before handing it over, and gives up
+        // on one longer than 100 KiB as if out of memory: the head's ceiling, reached
+        // within one line.
+        if (code == CURLE_OUT_OF_MEMORY && !m_headEnded) return fail(QNetworkReply::ProtocolFailure);
         if (proxyStatus == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
         if (proxyStatus != 0 && (proxyStatus < 200 || proxyStatus > 299)) return fail(QNetworkReply::UnknownProxyError);
         fail(networkError(code));
@@ -577,6 +594,8 @@ private:
     Instant m_started{}, m_lastHeard{};
     qint64 m_windowBytes = 0;
     int m_status = 0;
+    bool m_headEnded = false;  // the final answer's head, up to its empty line
+    qint64 m_headBytes = 0;
     std::optional<qint64> m_declared;
     bool m_lengthSeen = false;
     QByteArrayList m_encodings;

@@ -1,4 +1,5 @@
 #include "LoggingProxy.h"
+#include "LoopbackRelay.h"
 #include "NetworkUpdateTransport.h"
 #include "Task.h"
 #include "TestApplication.h"
@@ -146,6 +147,14 @@ TEST_F(UpdateTransportTest, ATrickledPackageEndsAtItsLowestSpeed)
     clock.advance(std::chrono::milliseconds(10));
     ASSERT_TRUE(clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::seconds(2)));
     EXPECT_EQ(task.result(), std::unexpected(UpdateTransportError::sessionError));
+}
+
+// A feed or package whose head never ended is a failure, not an empty body.
+TEST_F(UpdateTransportTest, AnAnswerCutInItsHeadIsNoAnswer)
+{
+    const RawLoopback cut("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n", RawLoopback::Ending::close);
+    EXPECT_EQ(run(transport.fetch(cut.base())), std::unexpected(UpdateTransportError::sessionError));
+    EXPECT_EQ(run(transport.download(cut.base(), 100)), std::unexpected(UpdateTransportError::sessionError));
 }
 
 TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)

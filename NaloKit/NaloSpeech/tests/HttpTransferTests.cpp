@@ -148,6 +148,94 @@ TEST_F(HttpTransferTest, AnAnswerFramedAmbiguouslyIsNotWhole)
     }
 }
 
+// An answer is whole only once its head has ended with the empty line: a status line
+// and then the close, or a head cut within a field, is a broken answer, never an empty one.
+TEST_F(HttpTransferTest, AnAnswerWhoseHeadNeverEndedIsNotWhole)
+{
+    const QByteArray answers[] = {
+        "HTTP/1.1 200 OK\r\n",
+        "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n",
+        "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 77\r\nContent-Le",
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n",
+    };
+    for (const QByteArray& answer : answers) {
+        SCOPED_TRACE(answer.toPercentEncoding().toStdString());
+        const RawLoopback server(answer, RawLoopback::Ending::close);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
+    }
+}
+
+// A head has a ceiling of its own, its bytes and its fields counted as they arrive, so
+// that an answer never holds much more than its body's ceiling.
+TEST_F(HttpTransferTest, AHeadOverItsCeilingIsRefused)
+{
+    const auto head = [](int fields, const QByteArray& field) -> QByteArray {
+        QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n";
+        for (int i = 0; i < fields; ++i)
+            answer += field + "\r\n";
+        return answer + "\r\nhello";
+    };
+    const struct {
+        const char* name;
+        QByteArray answer;
+        bool whole;
+    } cases[] = {
+        {"a 40 KiB head in 100 fields", head(100, "X-Filler: " + QByteArray(400, 'f')), true},
+        {"a 300 KiB head", head(300, "X-Filler: " + QByteArray(1014, 'f')), false},
+        {"75,000 tiny fields", head(75'000, "a:"), false},
+        {"one field of 300 KiB", head(1, "X-Filler: " + QByteArray(300 * 1024, 'f')), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawLoopback server(c.answer, RawLoopback::Ending::close);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, c.whole ? std::optional(200) : std::nullopt);
+        EXPECT_EQ(response.body, c.whole ? QByteArray("hello") : QByteArray());
+        EXPECT_EQ(response.error, c.whole ? QNetworkReply::NoError : QNetworkReply::ProtocolFailure);
+    }
+}
+
+// The fields of a chunked body's trailer come after the answer was read: they are not
+// its header fields, and a Retry-After among them counts for nothing.
+TEST_F(HttpTransferTest, TrailerFieldsAreNotHeaderFields)
+{
+    const RawLoopback server("HTTP/1.1 429 Too Many Requests\r\nTransfer-Encoding: chunked\r\nTrailer: Retry-After\r\n"
+                             "\r\n5\r\nhello\r\n0\r\nRetry-After: 77\r\nX-Late: 1\r\n\r\n",
+                             RawLoopback::Ending::close);
+    const HttpTransfer::Response response = transfer(server.base(), 1024);
+    EXPECT_EQ(response.status, 429);
+    EXPECT_EQ(response.body, "hello");
+    EXPECT_EQ(response.header("Trailer"), "Retry-After");
+    EXPECT_EQ(response.header("Retry-After"), QByteArray());
+    EXPECT_EQ(response.header("X-Late"), QByteArray());
+}
+
+// Interim answers come before the real one and lend it none of their fields; a switch
+// to another protocol, which no request asks for, fails at once instead of reading that
+// protocol's bytes as a body until the close or the deadline.
+TEST_F(HttpTransferTest, InterimAnswersAndAnUnaskedSwitchOfProtocol)
+{
+    const QByteArray answer = "HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </style.css>\r\n\r\n"
+                              "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const RawLoopback interim(answer, RawLoopback::Ending::close);
+    const HttpTransfer::Response read = transfer(interim.base(), 1024);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body, "hello");
+    EXPECT_EQ(read.header("Link"), QByteArray());
+
+    for (const auto ending : {RawLoopback::Ending::open, RawLoopback::Ending::close}) {
+        SCOPED_TRACE(int(ending));
+        const RawLoopback server("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"
+                                 "\x81\x05hello",
+                                 ending);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
+    }
+}
+
 // A header that could end its line early and start another is refused before anything
 // is sent.
 TEST_F(HttpTransferTest, RefusesAHeaderThatWouldBreakTheRequest)
