@@ -72,6 +72,23 @@ std::optional<qint64> declaredLength(QByteArrayView value)
     return length;
 }
 
+// The proxy of a request: its own when it names one, else Qt's proxy lookup for its
+// address (the application's proxy factory or proxy when one is set, else the system's
+// settings: the desktop's through libproxy, and the environment's, where http_proxy
+// serves https too while https_proxy is unset, and no_proxy). The first answer libcurl
+// can use: Qt ends the list with "no proxy", and sends nothing for this computer through
+// a proxy.
+QNetworkProxy proxyFor(const HttpTransfer::Request& request)
+{
+    if (request.proxy.type() != QNetworkProxy::DefaultProxy) return request.proxy;
+    const QList<QNetworkProxy> answer = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(request.url));
+    for (const QNetworkProxy& proxy : answer)
+        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy
+            || proxy.type() == QNetworkProxy::NoProxy)
+            return proxy;
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
 QByteArray proxyAddress(const QNetworkProxy& proxy)
 {
     const QByteArray scheme = proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h://" : "http://";
@@ -187,17 +204,15 @@ private:
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
 
-        QNetworkProxy proxy = m_request.proxy;
-        if (proxy.type() == QNetworkProxy::DefaultProxy) {
-            // Until one is set, Qt's application proxy is its own reading of the
-            // environment (http_proxy alone, for every scheme): libcurl reads it better.
-            const QNetworkProxy application = QNetworkProxy::applicationProxy();
-            const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery());
-            if (system.isEmpty() || application != system.constFirst()) proxy = application;
-        }
-        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy) {
-            m_proxy = proxyAddress(proxy);
-            curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData());
+        // Exactly the proxy Qt answers: an empty one keeps libcurl from reading the
+        // environment's proxy variables, and an empty list of exceptions keeps its own
+        // reading of no_proxy from dropping the proxy Qt chose.
+        const QNetworkProxy proxy = proxyFor(m_request);
+        const bool proxied = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
+        m_proxy = proxied ? proxyAddress(proxy) : QByteArray("");
+        ok = ok && curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, "") == CURLE_OK;
+        if (proxied) {
             if (!proxy.user().isEmpty()) {
                 m_proxyUser = proxy.user().toUtf8();
                 m_proxyPassword = proxy.password().toUtf8();

@@ -26,9 +26,9 @@ struct Request {
     std::optional<QByteArray> body;                    // sent with its length
     // Certificate authorities (PEM) trusted in place of the system's; empty: the system's.
     QByteArray trustedCertificates;
-    // An HTTP or SOCKS5 proxy goes to libcurl; any other (DefaultProxy: Qt's application
-    // proxy when that is one) leaves the proxy to the environment (http_proxy,
-    // https_proxy, all_proxy, no_proxy), as libcurl reads it.
+    // An HTTP or SOCKS5 proxy, or NoProxy, is used as it is; DefaultProxy asks Qt's proxy
+    // lookup for the URL (the application's proxy factory or proxy, else the system's
+    // settings and environment), and its first HTTP or SOCKS5 proxy, or none, is used.
     QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
 };
 

@@ -37,8 +37,8 @@ struct Answer {
     QByteArray retryAfter;  // the "Retry-After" header, empty when absent
 };
 
-// Sends `request` (its address and headers) with the proxy of `session` (Qt's
-// application proxy unless the session names one; else the environment's), a POST when
+// Sends `request` (its address and headers) with the proxy of `session` (Qt's proxy
+// lookup for the address unless the session names a proxy of its own), a POST when
 // `body` is given and a GET otherwise, and waits for its answer, read as it arrives
 // (HttpTransfer); certificates are checked against the system's authorities and no
 // redirect is followed. The request ends once `timeout` seconds have passed on `clock`
