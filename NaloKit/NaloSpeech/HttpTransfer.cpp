@@ -2,6 +2,7 @@
 
 #include "Tasks.h"
 
+#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QSocketNotifier>
 
@@ -194,6 +195,9 @@ private:
             curl_blob blob{m_request.trustedCertificates.data(), size_t(m_request.trustedCertificates.size()),
                            CURL_BLOB_COPY};
             ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+        } else if (!m_request.trustedCertificatesFile.isEmpty()) {
+            const QByteArray file = QFile::encodeName(m_request.trustedCertificatesFile);
+            ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, file.constData()) == CURLE_OK;
         }
         // Each request on a connection of its own, closed with it: nothing outlives the
         // transfer, and a server's kept-alive connection never holds it up.

@@ -26,6 +26,8 @@ struct Request {
     std::optional<QByteArray> body;                    // sent with its length
     // Certificate authorities (PEM) trusted in place of the system's; empty: the system's.
     QByteArray trustedCertificates;
+    // Or a file of them (PEM), read as the system's store is read; empty: the system's.
+    QString trustedCertificatesFile;
     // An HTTP or SOCKS5 proxy, or NoProxy, is used as it is; DefaultProxy asks Qt's proxy
     // lookup for the URL (the application's proxy factory or proxy, else the system's
     // settings and environment), and its first HTTP or SOCKS5 proxy, or none, is used.
