@@ -37,6 +37,9 @@ public:
 
     TestHttpsServer() : m_server(m_certificate.cert(), m_certificate.key())
     {
+        // A reply's pieces go out at once, not held back until the client acknowledges
+        // the ones before: round trips take the time of the work, not of the wait.
+        m_server.set_tcp_nodelay(true);
         m_server.Get(
             ".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         m_port = m_server.bind_to_any_port("127.0.0.1");

@@ -17,6 +17,8 @@
 // hands it over, and the first byte over a ceiling, a declared length over it, an answer
 // that can't be HTTP, frames its body two ways or switches protocols unasked, or the end
 // of a time on the Scheduler ends the transfer at once. Nothing here waits on the network.
+// All transfers go through one libcurl multi handle kept for the program's life, which
+// keeps the certificate store it read from the system's file for the requests after.
 namespace HttpTransfer {
 
 struct Request {

@@ -6,7 +6,9 @@
 #include "TestHttpsServer.h"
 #include "TestScheduler.h"
 
+#include <QFile>
 #include <QNetworkProxyFactory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,27 @@ TEST_F(HttpTransferTest, InterimAnswersAndAnUnaskedSwitchOfProtocol)
         EXPECT_EQ(response.status, std::nullopt);
         EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
     }
+}
+
+// The store of authorities is read from its file at the program's first HTTPS request
+// and kept for the ones after it, which would each take tens of milliseconds and most of
+// a MiB to read the system's again: a file emptied since is not read again.
+TEST_F(HttpTransferTest, TheAuthoritiesAreReadOnceAndKept)
+{
+    TestHttpsServer server;
+    server.reply("/amvi/api/v1/health", {.body = "up"});
+    const QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("authorities.pem")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(server.trusting()), server.trusting().size());
+    file.close();
+    HttpTransfer::Request request;
+    request.url = server.url(QStringLiteral("/amvi/api/v1/health"));
+    request.trustedCertificatesFile = file.fileName();
+    EXPECT_EQ(transfer(request, 1024).body, "up");
+    ASSERT_TRUE(file.resize(0));
+    EXPECT_EQ(transfer(request, 1024).body, "up");
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 // A header that could end its line early and start another is refused before anything
