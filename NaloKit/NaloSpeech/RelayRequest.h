@@ -49,10 +49,6 @@ struct Answer {
 Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QNetworkRequest request,
                    std::optional<QByteArray> body, double timeout, qint64 maxBytes);
 
-// The HTTP status of a finished reply; absent when none arrived or the connection
-// failed after it. A 4xx or 5xx sets the reply's error too: the status decides.
-std::optional<int> httpStatus(const QNetworkReply& reply);
-
 // The transport errors that mean there is no usable network: no connection, the host
 // not found, and a connection lost while the machine has no network left. While it
 // has one, a lost connection is the relay's failure, not the learner's network.
