@@ -1,14 +1,19 @@
-// A relay request on loopback, start to answer: a small transcript round trip, and a
-// voice answer at the Talk client's 8 MiB ceiling, declared and chunked, with the most
-// heap the main thread held for it beyond the body's 8 MiB.
+// A relay request on loopback, start to answer: a small transcript round trip, the same
+// over HTTPS with the authorities read from a file as the system's store is, and a voice
+// answer at the Talk client's 8 MiB ceiling, declared and chunked, with the most heap the
+// main thread held for it beyond the body's 8 MiB.
 #include "HeapPeak.h"
+#include "HttpTransfer.h"
 #include "LoopbackRelay.h"
 #include "RelayRequest.h"
 #include "Task.h"
 #include "TestApplication.h"
+#include "TestHttpsServer.h"
 #include "TestScheduler.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +46,48 @@ void BM_RelayRoundTrip(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The system's store (Debian's bundle, which the program reads through libcurl) with the
+// test server's authority added: each request trusts the server as it would trust the
+// relay. The program's first HTTPS request runs before the measure: the figures are
+// those of the requests after it, with the most heap one of them held.
+void BM_RelayHttpsRoundTrip(benchmark::State& state)
+{
+    ensureTestApplication();
+    TestScheduler clock;
+    TestHttpsServer server;
+    server.reply("/amvi/api/v1/health", {.body = "ok"});
+    QTemporaryDir folder;
+    const QString bundle = folder.filePath(QStringLiteral("authorities.pem"));
+    QFile system(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+    QFile file(bundle);
+    if (!system.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly)
+        || file.write(system.readAll() + server.trusting()) < 0)
+        return state.SkipWithError("no system store to copy");
+    file.close();
+    HttpTransfer::Request request;
+    request.url = server.url(QStringLiteral("/amvi/api/v1/health"));
+    request.headers = {{"X-Nalo-Install", "0f8fad5b-d9cb-469f-a165-70867728950e"}};
+    request.trustedCertificatesFile = bundle;
+    HttpTransfer::Limits limits;
+    limits.total = std::chrono::seconds(60);
+    limits.maxBodyBytes = 1 << 20;
+    const auto once = [&] {
+        const Task<HttpTransfer::Response> task = startTask(clock, HttpTransfer::send(clock, request, limits));
+        clock.pumpUntil([&] { return task.isFinished(); }, std::chrono::seconds(30));
+        return task.result().value_or(HttpTransfer::Response{}).status == 200;
+    };
+    if (!once()) return state.SkipWithError("no answer");
+    std::size_t mostHeld = 0;
+    for (auto _ : state) {
+        HeapPeak::start();
+        const bool answered = once();
+        mostHeld = std::max(mostHeld, HeapPeak::stop());
+        if (!answered) state.SkipWithError("no answer");
+    }
+    state.counters["heap_KiB"] = double(mostHeld) / 1024;
+}
+BENCHMARK(BM_RelayHttpsRoundTrip)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void voiceAnswer(benchmark::State& state, LoopbackRelay::Body kind)
 {

@@ -19,11 +19,12 @@ void pipe(QTcpSocket* a, QTcpSocket* b)
 }
 
 // Serves one client: reads its head, logs the request line, then tunnels or forwards.
-void serve(QTcpSocket* client, LoggingProxy::Mode mode, std::shared_ptr<QList<QByteArray>> lines)
+void serve(QTcpSocket* client, LoggingProxy::Mode mode, std::shared_ptr<QList<QByteArray>> lines,
+           std::shared_ptr<QList<QByteArray>> credentials)
 {
     auto head = std::make_shared<QByteArray>();
     QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-    QObject::connect(client, &QTcpSocket::readyRead, client, [client, mode, lines, head] {
+    QObject::connect(client, &QTcpSocket::readyRead, client, [client, mode, lines, credentials, head] {
         if (client->property("piped").toBool()) return;
         *head += client->readAll();
         const qsizetype end = head->indexOf("\r\n\r\n");
@@ -31,6 +32,9 @@ void serve(QTcpSocket* client, LoggingProxy::Mode mode, std::shared_ptr<QList<QB
         client->setProperty("piped", true);
         const QByteArray line = head->left(head->indexOf("\r\n"));
         lines->append(line);
+        for (const QByteArray& field : head->left(end).split('\n'))
+            if (field.toLower().startsWith("proxy-authorization:"))
+                credentials->append(field.mid(field.indexOf(':') + 1).trimmed());
         const QList<QByteArray> parts = line.split(' ');
         if (mode == LoggingProxy::Mode::askForCredentials || parts.size() != 3) {
             client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"test\"\r\n"
@@ -40,8 +44,8 @@ void serve(QTcpSocket* client, LoggingProxy::Mode mode, std::shared_ptr<QList<QB
         }
         const bool tunnel = parts[0] == "CONNECT";
         const QUrl target = tunnel ? QUrl(QString::fromLatin1("//" + parts[1])) : QUrl(QString::fromLatin1(parts[1]));
-        // Nothing leaves this computer.
-        if (target.host() != u"127.0.0.1") {
+        // Nothing leaves this computer: a name ending in ".localhost" is read as 127.0.0.1.
+        if (target.host() != u"127.0.0.1" && !target.host().endsWith(u".localhost")) {
             client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             client->disconnectFromHost();
             return;
@@ -74,10 +78,11 @@ LoggingProxy::LoggingProxy(Mode mode) : m_server(std::make_unique<QTcpServer>())
 {
     m_server->listen(QHostAddress::LocalHost);
     QTcpServer* server = m_server.get();
-    QObject::connect(server, &QTcpServer::newConnection, server, [server, mode, lines = m_lines] {
-        while (QTcpSocket* client = server->nextPendingConnection())
-            serve(client, mode, lines);
-    });
+    QObject::connect(server, &QTcpServer::newConnection, server,
+                     [server, mode, lines = m_lines, credentials = m_credentials] {
+                         while (QTcpSocket* client = server->nextPendingConnection())
+                             serve(client, mode, lines, credentials);
+                     });
 }
 
 LoggingProxy::~LoggingProxy() = default;

@@ -1,10 +1,5 @@
 #include "HomeContent.h"
 
-#include "AppTab.h"
-#include "ImageAssets.h"
-#include "JapaneseText.h"
-#include "Markup.h"
-
 #include <algorithm>
 
 namespace HomeContent {

@@ -2,6 +2,7 @@
 
 #include "Tasks.h"
 
+#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QSocketNotifier>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,23 @@ std::optional<qint64> declaredLength(QByteArrayView value)
     return length;
 }
 
+// The proxy of a request: its own when it names one, else Qt's proxy lookup for its
+// address (the application's proxy factory or proxy when one is set, else the system's
+// settings: the desktop's through libproxy, and the environment's, where http_proxy
+// serves https too while https_proxy is unset, and no_proxy). The first answer libcurl
+// can use: Qt ends the list with "no proxy", and sends nothing for this computer through
+// a proxy.
+QNetworkProxy proxyFor(const HttpTransfer::Request& request)
+{
+    if (request.proxy.type() != QNetworkProxy::DefaultProxy) return request.proxy;
+    const QList<QNetworkProxy> answer = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(request.url));
+    for (const QNetworkProxy& proxy : answer)
+        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy
+            || proxy.type() == QNetworkProxy::NoProxy)
+            return proxy;
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
 QByteArray proxyAddress(const QNetworkProxy& proxy)
 {
     const QByteArray scheme = proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h://" : "http://";
@@ -98,9 +117,133 @@ QNetworkReply::NetworkError connectError(long osError)
     }
 }
 
-// One transfer from the first connection to the end of the answer, on a multi handle of
-// its own whose sockets and timer the main thread's event loop and the Scheduler serve.
-// Ends once, through `end`, never from inside a call into libcurl.
+class Transfer;
+
+// The program's one multi handle, made at its first transfer and kept to its end: libcurl
+// keeps there the certificate store it read from the system's file, so that only the
+// first HTTPS request of the program pays for reading it (tens of milliseconds and most
+// of a MiB, on the main thread). Its sockets are watched by the main thread's event
+// loop; its timer runs on the Scheduler of every transfer under way, so that each turn
+// libcurl asks for comes on the time line its transfers' deadlines run on. Main thread.
+class Multi {
+public:
+    static Multi& shared()
+    {
+        // Never freed: transfers may end while the program's statics are destroyed.
+        static Multi* const multi = new Multi;
+        return *multi;
+    }
+
+    // Takes `easy` into the transfers under way, for `transfer` on `clock`.
+    bool add(CURL* easy, const std::shared_ptr<Transfer>& transfer, Scheduler& clock)
+    {
+        if (!m_multi || curl_multi_add_handle(m_multi, easy) != CURLM_OK) return false;
+        m_transfers[easy] = transfer;
+        Clock& held = m_clocks[&clock];
+        held.transfers += 1;
+        // libcurl asks for the new transfer's first turn through its timer, unless a turn
+        // it asked for already comes as soon: that one may be on another time line.
+        if (!held.wake) wake(clock, 0);
+        return true;
+    }
+
+    // Takes `easy` out of the transfers under way, with its sockets.
+    void remove(CURL* easy, Scheduler& clock)
+    {
+        if (!m_transfers.erase(easy)) return;
+        curl_multi_remove_handle(m_multi, easy);
+        const auto held = m_clocks.find(&clock);
+        if (held == m_clocks.end() || --held->second.transfers > 0) return;
+        if (held->second.wake) clock.cancel(held->second.wake);
+        m_clocks.erase(held);
+    }
+
+private:
+    Multi()
+    {
+        initialiseLibcurl();
+        m_multi = curl_multi_init();
+        if (!m_multi) return;
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    }
+
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    struct Clock {
+        int transfers = 0;
+        Scheduler::TimerId wake = 0;
+    };
+
+    // libcurl's sockets, each watched for what it waits on.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+    {
+        static_cast<Multi*>(self)->watch(socket, what);
+        return 0;
+    }
+
+    void watch(curl_socket_t socket, int what)
+    {
+        Watch& watched = m_sockets[socket];
+        const auto set = [&](QSocketNotifier*& notifier, QSocketNotifier::Type type, bool on, int event) {
+            if (on && !notifier) {
+                notifier = new QSocketNotifier(socket, type);
+                QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                                 [this, socket, event] { act(socket, event); });
+            }
+            if (notifier) notifier->setEnabled(on);
+        };
+        if (what == CURL_POLL_REMOVE) {
+            // Not deleted from inside its own signal.
+            for (QSocketNotifier* notifier : {watched.read, watched.write})
+                if (notifier) {
+                    notifier->setEnabled(false);
+                    notifier->deleteLater();
+                }
+            m_sockets.erase(socket);
+            return;
+        }
+        set(watched.read, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT, CURL_CSELECT_IN);
+        set(watched.write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT, CURL_CSELECT_OUT);
+    }
+
+    // libcurl's timer: a turn on the Scheduler of every transfer under way when it asks
+    // for one; the first to come serves them all.
+    static int onTimer(CURLM*, long milliseconds, void* self)
+    {
+        auto* multi = static_cast<Multi*>(self);
+        for (auto& [clock, held] : multi->m_clocks) {
+            if (held.wake) clock->cancel(std::exchange(held.wake, 0));
+            if (milliseconds >= 0) multi->wake(*clock, milliseconds);
+        }
+        return 0;
+    }
+
+    void wake(Scheduler& clock, long milliseconds)
+    {
+        Clock& held = m_clocks[&clock];
+        if (held.wake) clock.cancel(held.wake);
+        held.wake = clock.schedule(clock.now() + std::chrono::milliseconds(milliseconds), [this, &clock] {
+            if (const auto found = m_clocks.find(&clock); found != m_clocks.end()) found->second.wake = 0;
+            act(CURL_SOCKET_TIMEOUT, 0);
+        });
+    }
+
+    void act(curl_socket_t socket, int events);
+
+    CURLM* m_multi = nullptr;
+    std::map<curl_socket_t, Watch> m_sockets;
+    std::map<CURL*, std::weak_ptr<Transfer>> m_transfers;
+    std::map<Scheduler*, Clock> m_clocks;
+};
+
+// One transfer from the first connection to the end of the answer, on the program's
+// multi handle. Ends once, through `end`, never from inside a call into libcurl.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(Scheduler& clock, HttpTransfer::Request request, HttpTransfer::Limits limits)
@@ -129,14 +272,8 @@ public:
             if (!isToken(name) || !isFieldValue(value)) return fail(QNetworkReply::ProtocolInvalidOperationError);
 
         initialiseLibcurl();
-        m_multi = curl_multi_init();
         m_easy = curl_easy_init();
-        if (!m_multi || !m_easy) return fail(QNetworkReply::UnknownNetworkError);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-        if (!configure()) return fail(QNetworkReply::UnknownNetworkError);
+        if (!m_easy || !configure()) return fail(QNetworkReply::UnknownNetworkError);
 
         m_started = m_clock.now();
         m_lastHeard = m_started;
@@ -148,11 +285,17 @@ public:
         if (m_limits.idle) armIdle(m_started + *m_limits.idle);
         if (m_limits.lowestSpeed && m_limits.lowestSpeed->window > Duration::zero())
             armLowestSpeed(m_started + m_limits.lowestSpeed->window);
-        // libcurl asks for its first turn through the timer.
-        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return fail(QNetworkReply::UnknownNetworkError);
+        if (!Multi::shared().add(m_easy, shared_from_this(), m_clock)) return fail(QNetworkReply::UnknownNetworkError);
+        m_added = true;
     }
 
     void cancel() { cut(HttpTransfer::Cut::cancelled, QNetworkReply::OperationCanceledError); }
+
+    // libcurl is done with the transfer, whole or not.
+    void libcurlEnded(CURLcode code)
+    {
+        if (!m_finished) finished(code);
+    }
 
 private:
     bool configure()
@@ -173,10 +316,17 @@ private:
         curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The system's store is read from its bundle file alone: libcurl keeps a store read
+        // from one file for the next requests (a day at most), but none read from a folder
+        // as well, and Debian's libcurl names both, holding the same authorities.
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
         if (!m_request.trustedCertificates.isEmpty()) {
             curl_blob blob{m_request.trustedCertificates.data(), size_t(m_request.trustedCertificates.size()),
                            CURL_BLOB_COPY};
             ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+        } else if (!m_request.trustedCertificatesFile.isEmpty()) {
+            const QByteArray file = QFile::encodeName(m_request.trustedCertificatesFile);
+            ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, file.constData()) == CURLE_OK;
         }
         // Each request on a connection of its own, closed with it: nothing outlives the
         // transfer, and a server's kept-alive connection never holds it up.
@@ -187,17 +337,15 @@ private:
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
 
-        QNetworkProxy proxy = m_request.proxy;
-        if (proxy.type() == QNetworkProxy::DefaultProxy) {
-            // Until one is set, Qt's application proxy is its own reading of the
-            // environment (http_proxy alone, for every scheme): libcurl reads it better.
-            const QNetworkProxy application = QNetworkProxy::applicationProxy();
-            const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery());
-            if (system.isEmpty() || application != system.constFirst()) proxy = application;
-        }
-        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy) {
-            m_proxy = proxyAddress(proxy);
-            curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData());
+        // Exactly the proxy Qt answers: an empty one keeps libcurl from reading the
+        // environment's proxy variables, and an empty list of exceptions keeps its own
+        // reading of no_proxy from dropping the proxy Qt chose.
+        const QNetworkProxy proxy = proxyFor(m_request);
+        const bool proxied = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
+        m_proxy = proxied ? proxyAddress(proxy) : QByteArray("");
+        ok = ok && curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, "") == CURLE_OK;
+        if (proxied) {
             if (!proxy.user().isEmpty()) {
                 m_proxyUser = proxy.user().toUtf8();
                 m_proxyPassword = proxy.password().toUtf8();
@@ -248,88 +396,24 @@ private:
         return ok;
     }
 
-    // libcurl's sockets, each watched for what it waits on.
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
-    {
-        static_cast<Transfer*>(self)->watch(socket, what);
-        return 0;
-    }
-
-    void watch(curl_socket_t socket, int what)
-    {
-        Watch& watched = m_sockets[socket];
-        const auto set = [&](QSocketNotifier*& notifier, QSocketNotifier::Type type, bool on, int event) {
-            if (on && !notifier) {
-                notifier = new QSocketNotifier(socket, type);
-                QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                                 [this, socket, event] { act(socket, event); });
-            }
-            if (notifier) notifier->setEnabled(on);
-        };
-        if (what == CURL_POLL_REMOVE) {
-            forget(watched);
-            m_sockets.erase(socket);
-            return;
-        }
-        set(watched.read, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT, CURL_CSELECT_IN);
-        set(watched.write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT, CURL_CSELECT_OUT);
-    }
-
-    struct Watch {
-        QSocketNotifier* read = nullptr;
-        QSocketNotifier* write = nullptr;
-    };
-
-    static void forget(Watch& watched)
-    {
-        // Not deleted from inside its own signal.
-        for (QSocketNotifier* notifier : {watched.read, watched.write})
-            if (notifier) {
-                notifier->setEnabled(false);
-                notifier->deleteLater();
-            }
-        watched = {};
-    }
-
-    // libcurl's timer: a turn on the Scheduler when it asks for one.
-    static int onTimer(CURLM*, long milliseconds, void* self)
-    {
-        static_cast<Transfer*>(self)->wakeIn(milliseconds);
-        return 0;
-    }
-
-    void wakeIn(long milliseconds)
-    {
-        if (m_wake) m_clock.cancel(std::exchange(m_wake, 0));
-        if (milliseconds < 0) return;
-        m_wake = m_clock.schedule(m_clock.now() + std::chrono::milliseconds(milliseconds), [this] {
-            m_wake = 0;
-            act(CURL_SOCKET_TIMEOUT, 0);
-        });
-    }
-
-    void act(curl_socket_t socket, int events)
-    {
-        if (m_finished || !m_multi) return;
-        // The waiting task may let go of this transfer as soon as it has ended.
-        const auto self = shared_from_this();
-        int running = 0;
-        curl_multi_socket_action(m_multi, socket, events, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
-            if (message->msg == CURLMSG_DONE) return finished(message->data.result);
-    }
-
     static size_t onHeader(char* bytes, size_t size, size_t count, void* self)
     {
         const size_t length = size * count;
         return static_cast<Transfer*>(self)->header(QByteArrayView(bytes, qsizetype(length))) ? length : 0;
     }
 
-    // One line of the head, its line end included. Answers false to end the transfer.
+    // One line of a head, or of the trailer after a chunked body, its line end
+    // included. Answers false to end the transfer.
     bool header(QByteArrayView line)
     {
         heard();
+        // libcurl keeps every line of every head, and the fields of the answer are kept
+        // here: all of them together have a ceiling of their own, counted as they come.
+        m_headBytes += line.size() + HttpTransfer::headFieldCost;
+        if (m_headBytes > HttpTransfer::maxHeadBytes) return refuse(QNetworkReply::ProtocolFailure);
+        // After the answer's head only the trailer of a chunked body comes: its fields
+        // arrive after the answer was read and are no header fields of it.
+        if (m_headEnded) return true;
         if (line.startsWith("HTTP/")) {
             // The status line of an answer, interim or final: the head starts afresh.
             response.headers.clear();
@@ -365,9 +449,13 @@ private:
     {
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        // No request asks to switch protocols: the bytes after such an answer would be
+        // another protocol's, read as a body until the close or the deadline.
+        if (status == 101) return refuse(QNetworkReply::ProtocolFailure);
         // An interim answer (100 Continue, 103 Early Hints): the real one follows.
         if (status >= 100 && status <= 199) return true;
         m_status = int(status);
+        m_headEnded = true;
         if (m_request.method == "HEAD" || status == 204 || status == 304) return true;
         if (m_limits.bodyOnlyOnSuccess && (status < 200 || status > 299)) {
             m_completeAtHead = true;
@@ -451,7 +539,7 @@ private:
 
     void stopTimers()
     {
-        for (Scheduler::TimerId* timer : {&m_total, &m_idle, &m_lowest, &m_wake})
+        for (Scheduler::TimerId* timer : {&m_total, &m_idle, &m_lowest})
             if (*timer) m_clock.cancel(std::exchange(*timer, 0));
     }
 
@@ -463,13 +551,18 @@ private:
         long proxyStatus = 0;
         curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
         if (code == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+            // A status line and then the close, or a head cut off within: libcurl ends
+            // such an answer as if it were whole, with an empty body.
+            if (!m_headEnded) return fail(QNetworkReply::ProtocolFailure);
             // The proxy's refusal, in place of the answer.
-            if (status == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
-            return complete(int(status));
+            if (m_status == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
+            return complete(m_status);
         }
         if (code == CURLE_OPERATION_TIMEDOUT) return cut(HttpTransfer::Cut::deadline, QNetworkReply::TimeoutError);
+        // libcurl gathers a line of the head whole before handing it over, and gives up
+        // on one longer than 100 KiB as if out of memory: the head's ceiling, reached
+        // within one line.
+        if (code == CURLE_OUT_OF_MEMORY && !m_headEnded) return fail(QNetworkReply::ProtocolFailure);
         if (proxyStatus == 407) return fail(QNetworkReply::ProxyAuthenticationRequiredError);
         if (proxyStatus != 0 && (proxyStatus < 200 || proxyStatus > 299)) return fail(QNetworkReply::UnknownProxyError);
         fail(networkError(code));
@@ -555,28 +648,25 @@ private:
 
     void release()
     {
-        if (m_multi && m_easy) curl_multi_remove_handle(m_multi, m_easy);
+        if (m_added) Multi::shared().remove(m_easy, m_clock);
+        m_added = false;
         if (m_easy) curl_easy_cleanup(std::exchange(m_easy, nullptr));
-        if (m_multi) curl_multi_cleanup(std::exchange(m_multi, nullptr));
         if (m_headers) curl_slist_free_all(std::exchange(m_headers, nullptr));
-        for (auto& [socket, watched] : m_sockets)
-            forget(watched);
-        m_sockets.clear();
-        if (m_wake) m_clock.cancel(std::exchange(m_wake, 0));
     }
 
     Scheduler& m_clock;
     HttpTransfer::Request m_request;
     HttpTransfer::Limits m_limits;
-    CURLM* m_multi = nullptr;
     CURL* m_easy = nullptr;
+    bool m_added = false;  // to the program's multi handle
     curl_slist* m_headers = nullptr;
     QByteArray m_proxy, m_proxyUser, m_proxyPassword;
-    std::map<curl_socket_t, Watch> m_sockets;
-    Scheduler::TimerId m_total = 0, m_idle = 0, m_lowest = 0, m_wake = 0;
+    Scheduler::TimerId m_total = 0, m_idle = 0, m_lowest = 0;
     Instant m_started{}, m_lastHeard{};
     qint64 m_windowBytes = 0;
     int m_status = 0;
+    bool m_headEnded = false;  // the final answer's head, up to its empty line
+    qint64 m_headBytes = 0;
     std::optional<qint64> m_declared;
     bool m_lengthSeen = false;
     QByteArrayList m_encodings;
@@ -585,6 +675,23 @@ private:
     bool m_completeAtHead = false;
     bool m_finished = false;
 };
+
+void Multi::act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    // Told once libcurl has returned: ending one transfer may start or end others.
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
+        if (message->msg == CURLMSG_DONE) done.emplace_back(message->easy_handle, message->data.result);
+    for (const auto& [easy, code] : done) {
+        const auto found = m_transfers.find(easy);
+        if (found == m_transfers.end()) continue;
+        // The waiting task may let go of the transfer as soon as it has ended.
+        if (const std::shared_ptr<Transfer> transfer = found->second.lock()) transfer->libcurlEnded(code);
+    }
+}
 
 }
 

@@ -13,10 +13,12 @@
 #include <utility>
 
 // One HTTP request and its answer on libcurl, driven from the main thread's event loop:
-// libcurl frames the HTTP, every byte of the body is counted as libcurl hands it over,
-// and the first byte over the ceiling, a declared length over it, an answer that can't
-// be HTTP or frames its body two ways, or the end of a time on the Scheduler ends the
-// transfer at once. Nothing here waits on the network.
+// libcurl frames the HTTP, every byte of the head and the body is counted as libcurl
+// hands it over, and the first byte over a ceiling, a declared length over it, an answer
+// that can't be HTTP, frames its body two ways or switches protocols unasked, or the end
+// of a time on the Scheduler ends the transfer at once. Nothing here waits on the network.
+// All transfers go through one libcurl multi handle kept for the program's life, which
+// keeps the certificate store it read from the system's file for the requests after.
 namespace HttpTransfer {
 
 struct Request {
@@ -26,9 +28,11 @@ struct Request {
     std::optional<QByteArray> body;                    // sent with its length
     // Certificate authorities (PEM) trusted in place of the system's; empty: the system's.
     QByteArray trustedCertificates;
-    // An HTTP or SOCKS5 proxy goes to libcurl; any other (DefaultProxy: Qt's application
-    // proxy when that is one) leaves the proxy to the environment (http_proxy,
-    // https_proxy, all_proxy, no_proxy), as libcurl reads it.
+    // Or a file of them (PEM), read as the system's store is read; empty: the system's.
+    QString trustedCertificatesFile;
+    // An HTTP or SOCKS5 proxy, or NoProxy, is used as it is; DefaultProxy asks Qt's proxy
+    // lookup for the URL (the application's proxy factory or proxy, else the system's
+    // settings and environment), and its first HTTP or SOCKS5 proxy, or none, is used.
     QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
 };
 
@@ -48,6 +52,13 @@ struct Limits {
     std::optional<LowestSpeed> lowestSpeed;
 };
 
+// Every head of an answer (interim ones and a chunked body's trailer included) counts
+// against this ceiling as its lines arrive, each field with a fixed cost for its keeping
+// besides its bytes; past it the answer is refused (ProtocolFailure). So a transfer holds
+// no more than its body's ceiling and this.
+inline constexpr qint64 maxHeadBytes = 64 * 1024;
+inline constexpr qint64 headFieldCost = 128;
+
 // Why a transfer ended without a whole answer.
 enum class Cut {
     none,
@@ -57,11 +68,13 @@ enum class Cut {
 };
 
 struct Response {
-    // Present only when a whole answer arrived: any failure after the status leaves it out.
+    // Present only when a whole answer arrived, its head ended by its empty line and its
+    // body complete: any failure after the status leaves it out.
     std::optional<int> status;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     Cut cut = Cut::none;
-    QList<std::pair<QByteArray, QByteArray>> headers;  // of the final answer, as received
+    // The fields of the final answer's head, as received; not those of the trailer.
+    QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     // The most bytes of the body held at once, with the write libcurl was handing over:
     // the ceiling plus one write at most.

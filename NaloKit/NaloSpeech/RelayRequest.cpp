@@ -25,12 +25,6 @@ int timeoutMilliseconds(double seconds)
     return int(std::clamp(std::ceil(seconds * 1000), 1.0, double(std::numeric_limits<int>::max())));
 }
 
-// Errors of the transport itself, as opposed to the ones Qt derives from the HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
-}
-
 }
 
 namespace RelayRequest {
@@ -68,14 +62,6 @@ Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QN
     const HttpTransfer::Response response = co_await HttpTransfer::send(clock, std::move(transfer), limits);
     if (!response.status) co_return Answer{std::nullopt, response.error, {}, {}};
     co_return Answer{response.status, QNetworkReply::NoError, response.body, response.header("Retry-After")};
-}
-
-std::optional<int> httpStatus(const QNetworkReply& reply)
-{
-    if (isTransportError(reply.error())) return std::nullopt;
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) return std::nullopt;
-    return status.toInt();
 }
 
 bool isOfflineError(QNetworkReply::NetworkError error)

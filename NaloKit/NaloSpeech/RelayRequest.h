@@ -37,8 +37,8 @@ struct Answer {
     QByteArray retryAfter;  // the "Retry-After" header, empty when absent
 };
 
-// Sends `request` (its address and headers) with the proxy of `session` (Qt's
-// application proxy unless the session names one; else the environment's), a POST when
+// Sends `request` (its address and headers) with the proxy of `session` (Qt's proxy
+// lookup for the address unless the session names a proxy of its own), a POST when
 // `body` is given and a GET otherwise, and waits for its answer, read as it arrives
 // (HttpTransfer); certificates are checked against the system's authorities and no
 // redirect is followed. The request ends once `timeout` seconds have passed on `clock`
@@ -48,10 +48,6 @@ struct Answer {
 // isn't HTTP (ProtocolFailure, at its first byte that can't begin a status line).
 Async<Answer> send(QPointer<QNetworkAccessManager> session, Scheduler& clock, QNetworkRequest request,
                    std::optional<QByteArray> body, double timeout, qint64 maxBytes);
-
-// The HTTP status of a finished reply; absent when none arrived or the connection
-// failed after it. A 4xx or 5xx sets the reply's error too: the status decides.
-std::optional<int> httpStatus(const QNetworkReply& reply);
 
 // The transport errors that mean there is no usable network: no connection, the host
 // not found, and a connection lost while the machine has no network left. While it

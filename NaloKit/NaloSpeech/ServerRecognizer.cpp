@@ -100,27 +100,6 @@ Async<bool> ServerRecognizer::isAvailable() const
     return probe(endpoint(baseURL, u"v1/health"), session, *clock, timeout);
 }
 
-std::optional<int> ServerRecognizer::httpStatus(const QNetworkReply& reply)
-{
-    return RelayRequest::httpStatus(reply);
-}
-
-Heard ServerRecognizer::outcome(QNetworkReply& reply)
-{
-    // A 4xx or 5xx sets the reply's error too: the status decides whenever there is one.
-    if (const auto status = httpStatus(reply)) {
-        const QByteArray body = *status == 200 || *status == 429 ? reply.readAll() : QByteArray();
-        Heard heard = outcome(*status, body, reply.rawHeader("Retry-After"));
-        if (heard.kind == Heard::Kind::resting)
-            qCWarning(lcSpeech, "transcription refused for %lld s (status %d)", heard.retryAfter, *status);
-        else if (heard.kind == Heard::Kind::unavailable)
-            qCWarning(lcSpeech, "transcription failed: status %d", *status);
-        return heard;
-    }
-    qCWarning(lcSpeech, "transcription failed: %s", qUtf8Printable(reply.errorString()));
-    return outcome(reply.error());
-}
-
 Heard ServerRecognizer::outcome(QNetworkReply::NetworkError error)
 {
     return RelayRequest::isOfflineError(error) ? Heard::offline() : Heard::unavailable();

@@ -47,15 +47,10 @@ public:
     // The base URL with `path` appended after its own path, joined as text.
     static QUrl endpoint(const QUrl& base, QStringView path);
 
-    // The outcome of a reply that has finished: HTTP status first, then the transport.
-    static Heard outcome(QNetworkReply& reply);
     // The outcome of an HTTP reply of the transcription request.
     static Heard outcome(int status, const QByteArray& body, const QByteArray& retryAfterHeader);
     // The outcome of a request that got no HTTP reply.
     static Heard outcome(QNetworkReply::NetworkError error);
-    // The HTTP status of a finished reply; absent when none arrived or the connection
-    // failed after it.
-    static std::optional<int> httpStatus(const QNetworkReply& reply);
 
     // Seconds to rest after a 429: the body's "retryAfter", else the "Retry-After"
     // header, else an hour; then within 1 ... maxRetryAfter.

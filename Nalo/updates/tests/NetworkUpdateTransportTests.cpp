@@ -1,4 +1,5 @@
 #include "LoggingProxy.h"
+#include "LoopbackRelay.h"
 #include "NetworkUpdateTransport.h"
 #include "Task.h"
 #include "TestApplication.h"
@@ -148,6 +149,14 @@ TEST_F(UpdateTransportTest, ATrickledPackageEndsAtItsLowestSpeed)
     EXPECT_EQ(task.result(), std::unexpected(UpdateTransportError::sessionError));
 }
 
+// A feed or package whose head never ended is a failure, not an empty body.
+TEST_F(UpdateTransportTest, AnAnswerCutInItsHeadIsNoAnswer)
+{
+    const RawLoopback cut("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n", RawLoopback::Ending::close);
+    EXPECT_EQ(run(transport.fetch(cut.base())), std::unexpected(UpdateTransportError::sessionError));
+    EXPECT_EQ(run(transport.download(cut.base(), 100)), std::unexpected(UpdateTransportError::sessionError));
+}
+
 TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
@@ -169,21 +178,25 @@ protected:
     }
 };
 
-// https_proxy alone names the proxy for HTTPS, reached through a tunnel; http_proxy is
-// for plain http only.
-TEST_F(UpdateTransportProxy, HttpsGoesThroughTheProxyNamedByHttpsProxy)
+// The update site is reached through the system's proxy as Qt reads it for the feed's
+// address: http_proxy serves https too while https_proxy is unset. The site is reached by
+// a name of this computer, as Qt sends nothing for 127.0.0.1 through a proxy.
+TEST_F(UpdateTransportProxy, TheFeedGoesThroughTheSystemsProxy)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
+    const QUrl feed = server.url(QStringLiteral("/amvi/appcast.xml"), namedLoopback);
+    const QByteArray tunnel =
+        "CONNECT " + namedLoopback.toLatin1() + ':' + QByteArray::number(server.port()) + " HTTP/1.1";
     const LoggingProxy plain;
     qputenv("http_proxy", plain.address());
-    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), QByteArray("feed"));
-    EXPECT_TRUE(plain.requestLines().isEmpty());
+    EXPECT_EQ(run(transport.fetch(feed)), QByteArray("feed"));
+    EXPECT_EQ(plain.requestLines(), QList<QByteArray>{tunnel});
 
     const LoggingProxy proxy;
     qputenv("https_proxy", proxy.address());
-    EXPECT_EQ(fetch(QStringLiteral("/amvi/appcast.xml")), QByteArray("feed"));
-    EXPECT_EQ(proxy.requestLines(),
-              QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1"});
+    EXPECT_EQ(run(transport.fetch(feed)), QByteArray("feed"));
+    EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{tunnel});
+    EXPECT_EQ(plain.requestLines().size(), 1);
     EXPECT_EQ(server.requests().size(), 2u);
 }
 

@@ -3,7 +3,12 @@
 #include "LoopbackRelay.h"
 #include "Task.h"
 #include "TestApplication.h"
+#include "TestHttpsServer.h"
 #include "TestScheduler.h"
+
+#include <QFile>
+#include <QNetworkProxyFactory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,115 @@ TEST_F(HttpTransferTest, AnAnswerFramedAmbiguouslyIsNotWhole)
     }
 }
 
+// An answer is whole only once its head has ended with the empty line: a status line
+// and then the close, or a head cut within a field, is a broken answer, never an empty one.
+TEST_F(HttpTransferTest, AnAnswerWhoseHeadNeverEndedIsNotWhole)
+{
+    const QByteArray answers[] = {
+        "HTTP/1.1 200 OK\r\n",
+        "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n",
+        "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 77\r\nContent-Le",
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n",
+    };
+    for (const QByteArray& answer : answers) {
+        SCOPED_TRACE(answer.toPercentEncoding().toStdString());
+        const RawLoopback server(answer, RawLoopback::Ending::close);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
+    }
+}
+
+// A head has a ceiling of its own, its bytes and its fields counted as they arrive, so
+// that an answer never holds much more than its body's ceiling.
+TEST_F(HttpTransferTest, AHeadOverItsCeilingIsRefused)
+{
+    const auto head = [](int fields, const QByteArray& field) -> QByteArray {
+        QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n";
+        for (int i = 0; i < fields; ++i)
+            answer += field + "\r\n";
+        return answer + "\r\nhello";
+    };
+    const struct {
+        const char* name;
+        QByteArray answer;
+        bool whole;
+    } cases[] = {
+        {"a 40 KiB head in 100 fields", head(100, "X-Filler: " + QByteArray(400, 'f')), true},
+        {"a 300 KiB head", head(300, "X-Filler: " + QByteArray(1014, 'f')), false},
+        {"75,000 tiny fields", head(75'000, "a:"), false},
+        {"one field of 300 KiB", head(1, "X-Filler: " + QByteArray(300 * 1024, 'f')), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawLoopback server(c.answer, RawLoopback::Ending::close);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, c.whole ? std::optional(200) : std::nullopt);
+        EXPECT_EQ(response.body, c.whole ? QByteArray("hello") : QByteArray());
+        EXPECT_EQ(response.error, c.whole ? QNetworkReply::NoError : QNetworkReply::ProtocolFailure);
+    }
+}
+
+// The fields of a chunked body's trailer come after the answer was read: they are not
+// its header fields, and a Retry-After among them counts for nothing.
+TEST_F(HttpTransferTest, TrailerFieldsAreNotHeaderFields)
+{
+    const RawLoopback server("HTTP/1.1 429 Too Many Requests\r\nTransfer-Encoding: chunked\r\nTrailer: Retry-After\r\n"
+                             "\r\n5\r\nhello\r\n0\r\nRetry-After: 77\r\nX-Late: 1\r\n\r\n",
+                             RawLoopback::Ending::close);
+    const HttpTransfer::Response response = transfer(server.base(), 1024);
+    EXPECT_EQ(response.status, 429);
+    EXPECT_EQ(response.body, "hello");
+    EXPECT_EQ(response.header("Trailer"), "Retry-After");
+    EXPECT_EQ(response.header("Retry-After"), QByteArray());
+    EXPECT_EQ(response.header("X-Late"), QByteArray());
+}
+
+// Interim answers come before the real one and lend it none of their fields; a switch
+// to another protocol, which no request asks for, fails at once instead of reading that
+// protocol's bytes as a body until the close or the deadline.
+TEST_F(HttpTransferTest, InterimAnswersAndAnUnaskedSwitchOfProtocol)
+{
+    const QByteArray answer = "HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </style.css>\r\n\r\n"
+                              "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const RawLoopback interim(answer, RawLoopback::Ending::close);
+    const HttpTransfer::Response read = transfer(interim.base(), 1024);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body, "hello");
+    EXPECT_EQ(read.header("Link"), QByteArray());
+
+    for (const auto ending : {RawLoopback::Ending::open, RawLoopback::Ending::close}) {
+        SCOPED_TRACE(int(ending));
+        const RawLoopback server("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"
+                                 "\x81\x05hello",
+                                 ending);
+        const HttpTransfer::Response response = transfer(server.base(), 1024);
+        EXPECT_EQ(response.status, std::nullopt);
+        EXPECT_EQ(response.error, QNetworkReply::ProtocolFailure);
+    }
+}
+
+// The store of authorities is read from its file at the program's first HTTPS request
+// and kept for the ones after it, which would each take tens of milliseconds and most of
+// a MiB to read the system's again: a file emptied since is not read again.
+TEST_F(HttpTransferTest, TheAuthoritiesAreReadOnceAndKept)
+{
+    TestHttpsServer server;
+    server.reply("/amvi/api/v1/health", {.body = "up"});
+    const QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("authorities.pem")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(server.trusting()), server.trusting().size());
+    file.close();
+    HttpTransfer::Request request;
+    request.url = server.url(QStringLiteral("/amvi/api/v1/health"));
+    request.trustedCertificatesFile = file.fileName();
+    EXPECT_EQ(transfer(request, 1024).body, "up");
+    ASSERT_TRUE(file.resize(0));
+    EXPECT_EQ(transfer(request, 1024).body, "up");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 // A header that could end its line early and start another is refused before anything
 // is sent.
 TEST_F(HttpTransferTest, RefusesAHeaderThatWouldBreakTheRequest)
@@ -219,44 +333,125 @@ TEST_F(HttpTransferTest, ABodyBelowTheLowestSpeedEndsWithItsWindow)
     EXPECT_EQ(task.result()->error, QNetworkReply::TimeoutError);
 }
 
-// Proxies: each case sets the process's environment or Qt's application proxy, so they
-// run in a process of their own.
+// A proxy factory of the application's, standing in for the desktop's settings (which
+// reach Qt the same way): it answers every question with `answer` and keeps the
+// addresses it was asked about.
+class ScriptedProxyFactory : public QNetworkProxyFactory {
+public:
+    explicit ScriptedProxyFactory(QNetworkProxy answer) : answer(std::move(answer)) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        asked.append(query.url());
+        return {answer};
+    }
+    QNetworkProxy answer;
+    QList<QUrl> asked;
+};
+
+// Proxies: each case sets the process's environment or Qt's proxy factory, so they run
+// in a process of their own. The HTTPS server is reached by a name of this computer
+// that Qt's proxy lookup doesn't take for it: it sends nothing for 127.0.0.1 or
+// localhost through a proxy.
 class HttpTransferProxy : public HttpTransferTest {
 protected:
     HttpTransferProxy()
     {
-        for (const char* name : proxyVariables)
-            qunsetenv(name);
+        clear();
+        server.reply(path.toStdString(), {.body = "up"});
     }
     ~HttpTransferProxy() override
     {
-        for (const char* name : proxyVariables)
-            qunsetenv(name);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        clear();
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
     }
-    static constexpr const char* proxyVariables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                                     "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    static void clear()
+    {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"})
+            qunsetenv(name);
+    }
+    HttpTransfer::Response fetch()
+    {
+        HttpTransfer::Request request;
+        request.url = server.url(path, namedLoopback);
+        request.trustedCertificates = server.trusting();
+        return transfer(request, 1024);
+    }
+    QByteArray tunnel() const
+    {
+        return "CONNECT " + namedLoopback.toLatin1() + ':' + QByteArray::number(server.port()) + " HTTP/1.1";
+    }
+
+    const QString path = QStringLiteral("/amvi/api/v1/health");
+    TestHttpsServer server;
 };
 
-TEST_F(HttpTransferProxy, PlainHttpGoesThroughTheProxyInAbsoluteForm)
+// The system's settings as Qt reads them for each request's address: http_proxy serves
+// https too while https_proxy is unset, and no_proxy sends its hosts direct.
+TEST_F(HttpTransferProxy, TheSystemsProxyForEachRequest)
 {
-    relay.reply({200, "through", {}});
-    const QByteArray target = "GET " + relay.base().toEncoded() + " HTTP/1.1";
-    {
-        const LoggingProxy proxy;
-        qputenv("http_proxy", proxy.address());
-        EXPECT_EQ(transfer(relay.base(), 1024).body, "through");
-        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{target});
-        qunsetenv("http_proxy");
+    enum Proxy { none, first, second };
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, Proxy>> variables;
+        Proxy through;
+    } cases[] = {
+        {"http_proxy alone", {{"http_proxy", first}}, first},
+        {"https_proxy alone", {{"https_proxy", first}}, first},
+        {"https_proxy before http_proxy", {{"http_proxy", second}, {"https_proxy", first}}, first},
+        {"no_proxy names the host", {{"http_proxy", first}, {"https_proxy", first}, {"no_proxy", none}}, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        const LoggingProxy proxies[2];
+        for (const auto& [name, proxy] : c.variables)
+            qputenv(name, proxy == none ? namedLoopback.toLatin1() : proxies[proxy - 1].address());
+        EXPECT_EQ(fetch().body, "up");
+        for (const Proxy proxy : {first, second})
+            EXPECT_EQ(proxies[proxy - 1].requestLines(),
+                      c.through == proxy ? QList<QByteArray>{tunnel()} : QList<QByteArray>{});
     }
-    {
-        // Qt's application proxy, which the environment need not name.
-        const LoggingProxy proxy;
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
-        EXPECT_EQ(transfer(relay.base(), 1024).body, "through");
-        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{target});
-    }
+}
+
+// The application's proxy factory is asked for each request's own address, and its
+// answer is taken as it is: its proxy with its credentials even for a host that the
+// environment's no_proxy names, and no proxy when it says so, whatever the environment's
+// proxies.
+TEST_F(HttpTransferProxy, TheApplicationsProxyFactoryForEachRequest)
+{
+    const LoggingProxy proxy;
+    const LoggingProxy environments;
+    qputenv("https_proxy", environments.address());
+    qputenv("no_proxy", namedLoopback.toLatin1());
+    auto* factory =
+        new ScriptedProxyFactory(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port(),
+                                               QStringLiteral("learner"), QStringLiteral("secret")));
+    QNetworkProxyFactory::setApplicationProxyFactory(factory);
+    EXPECT_EQ(fetch().body, "up");
+    EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{tunnel()});
+    EXPECT_EQ(proxy.credentials(), QList<QByteArray>{"Basic " + QByteArray("learner:secret").toBase64()});
+    EXPECT_EQ(factory->asked, QList<QUrl>{server.url(path, namedLoopback)});
+
+    factory->answer = QNetworkProxy(QNetworkProxy::NoProxy);
+    qunsetenv("no_proxy");
+    EXPECT_EQ(fetch().body, "up");
+    EXPECT_EQ(proxy.requestLines().size(), 1);
+    EXPECT_TRUE(environments.requestLines().isEmpty());
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// Nothing for this computer goes through a proxy, whoever names one.
+TEST_F(HttpTransferProxy, NothingForThisComputerGoesThroughAProxy)
+{
+    relay.reply({200, "direct", {}});
+    const LoggingProxy proxy;
+    qputenv("http_proxy", proxy.address());
+    EXPECT_EQ(transfer(relay.base(), 1024).body, "direct");
+    QNetworkProxyFactory::setApplicationProxyFactory(
+        new ScriptedProxyFactory(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port())));
+    EXPECT_EQ(transfer(relay.base(), 1024).body, "direct");
+    EXPECT_TRUE(proxy.requestLines().isEmpty());
     EXPECT_EQ(relay.requests().size(), 2u);
 }
 
@@ -265,17 +460,12 @@ TEST_F(HttpTransferProxy, PlainHttpGoesThroughTheProxyInAbsoluteForm)
 TEST_F(HttpTransferProxy, AProxyAskingForCredentialsIsItsOwnFailure)
 {
     const LoggingProxy proxy(LoggingProxy::Mode::askForCredentials);
-    qputenv("http_proxy", proxy.address());
     qputenv("https_proxy", proxy.address());
-    for (const QUrl& url : {relay.base(), QUrl(QStringLiteral("https://127.0.0.1:%1/amvi/api").arg(closedPort()))}) {
-        SCOPED_TRACE(url.toString().toStdString());
-        const HttpTransfer::Response response = transfer(url, 1024);
-        EXPECT_EQ(response.status, std::nullopt);
-        EXPECT_EQ(response.error, QNetworkReply::ProxyAuthenticationRequiredError);
-    }
-    ASSERT_EQ(proxy.requestLines().size(), 2);
-    EXPECT_TRUE(proxy.requestLines()[1].startsWith("CONNECT 127.0.0.1:"));
-    EXPECT_TRUE(relay.requests().empty());
+    const HttpTransfer::Response response = fetch();
+    EXPECT_EQ(response.status, std::nullopt);
+    EXPECT_EQ(response.error, QNetworkReply::ProxyAuthenticationRequiredError);
+    EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{tunnel()});
+    EXPECT_TRUE(server.requests().empty());
 }
 
 }

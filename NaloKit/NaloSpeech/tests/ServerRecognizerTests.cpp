@@ -145,6 +145,28 @@ TEST_F(ServerRecognizerTest, MapsEveryReply)
     EXPECT_TRUE(redirected.requests().empty());
 }
 
+// Only a whole head counts: a 429 cut in its head is the relay's failure and puts no
+// check to rest, and one whose Retry-After comes only after its body rests the hour that
+// a 429 without one does.
+TEST_F(ServerRecognizerTest, OnlyAWholeHeadCounts)
+{
+    const struct {
+        const char* name;
+        QByteArray answer;
+        Heard expected;
+    } cases[] = {
+        {"a 429 cut in its head", "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 77\r\n", Heard::unavailable()},
+        {"Retry-After in the trailer only",
+         "HTTP/1.1 429 Too Many Requests\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nRetry-After: 77\r\n\r\n",
+         Heard::resting(3600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawLoopback server(c.answer, RawLoopback::Ending::close);
+        EXPECT_EQ(transcribe(server.base(), 600), c.expected);
+    }
+}
+
 // The tokenizer pointed at a dictionary folder that does not exist; the pinned
 // dictionary comes back afterwards.
 struct WithoutDictionary {
