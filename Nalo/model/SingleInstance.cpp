@@ -221,6 +221,8 @@ void SingleInstance::listen()
 
 Async<SingleInstance::Answer> SingleInstance::askToComeForward(QString socketPath, Scheduler& clock)
 {
+    // Without a runtime folder there is no socket to ask at.
+    if (socketPath.isEmpty()) co_return Answer::unreachable;
     const Continuation<Answer> answer;
     bool connected = false;
     QByteArray heard;

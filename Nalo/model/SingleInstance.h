@@ -44,7 +44,10 @@ public:
     // How long a later start waits for the running process's answer.
     static constexpr std::chrono::seconds answerTime{3};
     // Asks the running process to show its window, and waits for its answer on `clock`.
-    Async<Answer> askRunningToComeForward(Scheduler& clock) const { return askToComeForward(socketPath(), clock); }
+    Async<Answer> askRunningToComeForward(Scheduler& clock) const
+    {
+        return askToComeForward(m_folder.isEmpty() ? QString() : socketPath(), clock);
+    }
 
     QString lockPath() const { return m_folder + QStringLiteral("/amvi.lock"); }
     QString socketPath() const { return m_folder + QStringLiteral("/amvi.socket"); }
