@@ -80,11 +80,6 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::standardFolder()
 {
-    // A relative runtime folder is invalid by the base-directory rules: Qt would take it
-    // from the current folder, which differs from one start to the next and may be any
-    // folder of the learner's.
-    const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!given.isEmpty() && QDir::isRelativePath(given)) return {};
     // Qt makes a private fallback (0700) when $XDG_RUNTIME_DIR is missing.
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }

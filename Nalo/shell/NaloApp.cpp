@@ -125,6 +125,12 @@ QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)
 
 int NaloApp::run(int argc, char* argv[])
 {
+    // A relative runtime folder is invalid by the base-directory rules, but Qt takes it
+    // from the current folder, and makes it there: a folder of the learner's would get
+    // the program's socket, and starts from two folders would not find each other. Without
+    // it, Qt, the lock and the takes all use their private fallbacks.
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && !runtime.startsWith('/'))
+        qunsetenv("XDG_RUNTIME_DIR");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("amvi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("amvi"));

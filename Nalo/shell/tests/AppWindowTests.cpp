@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -470,12 +471,21 @@ TEST(SingleInstance, TheDataFolderLockTextNeverWritesIntoAFileThatIsThere)
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// The last line a process printed: Qt may warn before (about a runtime folder, say).
+QString lastLine(QProcess& process)
+{
+    return QString::fromUtf8(process.readAllStandardError()).trimmed().split(u'\n').constLast();
+}
+
 // The program started while another holds the lock: it never leaves without a word.
 struct SecondStart {
     const char* name;
     enum class First { listening, outOfReach, notAnswering } first;
     SingleInstance::Answer answer;
     int exitCode;
+    // $XDG_RUNTIME_DIR relative to the folder the program starts in, which is ignored:
+    // both ends use Qt's private fallback under the temporary folder.
+    bool relativeRuntime = false;
 };
 
 class ASecondStart : public ::testing::TestWithParam<SecondStart> {};
@@ -485,8 +495,13 @@ TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/amvi");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
     QTemporaryDir fresh;
-    const QProcessEnvironment environment = freshHome(fresh);
-    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcessEnvironment environment = freshHome(fresh);
+    QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (GetParam().relativeRuntime) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run"));
+        runtime = environment.value(QStringLiteral("TMPDIR")) + QStringLiteral("/runtime-")
+                  + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    }
     const QString data = environment.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Nalo");
     const SecondStart::First first = GetParam().first;
 
@@ -516,9 +531,11 @@ TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), GetParam().exitCode);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).trimmed(),
-              NaloApp::secondStartMessage(GetParam().answer));
+    EXPECT_EQ(lastLine(process), NaloApp::secondStartMessage(GetParam().answer));
     EXPECT_EQ(forward.count(), first == SecondStart::First::listening ? 1 : 0);
+    EXPECT_EQ(QDir(environment.value(QStringLiteral("HOME"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{})
+        << "nothing is made in the folder the program started in";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -527,7 +544,9 @@ INSTANTIATE_TEST_SUITE_P(
         SecondStart{"withTheFirstListening", SecondStart::First::listening, SingleInstance::Answer::cameForward, 0},
         SecondStart{"withTheFirstOutOfReach", SecondStart::First::outOfReach, SingleInstance::Answer::unreachable, 1},
         SecondStart{"withTheFirstNotAnswering", SecondStart::First::notAnswering,
-                    SingleInstance::Answer::notAnswering, 1}),
+                    SingleInstance::Answer::notAnswering, 1},
+        SecondStart{"withARelativeRuntimeFolder", SecondStart::First::listening, SingleInstance::Answer::cameForward,
+                    0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With neither a data folder nor a runtime folder to lock, nothing tells whether another
@@ -538,12 +557,13 @@ TEST(AppStart, WithoutAnyLockTheProgramSaysSoAndDoesNotStart)
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
     QTemporaryDir fresh;
     QProcessEnvironment environment = freshHome(fresh);
-    // A data folder that can't be made (a file has its name) and a runtime folder that is
-    // invalid (relative).
+    // A data folder that can't be made (a file has its name); no runtime folder, and a
+    // temporary folder where Qt can't make its fallback (another file).
     const QString data = fresh.filePath(QStringLiteral("not-a-folder"));
     writeFile(data, "a file");
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), data);
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -552,7 +572,7 @@ TEST(AppStart, WithoutAnyLockTheProgramSaysSoAndDoesNotStart)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).trimmed(), NaloApp::noLockMessage());
+    EXPECT_EQ(lastLine(process), NaloApp::noLockMessage());
 }
 
 TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
