@@ -11,10 +11,11 @@ class QLocalServer;
 
 // Keeps the program to one process per user: a second start would empty the first
 // one's take and share folders and race it on the progress file, where the last save
-// wins. The first process holds two locks: one on the folder of the progress file, which
-// no name planted or removed in the runtime folder can lift, and one in the runtime
-// folder, which guards the takes there. It listens beside the second; a later start finds
-// either lock taken, asks the running one to come forward and leaves.
+// wins. The first process holds two locks: one on the progress file's folder itself,
+// which has no name that a file deleted or planted by hand could take away, and a lock
+// file in the runtime folder, which guards the takes there and the socket it listens on
+// beside it. A later start finds either lock taken, asks the running one to come
+// forward, waits for its answer and leaves.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
