@@ -17,6 +17,7 @@
 #include "TakeStore.h"
 #include "UpdatesModel.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -72,10 +73,23 @@ Course NaloApp::loadBundledCourse(const CourseBundle& bundle)
     return std::move(*course);
 }
 
-QString NaloApp::secondStartMessage(bool cameForward)
+QString NaloApp::secondStartMessage(SingleInstance::Answer answer)
 {
-    return cameForward ? QStringLiteral("Amvi is already running: its window has been brought forward.")
-                       : QStringLiteral("Amvi is already running, but its window could not be brought forward.");
+    switch (answer) {
+    case SingleInstance::Answer::cameForward:
+        return QStringLiteral("Amvi is already running: its window has been brought forward.");
+    case SingleInstance::Answer::notAnswering:
+        return QStringLiteral("Amvi is already running, but it is not answering.");
+    case SingleInstance::Answer::unreachable:
+        break;
+    }
+    return QStringLiteral("Amvi is already running, but its window could not be brought forward.");
+}
+
+QString NaloApp::noLockMessage()
+{
+    return QStringLiteral("Amvi can't start: it could lock neither its data folder nor its runtime folder, so it "
+                          "can't make sure that no other Amvi is using your progress.");
 }
 
 void NaloApp::stopForCourse(const CourseLoader::Error& error)
@@ -119,6 +133,12 @@ QQuickWindow* NaloApp::show(QQmlApplicationEngine& engine)
 
 int NaloApp::run(int argc, char* argv[])
 {
+    // A relative runtime folder is invalid by the base-directory rules, but Qt takes it
+    // from the current folder, and makes it there: a folder of the learner's would get
+    // the program's socket, and starts from two folders would not find each other. Without
+    // it, Qt, the lock and the takes all use their private fallbacks.
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && !runtime.startsWith('/'))
+        qunsetenv("XDG_RUNTIME_DIR");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("amvi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("amvi"));
@@ -133,20 +153,34 @@ int NaloApp::run(int argc, char* argv[])
     keepFilesPrivate();
     const GraphicsWarmUp graphics;
 
-    SingleInstance instance(SingleInstance::standardFolder());
-    // Without any lock at all the program still runs: better than not starting.
-    if (instance.acquire() == SingleInstance::Outcome::heldByAnother) {
-        // A start that shows nothing must say why, at least to whoever started it.
-        const bool cameForward = instance.askRunningToComeForward();
-        std::fprintf(stderr, "%s\n", qUtf8Printable(secondStartMessage(cameForward)));
-        return cameForward ? EXIT_SUCCESS : EXIT_FAILURE;
+    const Places places = standardPlaces();
+    // The lock is held where the progress is, and in the runtime folder, where the takes are.
+    SingleInstance instance(SingleInstance::standardFolder(),
+                            places.progress ? QFileInfo(*places.progress).absolutePath() : QString());
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::acquired:
+        break;
+    case SingleInstance::Outcome::unavailable:
+        // Two programs on one progress file would each save over the other's work: a start
+        // that can't rule that out doesn't run.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(noLockMessage()));
+        return EXIT_FAILURE;
+    case SingleInstance::Outcome::heldByAnother:
+        // A start that shows nothing must say why, at least to whoever started it. The
+        // answer is waited for on the event loop, which serves the socket.
+        startTask(Scheduler::monotonic(), [&instance]() -> Async<> {
+            const SingleInstance::Answer answer = co_await instance.askRunningToComeForward(Scheduler::monotonic());
+            std::fprintf(stderr, "%s\n", qUtf8Printable(secondStartMessage(answer)));
+            QCoreApplication::exit(answer == SingleInstance::Answer::cameForward ? EXIT_SUCCESS : EXIT_FAILURE);
+        });
+        return QGuiApplication::exec();
     }
 
     // The sound output's state arrives from the sound server some time after the monitor
     // connects: start it now, so that the first lesson already gets a real answer.
     (void)OutputSilence::shared();
 
-    NaloApp app(options, std::move(course), *bundle, standardPlaces(), Scheduler::monotonic(), AudioSession::shared(),
+    NaloApp app(options, std::move(course), *bundle, places, Scheduler::monotonic(), AudioSession::shared(),
                 AudioSink::system());
     QQmlApplicationEngine engine;
     QQuickWindow* window = app.show(engine);

@@ -4,6 +4,7 @@
 #include "CourseLoader.h"
 #include "LaunchOptions.h"
 #include "Scheduler.h"
+#include "SingleInstance.h"
 #include "UserDefaults.h"
 
 #include <QProcessEnvironment>
@@ -50,9 +51,11 @@ public:
     // course is missing or can't be read.
     static Course loadBundledCourse(const CourseBundle& bundle);
     static QString courseFailureMessage(const CourseLoader::Error& error);
-    // What a second start says before it leaves, whether or not the running program's
-    // window could be brought forward.
-    static QString secondStartMessage(bool cameForward);
+    // What a second start says before it leaves, after the running program's answer.
+    static QString secondStartMessage(SingleInstance::Answer answer);
+    // What a start says that can lock neither the data folder nor the runtime folder, and
+    // so can't tell whether another program is using the learner's files.
+    static QString noLockMessage();
 
     // Makes everything the process writes from now on its user's alone (the umask gains
     // 077) and closes up the program's folders in the cache folder: its own and the shader
@@ -62,7 +65,7 @@ public:
 
     // The process: the course, then one process per user, then the window until the
     // program quits. Without a readable course it stops before anything touches the
-    // disk or the sound server.
+    // disk or the sound server; without any lock, before the learner's files are read.
     static int run(int argc, char* argv[]);
 
 private:

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,37 +250,67 @@ TEST(AppStart, StandardPlacesFollowTheUsersFolders)
     EXPECT_EQ(places.takes, dir.path() + QStringLiteral("/run/NaloTakes"));
 }
 
-TEST(SingleInstance, ASecondStartAsksTheFirstToComeForward)
+// The running program answers once its window has come forward; a later start reads
+// the answer (virtual time: the wait for a silent one takes none).
+struct Peer {
+    const char* name;
+    enum class Kind { answering, silent, gone } kind;
+    SingleInstance::Answer answer;
+};
+
+class ComeForward : public ::testing::TestWithParam<Peer> {};
+
+TEST_P(ComeForward, TheLaterStartHearsWhatTheRunningOneDid)
 {
     QTemporaryDir dir;
-    SingleInstance first(dir.path());
-    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
-    SignalCounter forward(&first, &SingleInstance::comeForwardRequested);
+    const QString run = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(run));
+    SingleInstance running(run, QString());
+    SignalCounter forward(&running, &SingleInstance::comeForwardRequested);
+    // A stopped or hung program: the system takes the connection and the request for it,
+    // and nothing reads them.
+    QLocalServer silent;
+    if (GetParam().kind == Peer::Kind::answering) ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired);
+    if (GetParam().kind == Peer::Kind::silent) ASSERT_TRUE(silent.listen(running.socketPath()));
 
-    {
-        SingleInstance second(dir.path());
-        EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
-        EXPECT_TRUE(second.askRunningToComeForward());
+    TestScheduler clock;
+    const SingleInstance later(run, QString());
+    const Task<SingleInstance::Answer> asked = startTask(clock, later.askRunningToComeForward(clock));
+    if (GetParam().kind == Peer::Kind::silent) {
+        ASSERT_TRUE(clock.pumpUntil([&] { return silent.hasPendingConnections(); }));
+        clock.advance(SingleInstance::answerTime - std::chrono::milliseconds(1));
+        EXPECT_FALSE(asked.isFinished()) << "a start waits its time for the answer";
+        clock.advance(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(forward.wait(5000));
-    EXPECT_EQ(forward.count(), 1);
+    ASSERT_TRUE(clock.pumpUntil([&] { return asked.isFinished(); }));
+    EXPECT_EQ(asked.result(), GetParam().answer);
+    EXPECT_EQ(forward.count(), GetParam().kind == Peer::Kind::answering ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Peers, ComeForward,
+                         ::testing::Values(Peer{"answering", Peer::Kind::answering, SingleInstance::Answer::cameForward},
+                                           Peer{"silent", Peer::Kind::silent, SingleInstance::Answer::notAnswering},
+                                           Peer{"gone", Peer::Kind::gone, SingleInstance::Answer::unreachable}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleInstance, TheLockIsFreeAgainOnceTheFirstHasGone)
 {
     QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    const QString data = dir.filePath(QStringLiteral("data/Nalo"));
     {
-        SingleInstance first(dir.path());
+        SingleInstance first(run, data);
         ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
     }
-    SingleInstance next(dir.path());
+    SingleInstance next(run, data);
     EXPECT_EQ(next.acquire(), SingleInstance::Outcome::acquired);
-    SingleInstance later(dir.path());
+    SingleInstance later(run, data);
     EXPECT_EQ(later.acquire(), SingleInstance::Outcome::heldByAnother);
 }
 
-// Lock files that no live process holds, as a crash, a copied home, a restored backup
-// or a hand may leave them: each is taken over, and then holds off the next start.
+// Lock files in the runtime folder that no live process holds, as a crash, a copied home,
+// a restored backup or a hand may leave them: each is taken over, and then holds off the
+// next start on its own (no data folder here). What stood there is never written into.
 struct LeftLock {
     const char* name;
     void (*plant)(const QString& lock, const QString& elsewhere);
@@ -303,6 +335,13 @@ const LeftLock leftLocks[] = {
          QFile::link(elsewhere, lock);
      }},
     {"aLinkToNothing", [](const QString& lock, const QString& elsewhere) { QFile::link(elsewhere, lock); }},
+    {"aSecondNameOfAFile",
+     [](const QString& lock, const QString& elsewhere) {
+         writeFile(elsewhere, "My thesis draft, chapter 1");
+         ::chmod(QFile::encodeName(elsewhere).constData(), 0644);
+         ::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(lock).constData());
+     }},
+    {"aPipe", [](const QString& lock, const QString&) { ::mkfifo(QFile::encodeName(lock).constData(), 0600); }},
 };
 
 class LeftLockFile : public ::testing::TestWithParam<LeftLock> {};
@@ -311,31 +350,142 @@ TEST_P(LeftLockFile, IsTakenOverAndThenHoldsOffTheNextStart)
 {
     QTemporaryDir dir;
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
-    SingleInstance first(dir.filePath(QStringLiteral("run")));
+    SingleInstance first(dir.filePath(QStringLiteral("run")), QString());
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("run"))));
     GetParam().plant(first.lockPath(), elsewhere);
     const QByteArray elsewhereBefore = readFile(elsewhere);
+    struct stat before {};
+    const bool elsewhereIs = ::lstat(QFile::encodeName(elsewhere).constData(), &before) == 0;
 
     ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
-    const QFileInfo lock(first.lockPath());
-    EXPECT_FALSE(lock.isSymLink());
-    EXPECT_TRUE(lock.isFile());
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(first.lockPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u) << "the lock is a file of its own";
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(first.lockPath()).split('\n').value(0), QByteArray::number(qint64(::getpid())));
     EXPECT_EQ(readFile(elsewhere), elsewhereBefore) << "what a link led to is left alone";
-    SingleInstance second(dir.filePath(QStringLiteral("run")));
+    struct stat after {};
+    if (elsewhereIs) {
+        ASSERT_EQ(::lstat(QFile::encodeName(elsewhere).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    SingleInstance second(dir.filePath(QStringLiteral("run")), QString());
     EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LeftLockFile, ::testing::ValuesIn(leftLocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever becomes of the runtime folder's lock, the lock on the progress file's folder
+// keeps a second program off the learner's progress; the first one's socket stays its own.
+struct RuntimeFolders {
+    const char* name;
+    const char* first;  // the runtime folder of each start, under the test's folder; none when empty
+    const char* second;
+    void (*before)(const SingleInstance& first);  // done to the runtime folder before the first start
+    void (*after)(const SingleInstance& first);   // and while it runs
+};
+
+void leftAlone(const SingleInstance&) {}
+
+const RuntimeFolders runtimeFolders[] = {
+    {"none", "", "", leftAlone, leftAlone},
+    // A relative $XDG_RUNTIME_DIR, taken from two different current folders.
+    {"twoDifferent", "one/run", "two/run", leftAlone, leftAlone},
+    {"aFolderAtTheLock", "run", "run",
+     [](const SingleInstance& first) { QDir().mkpath(first.lockPath() + QStringLiteral("/inside")); }, leftAlone},
+    {"theLockFileDeleted", "run", "run", leftAlone,
+     [](const SingleInstance& first) { QFile::remove(first.lockPath()); }},
+};
+
+class DataFolderLock : public ::testing::TestWithParam<RuntimeFolders> {};
+
+TEST_P(DataFolderLock, HoldsOffASecondProgram)
+{
+    QTemporaryDir dir;
+    const auto folder = [&](const char* name) { return *name ? dir.filePath(QString::fromUtf8(name)) : QString(); };
+    const QString data = dir.filePath(QStringLiteral("data/Nalo"));
+    SingleInstance first(folder(GetParam().first), data);
+    GetParam().before(first);
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
+    GetParam().after(first);
+
+    SingleInstance second(folder(GetParam().second), data);
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
+    SingleInstance third(folder(GetParam().second), data);
+    EXPECT_EQ(third.acquire(), SingleInstance::Outcome::heldByAnother);
+
+    if (*GetParam().first && qstrcmp(GetParam().first, GetParam().second) == 0) {
+        TestScheduler clock;
+        const Task<SingleInstance::Answer> asked = startTask(clock, third.askRunningToComeForward(clock));
+        ASSERT_TRUE(clock.pumpUntil([&] { return asked.isFinished(); }));
+        EXPECT_EQ(asked.result(), SingleInstance::Answer::cameForward) << "the first one's socket is still there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DataFolderLock, ::testing::ValuesIn(runtimeFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without a data folder the runtime folder's lock is the only one: losing its name under
+// a running program must not let the next start in, nor cost the first its socket.
+TEST(SingleInstance, ARuntimeLockDeletedUnderItsHolderStillHoldsOffTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    SingleInstance first(run, QString());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
+    ASSERT_TRUE(QFile::remove(first.lockPath()));
+
+    SingleInstance second(run, QString());
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::heldByAnother);
+    SingleInstance third(run, QString());
+    EXPECT_EQ(third.acquire(), SingleInstance::Outcome::heldByAnother);
+    TestScheduler clock;
+    const Task<SingleInstance::Answer> asked = startTask(clock, third.askRunningToComeForward(clock));
+    ASSERT_TRUE(clock.pumpUntil([&] { return asked.isFinished(); }));
+    EXPECT_EQ(asked.result(), SingleInstance::Answer::cameForward);
+}
+
+// The lock's text in the data folder is for a person who looks; a file that has the name
+// there (another name of someone's file) is replaced, never written into.
+TEST(SingleInstance, TheDataFolderLockTextNeverWritesIntoAFileThatIsThere)
+{
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    writeFile(elsewhere, "My thesis draft, chapter 1");
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0644), 0);
+    SingleInstance first(QString(), dir.filePath(QStringLiteral("data/Nalo")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data/Nalo"))));
+    ASSERT_EQ(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(first.dataLockPath()).constData()), 0);
+
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::acquired);
+    EXPECT_EQ(readFile(elsewhere), "My thesis draft, chapter 1");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(readFile(first.dataLockPath()),
+              QByteArray::number(qint64(::getpid())) + "\namvi\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    ASSERT_EQ(::stat(QFile::encodeName(first.dataLockPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// The last line a process printed: Qt may warn before (about a runtime folder, say).
+QString lastLine(QProcess& process)
+{
+    return QString::fromUtf8(process.readAllStandardError()).trimmed().split(u'\n').constLast();
+}
+
 // The program started while another holds the lock: it never leaves without a word.
 struct SecondStart {
     const char* name;
-    bool answers;  // the running program listens for later starts
+    enum class First { listening, outOfReach, notAnswering } first;
+    SingleInstance::Answer answer;
     int exitCode;
+    // $XDG_RUNTIME_DIR relative to the folder the program starts in, which is ignored:
+    // both ends use Qt's private fallback under the temporary folder.
+    bool relativeRuntime = false;
 };
 
 class ASecondStart : public ::testing::TestWithParam<SecondStart> {};
@@ -345,17 +495,31 @@ TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/amvi");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
     QTemporaryDir fresh;
-    const QProcessEnvironment environment = freshHome(fresh);
-    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcessEnvironment environment = freshHome(fresh);
+    QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (GetParam().relativeRuntime) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run"));
+        runtime = environment.value(QStringLiteral("TMPDIR")) + QStringLiteral("/runtime-")
+                  + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    }
+    const QString data = environment.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Nalo");
+    const SecondStart::First first = GetParam().first;
 
-    SingleInstance running(runtime);
+    SingleInstance running(runtime, data);
+    // A running program whose socket is gone: only its runtime lock is there.
     OwnedFolder::Fd heldOnly;
-    if (GetParam().answers) {
+    // A stopped or hung program: it holds the data folder's lock, and its socket takes
+    // the request but nothing reads it.
+    SingleInstance stopped(QString(), data);
+    QLocalServer silent;
+    if (first == SecondStart::First::listening) {
         ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired);
-    } else {
-        // A running program whose socket is gone: only its lock is there.
+    } else if (first == SecondStart::First::outOfReach) {
         heldOnly = OwnedFolder::Fd(::open(QFile::encodeName(running.lockPath()).constData(), O_RDWR | O_CREAT, 0600));
         ASSERT_EQ(::flock(heldOnly.get(), LOCK_EX | LOCK_NB), 0);
+    } else {
+        ASSERT_EQ(stopped.acquire(), SingleInstance::Outcome::acquired);
+        ASSERT_TRUE(silent.listen(running.socketPath()));
     }
     SignalCounter forward(&running, &SingleInstance::comeForwardRequested);
 
@@ -363,19 +527,53 @@ TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(environment.value(QStringLiteral("HOME")));
     process.start(program, {});
-    if (GetParam().answers) EXPECT_TRUE(forward.wait(30000));
+    if (first == SecondStart::First::listening) EXPECT_TRUE(forward.wait(30000));
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), GetParam().exitCode);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).trimmed(),
-              NaloApp::secondStartMessage(GetParam().answers));
-    EXPECT_EQ(forward.count(), GetParam().answers ? 1 : 0);
+    EXPECT_EQ(lastLine(process), NaloApp::secondStartMessage(GetParam().answer));
+    EXPECT_EQ(forward.count(), first == SecondStart::First::listening ? 1 : 0);
+    EXPECT_EQ(QDir(environment.value(QStringLiteral("HOME"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{})
+        << "nothing is made in the folder the program started in";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ASecondStart,
-                         ::testing::Values(SecondStart{"withTheFirstListening", true, 0},
-                                           SecondStart{"withTheFirstOutOfReach", false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ASecondStart,
+    ::testing::Values(
+        SecondStart{"withTheFirstListening", SecondStart::First::listening, SingleInstance::Answer::cameForward, 0},
+        SecondStart{"withTheFirstOutOfReach", SecondStart::First::outOfReach, SingleInstance::Answer::unreachable, 1},
+        SecondStart{"withTheFirstNotAnswering", SecondStart::First::notAnswering,
+                    SingleInstance::Answer::notAnswering, 1},
+        SecondStart{"withARelativeRuntimeFolder", SecondStart::First::listening, SingleInstance::Answer::cameForward,
+                    0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With neither a data folder nor a runtime folder to lock, nothing tells whether another
+// program is using the learner's files: the program says so and doesn't start.
+TEST(AppStart, WithoutAnyLockTheProgramSaysSoAndDoesNotStart)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/amvi");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
+    QTemporaryDir fresh;
+    QProcessEnvironment environment = freshHome(fresh);
+    // A data folder that can't be made (a file has its name); no runtime folder, and a
+    // temporary folder where Qt can't make its fallback (another file).
+    const QString data = fresh.filePath(QStringLiteral("not-a-folder"));
+    writeFile(data, "a file");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), data);
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(environment.value(QStringLiteral("HOME")));
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(lastLine(process), NaloApp::noLockMessage());
+}
 
 TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
 {
@@ -383,13 +581,13 @@ TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
     QFile blocker(dir.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SingleInstance instance(dir.path() + QStringLiteral("/file/inside"));
+    SingleInstance instance(dir.path() + QStringLiteral("/file/inside"), dir.path() + QStringLiteral("/file/data"));
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::unavailable);
 }
 
-TEST(SingleInstance, WithoutARuntimeFolderThereIsNoLock)
+TEST(SingleInstance, WithoutEitherFolderThereIsNoLock)
 {
-    SingleInstance instance{QString()};
+    SingleInstance instance{QString(), QString()};
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::unavailable);
     EXPECT_FALSE(QFileInfo::exists(instance.lockPath()));
 }

@@ -62,7 +62,7 @@ TEST(PrivateFiles, UnderAnOpenUmaskNothingTheProgramMakesIsOpenToOthers)
     ASSERT_TRUE(places.progress);
     const ProgressStore progress{*places.progress, {}};
     ASSERT_TRUE(progress.save(LearnerProgress{}));
-    SingleInstance instance(SingleInstance::standardFolder());
+    SingleInstance instance(SingleInstance::standardFolder(), QFileInfo(*places.progress).absolutePath());
     ASSERT_EQ(instance.acquire(), SingleInstance::Outcome::acquired);
     const SoundPalette sounds(false, SoundPalette::cacheDirectory(), nullptr);
     ASSERT_TRUE(sounds.soundFile(SoundPalette::Sound::click));
