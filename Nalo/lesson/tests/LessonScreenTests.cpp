@@ -155,6 +155,49 @@ TEST_F(LessonScreen, LeavingLeavesTheRecorderIdleAndTheTakeFolderEmpty)
     EXPECT_EQ(lesson()->step(), LessonStep::sayIt);
 }
 
+TEST_F(LessonScreen, AReopenedLessonShowsItsStepInTheBar)
+{
+    ASSERT_TRUE(show());
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    lesson()->advance();
+    settleWindow();
+    ASSERT_EQ(lesson()->step(), LessonStep::sayIt);
+    app().goBack();
+    settleWindow();
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    ASSERT_TRUE(shows("step.sayIt"));
+
+    QQuickItem* segments = item("stepSegments");
+    ASSERT_NE(segments, nullptr);
+    // The segments' choice (a type of the shell, read through its properties).
+    auto* choice = segments->property("choice").value<QObject*>();
+    ASSERT_NE(choice, nullptr);
+    const auto selected = [&] { return choice->property("selected").toInt(); };
+    const auto usable = [&] { return choice->property("usable").value<QList<bool>>(); };
+    EXPECT_EQ(selected(), int(LessonStep::sayIt));
+    EXPECT_EQ(usable(), (QList<bool>{true, true, false, false}));
+
+    // A click on Listen goes back to the conversation; Say it stays within reach.
+    const auto click = [&](const char* name) {
+        QQuickItem* segment = item(name);
+        ASSERT_NE(segment, nullptr) << name;
+        const QPointF centre = segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        settleWindow();
+    };
+    ASSERT_NO_FATAL_FAILURE(click("segment.Listen"));
+    EXPECT_EQ(lesson()->step(), LessonStep::listen);
+    EXPECT_EQ(lesson()->position().listenPhase, 2);
+    EXPECT_EQ(selected(), int(LessonStep::listen));
+    EXPECT_EQ(usable(), (QList<bool>{true, true, false, false}));
+    ASSERT_NO_FATAL_FAILURE(click("segment.Say it"));
+    EXPECT_EQ(lesson()->step(), LessonStep::sayIt);
+    EXPECT_EQ(lesson()->itemNumber(), 1);
+    EXPECT_EQ(selected(), int(LessonStep::sayIt));
+}
+
 TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
 {
     ASSERT_TRUE(show());
