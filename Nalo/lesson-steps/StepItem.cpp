@@ -74,12 +74,15 @@ void StepItem::refresh()
     if (m_lesson && m_lesson->valid()) {
         const auto now = outcome();
         switch (m_lesson->step()) {
-        case LessonStep::sayIt:
-            has = now.has_value();
-            different = now != m_sayIt;
+        case LessonStep::sayIt: {
+            const bool revealedInHead = m_lesson->inHead() && m_lesson->revealed();
+            has = now.has_value() || revealedInHead;
+            different = now != m_sayIt || revealedInHead != m_sayItRevealed;
             m_sayIt = now;
-            m_inputs = sayItInputs(now);
+            m_sayItRevealed = revealedInHead;
+            m_inputs = sayItInputs(now, revealedInHead);
             break;
+        }
         case LessonStep::makeItYours: {
             const auto reveal = MakeItYoursReveal::of(now, m_lesson->showsModelAnswer(),
                                                       m_opened >= 0 && m_opened == m_lesson->position().cursor);

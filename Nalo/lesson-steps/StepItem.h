@@ -112,6 +112,7 @@ private:
     std::optional<StepRules::MakeItYoursReveal> m_makeItYours;
     std::optional<StepRules::YourTurnReveal> m_yourTurn;
     std::optional<SpeechOutcome> m_sayIt;
+    bool m_sayItRevealed = false;  // said in the head, then revealed
     bool m_hasReveal = false;
     qint64 m_revealCount = 0;
     StepRules::ScrollerInputs m_inputs;

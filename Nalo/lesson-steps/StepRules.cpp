@@ -96,8 +96,10 @@ ScrollerInputs makeItYoursInputs(const std::optional<MakeItYoursReveal>& reveal)
     return inputs;
 }
 
-ScrollerInputs sayItInputs(const std::optional<SpeechOutcome>& outcome)
+ScrollerInputs sayItInputs(const std::optional<SpeechOutcome>& outcome, bool revealedInHead)
 {
+    // The card is the block: nothing is kept above it.
+    if (revealedInHead) return {QStringLiteral("step.keep"), QString(), false, std::nullopt, false};
     const bool message = isMessage(outcome);
     return {QStringLiteral("step.result"), QStringLiteral("step.keep"), message, std::nullopt, message};
 }

@@ -75,7 +75,9 @@ struct ScrollerInputs {
 };
 
 ScrollerInputs makeItYoursInputs(const std::optional<MakeItYoursReveal>& reveal);
-ScrollerInputs sayItInputs(const std::optional<SpeechOutcome>& outcome);
+// A phrase said in the head and then revealed brings its whole card, Play and Slow
+// under it, into view; an outcome brings its feedback.
+ScrollerInputs sayItInputs(const std::optional<SpeechOutcome>& outcome, bool revealedInHead);
 
 // The newest part of a your-turn exchange.
 struct YourTurnReveal {

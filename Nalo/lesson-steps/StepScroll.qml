@@ -41,19 +41,28 @@ Item {
             width: root.width
             height: root.height
             contentWidth: width
-            contentHeight: column.y + column.height + root.bottomPadding
+            contentHeight: revealed.height
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             // Where the edges fade, the parent does the clipping.
             clip: !root.fades
             ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
-            Column {
-                id: column
-                objectName: root.contentProbe
-                x: root.horizontalPadding
-                y: root.topPadding
-                width: flick.width - 2 * root.horizontalPadding
+            // The reveal's space is the whole scrolled content, paddings included: its
+            // frames are the flickable's content positions, and its height the range the
+            // flickable scrolls over.
+            Item {
+                id: revealed
+                width: flick.width
+                height: column.y + column.height + root.bottomPadding
                 RevealContent {}
+
+                Column {
+                    id: column
+                    objectName: root.contentProbe
+                    x: root.horizontalPadding
+                    y: root.topPadding
+                    width: flick.width - 2 * root.horizontalPadding
+                }
             }
         }
     }

@@ -145,6 +145,9 @@ bool LessonModel::load()
 
     prepareItem();
     emit loaded();
+    // Made in QML, the model has already been read while it stood at the start position:
+    // the step bar and everything else bound to the position learn the restored one here.
+    emit positionChanged();
     return true;
 }
 

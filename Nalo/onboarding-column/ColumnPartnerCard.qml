@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The partner's card of one of her lines, built afresh in each scene that shows it, as
@@ -13,10 +12,10 @@ Item {
     // Greyed behind the learner's answer.
     property bool greyed: false
 
-    implicitHeight: card.implicitHeight
+    implicitHeight: partner.implicitHeight
 
     OnboardingPartnerCard {
-        id: card
+        id: partner
         anchors.fill: parent
         flow: holder.page.flow
         now: holder.page.now
@@ -28,20 +27,9 @@ Item {
         onAgain: holder.page.actions.again()
     }
 
-    // Desaturated with room for the card's shadow around it.
-    Desaturate {
-        visible: holder.greyed
-        x: -24
-        y: -24
-        width: holder.width + 48
-        height: holder.height + 48
+    GreyedCard {
+        card: partner
+        amount: holder.greyed ? 0.55 : 0
         opacity: 0.8515
-        desaturation: 0.55
-        source: ShaderEffectSource {
-            sourceItem: card
-            sourceRect: Qt.rect(-24, -24, holder.width + 48, holder.height + 48)
-            hideSource: holder.greyed
-            live: true
-        }
     }
 }

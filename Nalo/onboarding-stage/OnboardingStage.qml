@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Nalo
 
 // The onboarding's design stage, 1000 × 680 points under the container's scale: every
@@ -112,17 +111,6 @@ Item {
         at: stageModel.partnerCard
         width: stage.mac ? 440 : 353
         height: partner.height
-        layer.enabled: stageModel.partnerCard.saturation < 1
-        // With room for the card's shadow around it: a layer of the card's own frame cuts
-        // the shadow square under the rounded corners.
-        layer.sourceRect: Qt.rect(-24, -24, width + 48, height + 48)
-        // Drawn at the size it is shown at, so that the greyed card stays sharp.
-        layer.textureSize: Qt.size((width + 48) * stage.ViewEnvironment.stageScale,
-                                   (height + 48) * stage.ViewEnvironment.stageScale)
-        layer.smooth: true
-        layer.effect: Desaturate {
-            desaturation: 1 - stageModel.partnerCard.saturation
-        }
         OnboardingPartnerCard {
             id: partner
             objectName: "ob.partnerCard"
@@ -137,6 +125,12 @@ Item {
             onAgain: stage.actions.again()
             onHeightChanged: stageModel.recordHeight(stageModel.partnerHeightKey, height)
             ProbeMark { name: "ob.partnerCard" }
+        }
+        // Greyed while the learner answers.
+        GreyedCard {
+            card: partner
+            amount: 1 - stageModel.partnerCard.saturation
+            sharpness: Screen.devicePixelRatio * stage.ViewEnvironment.stageScale
         }
     }
     Placed {

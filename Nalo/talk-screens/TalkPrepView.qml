@@ -11,6 +11,8 @@ Item {
     required property AppModel app
     required property TalkSceneModel scene
     readonly property TalkSession session: scene.session
+    // The current phrase's verdict is on show.
+    readonly property bool showsVerdict: session.prepSpeaking !== null && session.prepSpeaking.phaseName === "result"
 
     objectName: "talk.prep"
     // At the accessibility text sizes the controls inside take their compact form. The
@@ -31,6 +33,15 @@ Item {
         layer.enabled: fade.drawn
         layer.effect: OpacityMask { maskSource: fade }
 
+        // Each verdict scrolls into view under its card, above the fading foot.
+        RevealsResult {
+            flickable: scroll
+            trigger: prep.showsVerdict ? prep.session.prepIndex : undefined
+            target: "talk.prep.result"
+            item: prep.session.prepIndex
+            keep: "step.keep"
+        }
+
         Column {
             id: column
             width: Math.min(scroll.width, 560)
@@ -39,6 +50,7 @@ Item {
             rightPadding: 18
             topPadding: 14
             bottomPadding: 30
+            RevealContent {}
 
             Text {
                 objectName: "talk.prep.title"
@@ -50,6 +62,7 @@ Item {
                 font.letterSpacing: -0.4
                 color: Theme.ink
                 textFormat: Text.PlainText
+                RevealRow {}
             }
             Text {
                 width: column.width - 36
@@ -59,6 +72,7 @@ Item {
                 color: Theme.softInk
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                RevealRow {}
             }
             Text {
                 objectName: "talk.prep.count"
@@ -68,6 +82,7 @@ Item {
                 font: TextStyles.font(TextStyles.Subheadline, 600, prep.ViewEnvironment.textScale)
                 color: Theme.softInk
                 textFormat: Text.PlainText
+                RevealRow {}
             }
             PhraseCard {
                 objectName: "talk.prep.card"
@@ -75,6 +90,7 @@ Item {
                 app: prep.app
                 phrase: prep.scene.prepPhrase
                 onPlay: slow => prep.session.startPlayPrepPhrase(slow)
+                RevealBox { name: "step.keep" }
             }
             // Only while a phrase is being said: after "Skip" the session's speaking
             // session is gone before this view is.
@@ -84,8 +100,7 @@ Item {
                 active: prep.session.stage === "prep" && prep.session.prepSpeaking !== null
                 sourceComponent: Item {
                     id: block
-                    readonly property bool shown: prep.session.prepSpeaking !== null
-                                                  && prep.session.prepSpeaking.phaseName === "result"
+                    readonly property bool shown: prep.showsVerdict
                     width: feedback.width
                     // The verdict comes and goes with the phase, by its opacity.
                     height: shown ? verdict.implicitHeight + 20 : 0
@@ -106,6 +121,7 @@ Item {
                         heardSize: 21
                         onInHead: prep.session.advancePrep()
                     }
+                    RevealBox { name: "talk.prep.result" }
                 }
             }
         }

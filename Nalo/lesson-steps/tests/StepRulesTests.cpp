@@ -144,12 +144,17 @@ TEST(StepRules, MakeItYoursTargetsAndKeeps)
               MakeItYoursReveal::of(closeVerdict({2}), true, true));
 }
 
-TEST(StepRules, SayItRestsAtTheTopOnlyForMessages)
+TEST(StepRules, SayItRestsAtTheTopOnlyForMessagesAndRevealsTheWholeCardSaidInTheHead)
 {
-    EXPECT_EQ(sayItInputs(std::nullopt), (ScrollerInputs{"step.result", "step.keep", false, std::nullopt, false}));
-    EXPECT_EQ(sayItInputs(closeVerdict({0})), (ScrollerInputs{"step.result", "step.keep", false, std::nullopt, false}));
-    EXPECT_EQ(sayItInputs(SpeechOutcome::resting(Date{1})),
+    EXPECT_EQ(sayItInputs(std::nullopt, false),
+              (ScrollerInputs{"step.result", "step.keep", false, std::nullopt, false}));
+    EXPECT_EQ(sayItInputs(closeVerdict({0}), false),
+              (ScrollerInputs{"step.result", "step.keep", false, std::nullopt, false}));
+    EXPECT_EQ(sayItInputs(SpeechOutcome::resting(Date{1}), false),
               (ScrollerInputs{"step.result", "step.keep", true, std::nullopt, true}));
+    // Revealed in the head, the card is what is new, whatever message stood under it.
+    for (const auto& outcome : {std::optional<SpeechOutcome>(), std::optional(SpeechOutcome::resting(Date{1}))})
+        EXPECT_EQ(sayItInputs(outcome, true), (ScrollerInputs{"step.keep", "", false, std::nullopt, false}));
 }
 
 TEST(StepRules, YourTurnStagesAndScrollerInputs)

@@ -286,9 +286,15 @@ TEST_F(StepViewTest, SayingItInTheHeadHidesThePhraseUntilTheReveal)
     EXPECT_TRUE(findAll("phrase.japanese").isEmpty());
     EXPECT_EQ(findAll("phrase.meaning").first()->property("copy"), "A coffee, please.");
     picture("say-it-hidden");
+    auto* step = item->property("item").value<QObject*>();
+    ASSERT_TRUE(step);
+    EXPECT_FALSE(step->property("revealTrigger").isValid());
     model->reveal();
     settleFrames();
     EXPECT_EQ(findAll("phrase.japanese").size(), 1);
+    // The revealed card scrolls into view.
+    EXPECT_TRUE(step->property("revealTrigger").isValid());
+    EXPECT_EQ(step->property("revealTarget"), "step.keep");
 }
 
 TEST_F(StepViewTest, MakeItYoursRevealsTheNoteThenTheModelAnswer)

@@ -3,6 +3,8 @@
 #include "Recorder.h"
 #include "TakeStore.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 namespace {
@@ -106,6 +108,43 @@ TEST_F(LessonTest, JumpsOnlyToReachedStepsAndBackToTheConversation)
     EXPECT_EQ(listen->position().listenPhase, 2);
     EXPECT_EQ(listen->position().reached, Step::sayIt);
     EXPECT_TRUE(listen->position().queue.isEmpty());
+}
+
+// The lesson screen makes its model in QML, where bindings read the model before it has
+// looked its lesson up: a lesson reopened on Say it must not go on showing the start.
+TEST_F(LessonTest, AModelMadeInQmlShowsItsBindingsTheRestoredPosition)
+{
+    auto positions = app().positions();
+    positions.insert(QStringLiteral("full"), LessonPosition{Step::sayIt, 2, {0, 1, 2}, 1, {}, Step::sayIt});
+    app().setPositions(positions);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Nalo\n"
+                      "QtObject {\n"
+                      "    id: root\n"
+                      "    required property AppModel shared\n"
+                      "    readonly property LessonModel lesson: LessonModel { app: root.shared; lessonID: \"full\" }\n"
+                      "    readonly property int step: lesson.step\n"
+                      "    readonly property int reached: lesson.reached\n"
+                      "    readonly property int itemNumber: lesson.itemNumber\n"
+                      "}",
+                      QUrl(QStringLiteral("qrc:/RestoredLesson.qml")));
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{QStringLiteral("shared"), QVariant::fromValue(&app())}}));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    EXPECT_EQ(root->property("step").toInt(), int(Step::sayIt));
+    EXPECT_EQ(root->property("reached").toInt(), int(Step::sayIt));
+    EXPECT_EQ(root->property("itemNumber").toInt(), 2);
+
+    // Choosing Listen goes to the conversation and keeps Say it reached.
+    auto* lesson = root->property("lesson").value<LessonModel*>();
+    ASSERT_NE(lesson, nullptr);
+    lesson->jumpTo(int(Step::listen));
+    EXPECT_EQ(root->property("step").toInt(), int(Step::listen));
+    EXPECT_EQ(root->property("reached").toInt(), int(Step::sayIt));
+    EXPECT_EQ(lesson->position().listenPhase, 2);
+    lesson->leave();
 }
 
 TEST_F(LessonTest, EmptyQueueIsRepairedAndSavedAtOnce)

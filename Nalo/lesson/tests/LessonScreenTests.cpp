@@ -155,6 +155,98 @@ TEST_F(LessonScreen, LeavingLeavesTheRecorderIdleAndTheTakeFolderEmpty)
     EXPECT_EQ(lesson()->step(), LessonStep::sayIt);
 }
 
+TEST_F(LessonScreen, AReopenedLessonShowsItsStepInTheBar)
+{
+    ASSERT_TRUE(show());
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    lesson()->advance();
+    settleWindow();
+    ASSERT_EQ(lesson()->step(), LessonStep::sayIt);
+    app().goBack();
+    settleWindow();
+    openLesson("full");
+    ASSERT_NE(lesson(), nullptr);
+    ASSERT_TRUE(shows("step.sayIt"));
+
+    QQuickItem* segments = item("stepSegments");
+    ASSERT_NE(segments, nullptr);
+    // The segments' choice (a type of the shell, read through its properties).
+    auto* choice = segments->property("choice").value<QObject*>();
+    ASSERT_NE(choice, nullptr);
+    const auto selected = [&] { return choice->property("selected").toInt(); };
+    const auto usable = [&] { return choice->property("usable").value<QList<bool>>(); };
+    EXPECT_EQ(selected(), int(LessonStep::sayIt));
+    EXPECT_EQ(usable(), (QList<bool>{true, true, false, false}));
+
+    // A click on Listen goes back to the conversation; Say it stays within reach.
+    const auto click = [&](const char* name) {
+        QQuickItem* segment = item(name);
+        ASSERT_NE(segment, nullptr) << name;
+        const QPointF centre = segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        settleWindow();
+    };
+    ASSERT_NO_FATAL_FAILURE(click("segment.Listen"));
+    EXPECT_EQ(lesson()->step(), LessonStep::listen);
+    EXPECT_EQ(lesson()->position().listenPhase, 2);
+    EXPECT_EQ(selected(), int(LessonStep::listen));
+    EXPECT_EQ(usable(), (QList<bool>{true, true, false, false}));
+    ASSERT_NO_FATAL_FAILURE(click("segment.Say it"));
+    EXPECT_EQ(lesson()->step(), LessonStep::sayIt);
+    EXPECT_EQ(lesson()->itemNumber(), 1);
+    EXPECT_EQ(selected(), int(LessonStep::sayIt));
+}
+
+// The narrowest window at a large text size, the course's own phrases said in the head:
+// revealing one brings the whole card, Play and Slow under it, above the scroll's
+// fading foot.
+TEST_F(LessonScreen, APhraseRevealedInTheHeadShowsItsButtonsAboveTheFade)
+{
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    course = *loaded;
+    app().setCantTalkForNow(true);
+    ASSERT_TRUE(show(900, 588));
+    ViewEnvironment::of(window)->setTextScale(1.35);
+    ViewEnvironment::of(window)->setReduceMotion(true);
+    openLesson(course.units().first().lessons.first().id.toLatin1().constData());
+    ASSERT_NE(lesson(), nullptr);
+    lesson()->advance();
+    settleWindow();
+    ASSERT_EQ(lesson()->step(), LessonStep::sayIt);
+    ASSERT_TRUE(lesson()->inHead());
+    lesson()->reveal();
+    settleWindow();
+    QQuickItem* step = item("stepArea");
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(find(step, QStringLiteral("phrase.japanese")), nullptr);
+    ASSERT_TRUE(find(step, QStringLiteral("phrase.japanese"))->isVisible());
+    // How far the buttons' foot stays above the scroll's visible foot, fade included.
+    const auto clearance = [&] {
+        QQuickItem* scroll = find(step, QStringLiteral("scroll"));
+        QQuickItem* card = find(step, QStringLiteral("phrase.card"));
+        if (!scroll || !card) return -1000.0;
+        // The card's shown buttons (each arrangement has its own).
+        qreal foot = 0;
+        const std::function<void(QQuickItem*)> measure = [&](QQuickItem* from) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName() == u"phrase.play" || child->objectName() == u"phrase.slow")
+                    foot = std::max(foot, child->mapRectToScene(QRectF(0, 0, child->width(), child->height())).bottom());
+                measure(child);
+            }
+        };
+        measure(card);
+        if (foot == 0) return -1000.0;
+        return scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())).bottom() - 22 - foot;
+    };
+    // The scroll lands over several frames, on the views' own clock.
+    for (int i = 0; i < 150 && clearance() < 0; ++i)
+        QTest::qWait(20);
+    EXPECT_GE(clearance(), 0);
+}
+
 TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
 {
     ASSERT_TRUE(show());
@@ -263,6 +355,28 @@ TEST_F(LessonScreen, Screenshots)
     shoot(QStringLiteral("lesson-sayit"));
     model->sayInHead();
     shoot(QStringLiteral("lesson-sayit-inhead"));
+    // Revealed, and then the lesson left and opened again on the same item: its bar shows
+    // Say it. At each window size and at the larger text size.
+    model->reveal();
+    for (const auto& [w, h] : {std::pair(1180, 780), std::pair(900, 588), std::pair(1600, 1000)})
+        for (const qreal scale : {1.0, 1.35}) {
+            window->resize(w, h);
+            ViewEnvironment::of(window)->setTextScale(scale);
+            shoot(QStringLiteral("lesson-sayit-revealed-%1x%2-%3").arg(w).arg(h).arg(scale * 100));
+        }
+    app().goBack();
+    settleWindow();
+    openLesson(first.toLatin1().constData());
+    model = lesson();
+    ASSERT_NE(model, nullptr);
+    for (const auto& [w, h] : {std::pair(1180, 780), std::pair(900, 588), std::pair(1600, 1000)})
+        for (const qreal scale : {1.0, 1.35}) {
+            window->resize(w, h);
+            ViewEnvironment::of(window)->setTextScale(scale);
+            shoot(QStringLiteral("lesson-reopened-%1x%2-%3").arg(w).arg(h).arg(scale * 100));
+        }
+    ViewEnvironment::of(window)->setTextScale(1);
+    window->resize(1180, 780);
     for (const QString& id : model->lesson().sayIt)
         model->noteSaidWell(id);
     model->finish();

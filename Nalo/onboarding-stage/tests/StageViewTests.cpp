@@ -358,3 +358,54 @@ TEST_F(Stage, SkipIsAProbeOnTheNarrowDesign)
     EXPECT_TRUE(reported.contains("ob.skip"));
 }
 
+
+// Only a real display draws shader effects (offscreen, the greyed card is drawn plain):
+// this runs on an X display of its own (a ctest entry of the display cases).
+TEST_F(StagePictures, TheGreyedPartnerCardKeepsItsWholeShadow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "shader effects need a display";
+    // Her welcome, then the learner's order, when her card greys.
+    showWith(1180, 780, "");
+    frame(7s);
+    QMetaObject::invokeMethod(item("onboarding.begin"), "clicked");
+    frame(2500ms);
+    enterBeat(Beat::hearHer, 8s);
+    enterBeat(Beat::microphone, 2s);
+    viewFlow()->marks().set(QStringLiteral("micDone"));
+    viewFlow()->goTo(Beat::yourOrder);
+    ASSERT_TRUE(waitFor([&] { return viewFlow()->lineHeard() && !viewFlow()->holdBlocked(); }));
+    frame(1500ms);
+    QQuickItem* card = item("ob.partnerCard");
+    ASSERT_NE(card, nullptr);
+    ASSERT_LT(stageModel()->partnerCard().saturation, 1) << "the card is not greyed on the order beat";
+    // The card's height follows its content with an animation of its own (on real time).
+    for (int steady = 0, round = 0; steady < 10 && round < 400; ++round) {
+        const qreal height = card->height();
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+        steady = card->height() == height ? steady + 1 : 0;
+    }
+    const auto grab = [&] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        return window->grabWindow();
+    };
+    const QRectF frame = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const QImage greyed = grab();
+    // The same window without the card: what lies behind it.
+    card->parentItem()->setVisible(false);
+    const QImage behind = grab();
+    const qreal scale = greyed.width() / qreal(window->width());
+    const auto darkening = [&](qreal x, qreal y) {
+        const QPoint at(qRound(x * scale), qRound(y * scale));
+
+        return qGray(behind.pixel(at)) - qGray(greyed.pixel(at));
+    };
+    // The card's shadow shows below its frame, under the rounded corners as under the
+    // middle (an effect the size of the frame cuts it off there, or draws the card and its
+    // shadow squeezed into the frame).
+    for (const qreal x : {frame.left() + 10, frame.center().x(), frame.right() - 10})
+        for (const qreal below : {2.0, 8.0})
+            EXPECT_GE(darkening(x, frame.bottom() + below), 2)
+                << "no shadow " << below << " points below the frame at x " << x - frame.left();
+}

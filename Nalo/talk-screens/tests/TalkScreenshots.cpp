@@ -180,7 +180,36 @@ TEST_F(TalkWindow, TheCafeFromItsCardToTheSummaryAndBack)
     shoot(QStringLiteral("walk-6-list-done"));
 }
 
-// Every state of the screens, at both window sizes and at a large text size.
+// The narrowest window at a large text size: a prepared phrase's verdict, under its
+// card, scrolls into view above the fading foot of the preparation.
+TEST_F(TalkWindow, APreparedPhrasesVerdictScrollsIntoView)
+{
+    show(900, 588);
+    ViewEnvironment::of(window->contentItem())->setTextScale(1.35);
+    ViewEnvironment::of(window->contentItem())->setReduceMotion(true);
+    pass();
+    click(QStringLiteral("talk.row.cafe"));
+    ASSERT_NE(session(), nullptr);
+    hear("いいえ");
+    sayWithSpace();
+    ASSERT_TRUE(settle([&] { return session()->prepSpeaking()->phaseName() == QLatin1String("result"); }));
+    pass();
+    // How far the verdict stays inside the scroll's visible part, fade included.
+    const auto clearance = [&] {
+        QQuickItem* scroll = find(QStringLiteral("talk.prep.scroll"));
+        QQuickItem* result = find(QStringLiteral("talk.prep.result"));
+        if (!scroll || !result) return -1000.0;
+        const QRectF shown = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        const QRectF verdict = result->mapRectToScene(QRectF(0, 0, result->width(), result->height()));
+        return std::min(verdict.top() - shown.top(), shown.bottom() - 22 - verdict.bottom());
+    };
+    // The scroll lands over several frames, on the views' own clock.
+    for (int i = 0; i < 150 && clearance() < 0; ++i)
+        QTest::qWait(20);
+    EXPECT_GE(clearance(), 0);
+}
+
+// Every state of the screens, at each window size, at a larger and at a large text size.
 TEST_F(TalkWindow, Screenshots)
 {
     if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
@@ -190,7 +219,10 @@ TEST_F(TalkWindow, Screenshots)
         const char* name;
     } sizes[] = {{1180, 780, 1, "1180"},
                  {900, 588, 1, "900"},
+                 {1600, 1000, 1, "1600"},
                  {1180, 780, 1.35, "135"},
+                 {900, 588, 1.35, "900-135"},
+                 {1600, 1000, 1.35, "1600-135"},
                  {1180, 780, TextStyles::accessibility1(), "large"}};
     show();
     for (const auto& size : sizes) {
