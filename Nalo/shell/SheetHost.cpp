@@ -59,8 +59,8 @@ void SheetHost::update()
     // However the microphone sheet goes away, it has been seen.
     if (previous == u"microphone" && m_app) m_app->markMicSheetSeen();
     if (m_shown == u"settings") refreshMicrophone();
-    emit shownChanged();
     publish();
+    emit shownChanged();
 }
 
 void SheetHost::refreshMicrophone()

@@ -41,6 +41,7 @@ Popup {
 
     contentItem: Loader {
         id: content
+        objectName: "sheet.content"
         focus: true
         sourceComponent: sheet.host.shown === "microphone" ? microphone
                        : sheet.host.shown === "consent" ? consent

@@ -230,6 +230,10 @@ TEST_F(ShellTest, ASheetOnScreenIsNeverReplacedAndTheNextWaits)
     auto app = start();
     SheetHost host;
     host.setApp(app.get());
+    // Whatever follows the shown sheet finds the window's sheet already up: the screen
+    // behind must not take the keyboard back while the sheet opens.
+    QList<bool> upWhenShown;
+    QObject::connect(&host, &SheetHost::shownChanged, &host, [&] { upWhenShown.append(app->sheetOrMenuOpen()); });
     app->setShowSettings(true);
     EXPECT_EQ(host.shown(), QStringLiteral("settings"));
     app->setShowConsentSheet(true);  // raised while settings show: waits
@@ -241,6 +245,7 @@ TEST_F(ShellTest, ASheetOnScreenIsNeverReplacedAndTheNextWaits)
     EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
     EXPECT_EQ(host.shown(), QString());
     EXPECT_FALSE(app->sheetOrMenuOpen());
+    EXPECT_EQ(upWhenShown, (QList<bool>{true, true, false}));
 }
 
 TEST_F(ShellTest, ConsentSheetsAnswerOnReturnAndEscape)
