@@ -17,6 +17,8 @@ T.ComboBox {
     font: TextStyles.font(TextStyles.Body, 400, textScale)
     Accessible.name: displayText
 
+    ReturnAsSpace { control: control }
+
     contentItem: Text {
         text: control.displayText
         font: control.font
@@ -41,9 +43,12 @@ T.ComboBox {
         implicitHeight: 28
         radius: 7
         color: control.down || control.popup.visible ? Theme.mist : "white"
-        border.width: control.visualFocus ? 2 : 0.5
-        border.color: control.visualFocus ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
-                                          : Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.18)
+        border.width: 0.5
+        border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.18)
+        FocusRing {
+            shapeRadius: parent.radius
+            visible: control.visualFocus
+        }
     }
 
     delegate: T.ItemDelegate {

@@ -24,12 +24,16 @@ T.AbstractButton {
         textScale: control.ViewEnvironment.textScale
     }
 
+    // Buttons leave the keyboard where it is (Space talks); one that a caller lets take
+    // it (a sheet's Done) shows the focus ring and answers Return or Enter as Space.
     focusPolicy: Qt.NoFocus
     leftPadding: look.horizontalPadding
     rightPadding: look.horizontalPadding
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(implicitContentHeight + topPadding + bottomPadding, look.minimumHeight)
     opacity: look.opacity
+
+    ReturnAsSpace { control: control }
 
     contentItem: ButtonLabel {
         text: control.text
@@ -56,6 +60,10 @@ T.AbstractButton {
             color: Qt.rgba(1, 1, 1, 0.92)
             border.width: 0.5
             border.color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, 0.08)
+        }
+        FocusRing {
+            shapeRadius: capsule.radius
+            visible: control.visualFocus
         }
     }
 }

@@ -31,13 +31,8 @@ T.Switch {
             ColorAnimation { duration: 150 }
         }
         // The keyboard focus shows as a ring around the track.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: height / 2
-            color: "transparent"
-            border.width: 2
-            border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
+        FocusRing {
+            shapeRadius: track.radius
             visible: control.visualFocus
         }
         SoftShadow {
@@ -61,6 +56,8 @@ T.Switch {
             }
         }
     }
+
+    ReturnAsSpace { control: control }
 
     contentItem: Text {
         rightPadding: control.text !== "" ? control.indicator.width + control.spacing : 0

@@ -8,6 +8,9 @@ Text {
 
     // The text style of the label (drawn semibold).
     property int style: TextStyles.Callout
+    // A stop of Tab where the keyboard moves through controls (the settings); Space,
+    // Return or Enter then opens the page.
+    property bool takesFocus: false
 
     objectName: "privacy.link"
     // The label is the program's own text: the arrow needs the icon face inline.
@@ -20,7 +23,21 @@ Text {
     Accessible.role: Accessible.Link
     Accessible.name: "How Amvi handles your data"
 
+    activeFocusOnTab: takesFocus
+    Keys.onSpacePressed: Qt.openUrlExternally(texts.privacyPage)
+
+    ReturnAsSpace { control: link }
     SettingsPaneModel { id: texts }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: Qt.openUrlExternally(texts.privacyPage) }
+    // Around the words, not the whole width the link is given.
+    FocusRing {
+        anchors.fill: undefined
+        x: -3
+        y: -3
+        width: link.contentWidth + 6
+        height: link.contentHeight + 6
+        shapeRadius: 4
+        visible: link.activeFocus
+    }
 }

@@ -59,6 +59,7 @@ Item {
         spacing: 0
 
         AppMenuBar {
+            id: bar
             Layout.fillWidth: true
             actions: actions
             commands: commands
@@ -99,6 +100,7 @@ Item {
     SheetLayer {
         host: sheets
         app: root.app
+        clearTop: bar.height + (content.item && content.item.toolbarHeight !== undefined ? content.item.toolbarHeight : 0)
     }
 
     Component.onCompleted: shellState.start()

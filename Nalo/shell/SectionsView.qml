@@ -20,6 +20,9 @@ Item {
                                       && shownStack.topItem.menuLesson !== undefined
                                       ? shownStack.topItem.menuLesson : null
 
+    // The sheets keep clear of the toolbar.
+    readonly property real toolbarHeight: toolbar.height
+
     objectName: "sections"
 
     ColumnLayout {

@@ -39,3 +39,14 @@ void SegmentedChoice::pick(int index)
 {
     if (isEnabled(index)) emit picked(index);
 }
+
+void SegmentedChoice::step(int delta)
+{
+    const int direction = delta < 0 ? -1 : 1;
+    for (int index = m_selected + direction; index >= 0 && index < m_titles.size(); index += direction) {
+        if (isEnabled(index)) {
+            emit picked(index);
+            return;
+        }
+    }
+}

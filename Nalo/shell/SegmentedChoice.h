@@ -30,6 +30,10 @@ public:
     QList<bool> usable() const;
     // A click on segment `index`.
     Q_INVOKABLE void pick(int index);
+    // An arrow key: picks the nearest segment that can be picked in the direction of
+    // `delta` (before the selected one when negative, after it otherwise), never going
+    // round past either end.
+    Q_INVOKABLE void step(int delta);
 
 signals:
     void changed();

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 void SettingsPaneModel::setApp(AppModel* app)
 {
     if (m_app == app) return;
@@ -199,4 +201,23 @@ QString SettingsPaneModel::talkDetail()
 QUrl SettingsPaneModel::privacyPage()
 {
     return DataConsent::privacyPage();
+}
+
+double SettingsPaneModel::scrollShowing(double contentY, double viewport, double content, double top, double bottom)
+{
+    double y = contentY;
+    if (bottom + revealMargin > y + viewport) y = bottom + revealMargin - viewport;
+    if (top - revealMargin < y) y = top - revealMargin;
+    return std::clamp(y, 0.0, std::max(0.0, content - viewport));
+}
+
+double SettingsPaneModel::scrollShowing(QQuickItem* pane, QQuickItem* focused) const
+{
+    if (!pane) return 0;
+    const double contentY = pane->property("contentY").toDouble();
+    auto* content = pane->property("contentItem").value<QQuickItem*>();
+    if (!focused || !content || !content->isAncestorOf(focused)) return contentY;
+    const QRectF frame = focused->mapRectToItem(content, QRectF(0, 0, focused->width(), focused->height()));
+    return scrollShowing(contentY, pane->height(), pane->property("contentHeight").toDouble(), frame.top(),
+                         frame.bottom());
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -71,6 +72,17 @@ public:
     // The microphone row's button: asks for the permission when it was never asked, or
     // looks for a microphone again when there was none.
     Q_INVOKABLE void requestMicrophone();
+
+    // The room kept around a control scrolled into view.
+    static constexpr double revealMargin = 12;
+    // The scroll position of a pane (`viewport` high over `content`, now at `contentY`)
+    // that shows the span from `top` to `bottom` of its content with `revealMargin`
+    // around it, moving as little as it can: the keyboard reaching a control scrolls it
+    // into view.
+    static double scrollShowing(double contentY, double viewport, double content, double top, double bottom);
+    // The same for the Flickable `pane` and the control `focused`; where `focused` is not
+    // in the pane, the pane stays where it is.
+    Q_INVOKABLE double scrollShowing(QQuickItem* pane, QQuickItem* focused) const;
 
 signals:
     void appChanged();

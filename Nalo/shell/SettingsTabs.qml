@@ -10,6 +10,7 @@ SegmentedRow {
 
     objectName: "settings.tabs"
     accessibleName: "Settings sections"
+    takesFocus: true
     choice: SegmentedChoice {
         titles: ["General", "Microphone", "Talk", "Privacy", "Updates"]
         selected: Math.max(0, tabs.names.indexOf(tabs.app.settingsTab))

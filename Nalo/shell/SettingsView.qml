@@ -1,38 +1,47 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Nalo
 
-// The settings sheet: the tab row, the pane of the selected tab, and Done.
+// The settings sheet: the tab row, the pane of the selected tab, and Done. The keyboard
+// goes from the tab row through the shown tab's controls to Done; the pane gives up
+// height when the sheet has less room than it would take, and scrolls.
 Item {
     id: sheet
 
     property AppModel app
+    // The control with the keyboard, which the pane keeps in view.
+    readonly property Item focused: Window.activeFocusItem
     signal done()
 
     objectName: "settings.sheet"
     implicitWidth: 480
     implicitHeight: column.implicitHeight
 
+    onFocusedChanged: pane.contentY = settings.scrollShowing(pane, focused)
+
     SettingsPaneModel {
         id: settings
         app: sheet.app
     }
 
-    Column {
+    ColumnLayout {
         id: column
-        width: parent.width
+        anchors.fill: parent
+        spacing: 0
 
-        Item { width: 1; height: 16 }
         SettingsTabs {
-            anchors.horizontalCenter: parent.horizontalCenter
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 16
+            Layout.bottomMargin: 2
             app: sheet.app
         }
-        Item { width: 1; height: 2 }
         Flickable {
             id: pane
             objectName: "settings.pane"
-            width: parent.width
-            height: Math.max(396, Math.min(paneContent.height, 520))
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: Math.max(396, Math.min(paneContent.height, 520))
             contentHeight: paneContent.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -80,6 +89,7 @@ Item {
                     SettingsRow {
                         label: "Can\u2019t talk right now"
                         ThemeSwitch {
+                            objectName: "settings.cantTalk"
                             Accessible.name: "Can\u2019t talk right now"
                             checked: settings.cantTalk
                             onToggled: settings.cantTalk = checked
@@ -88,6 +98,7 @@ Item {
                     SettingsRow {
                         label: "Click to talk"
                         ThemeSwitch {
+                            objectName: "settings.tapToTalk"
                             Accessible.name: "Click to talk"
                             checked: settings.tapToTalk
                             onToggled: settings.tapToTalk = checked
@@ -116,8 +127,10 @@ Item {
                                 textFormat: Text.PlainText
                             }
                             PillButton {
+                                objectName: "settings.micButton"
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: settings.micButton !== ""
+                                focusPolicy: Qt.TabFocus
                                 small: true
                                 text: settings.micButton
                                 onClicked: settings.requestMicrophone()
@@ -158,6 +171,7 @@ Item {
                         x: 4
                         width: pane.width - 48
                         style: TextStyles.Callout
+                        takesFocus: true
                     }
                     SettingsRow {
                         label: "Check my speech"
@@ -189,19 +203,20 @@ Item {
             }
         }
         Rectangle {
-            width: parent.width
-            height: 1
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
             color: Theme.edge
         }
         Item {
-            width: parent.width
-            height: doneButton.implicitHeight + 24
+            Layout.fillWidth: true
+            Layout.preferredHeight: doneButton.implicitHeight + 24
             PillButton {
                 id: doneButton
                 objectName: "settings.done"
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.TabFocus
                 small: true
                 text: "Done"
                 onClicked: sheet.done()

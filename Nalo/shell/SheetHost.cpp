@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "MicrophoneAccess.h"
 
+#include <algorithm>
+
 namespace {
 
 const QStringList& sheetOrder()
@@ -59,8 +61,8 @@ void SheetHost::update()
     // However the microphone sheet goes away, it has been seen.
     if (previous == u"microphone" && m_app) m_app->markMicSheetSeen();
     if (m_shown == u"settings") refreshMicrophone();
-    emit shownChanged();
     publish();
+    emit shownChanged();
 }
 
 void SheetHost::refreshMicrophone()
@@ -92,6 +94,21 @@ void SheetHost::cancel()
         m_app->declineTalk();
     else if (m_shown == u"settings")
         m_app->setShowSettings(false);
+}
+
+bool SheetHost::takesReturn() const
+{
+    return m_shown == u"consent" || m_shown == u"talkConsent";
+}
+
+QRectF SheetHost::frame(QSizeF window, double clearTop, QSizeF sheet)
+{
+    const double top = clearTop + margin;
+    const double bottom = window.height() - margin;
+    const double height = std::max(0.0, std::min(sheet.height(), bottom - top));
+    const double centred = (window.height() - height) / 2;
+    const double y = std::max(top, std::min(centred, bottom - height));
+    return {(window.width() - sheet.width()) / 2, y, sheet.width(), height};
 }
 
 void SheetHost::accept()

@@ -2,17 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import Nalo
 
-// The one modal sheet over the dimmed window, chosen by the sheet host. Escape is the
-// sheet's cancel; Return agrees on a consent sheet.
+// The one modal sheet over the dimmed window, chosen by the sheet host, below the bars
+// at the window's top and inside its edges. Escape is the sheet's cancel; Return agrees
+// on a consent sheet.
 Popup {
     id: sheet
 
     required property SheetHost host
     required property AppModel app
+    // How far down the window the menu bar and the toolbar reach.
+    property real clearTop: 0
+    readonly property rect frame: host.frame(Qt.size(parent ? parent.width : 0, parent ? parent.height : 0), clearTop,
+                                             Qt.size(implicitWidth, implicitHeight))
 
     objectName: "sheet"
     parent: Overlay.overlay
-    anchors.centerIn: parent
+    x: frame.x
+    y: frame.y
+    height: frame.height
     modal: true
     dim: true
     focus: true
@@ -41,6 +48,7 @@ Popup {
 
     contentItem: Loader {
         id: content
+        objectName: "sheet.content"
         focus: true
         sourceComponent: sheet.host.shown === "microphone" ? microphone
                        : sheet.host.shown === "consent" ? consent
@@ -54,7 +62,7 @@ Popup {
         }
         Shortcut {
             sequences: ["Return", "Enter"]
-            enabled: sheet.visible
+            enabled: sheet.visible && sheet.host.takesReturn
             onActivated: sheet.host.accept()
         }
     }

@@ -185,7 +185,8 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space || !keysAreOurs()) return false;
+        // A sheet or a menu up has the keyboard, whatever item still holds the focus.
+        if (key->key() != Qt::Key_Space || m_sheetOrMenuOpen || !keysAreOurs()) return false;
         if (event->type() == QEvent::KeyPress) {
             // The X server repeats a held key as a release and a press with one event
             // time, and the toolkit marks the pair only when both are queued at once.
@@ -279,7 +280,8 @@ Async<> SpaceKeys::reclaimRun(QPointer<SpaceKeys> self, Scheduler& scheduler)
         if (self->focused()) continue;
         co_await scheduler.sleep(delay);
         if (!self) co_return;
-        if (self->textInputHasFocus()) break;
+        // A sheet that came up meanwhile keeps the keyboard it took.
+        if (self->textInputHasFocus() || self->m_sheetOrMenuOpen) break;
         if (self->m_content) self->m_content->forceActiveFocus();
     }
     self->setPending(std::max<qint64>(0, self->m_pending - 1));

@@ -22,14 +22,15 @@ class QQuickWindow;
 //               sheetOrMenuOpen: app.sheetOrMenuOpen }
 //
 // It filters the events of the content's window and acts only while the window's focus
-// item is the content or inside it, and never while that item is a text input (text
-// fields keep their Space). X11 sends a held key as auto-repeated release and press
-// pairs: those are the repeat phase, never a release. The window losing activation, the
-// application going inactive, a sheet or a menu opening, and the content losing focus
-// let go of a held Space; focus comes back to the content on appearing, on a new item,
-// on a click, after losing it (three times at most between clicks or items), after a
-// resize and when the window becomes key again (the last three not with full keyboard
-// access, which the desktop has no setting for: only `fullKeyboardAccess` turns it on).
+// item is the content or inside it and no sheet or menu is up, and never while that
+// item is a text input (text fields keep their Space). X11 sends a held key as
+// auto-repeated release and press pairs: those are the repeat phase, never a release.
+// The window losing activation, the application going inactive, a sheet or a menu
+// opening, and the content losing focus let go of a held Space; focus comes back to the
+// content on appearing, on a new item, on a click, after losing it (three times at most
+// between clicks or items), after a resize and when the window becomes key again (the
+// last three not with full keyboard access, which the desktop has no setting for: only
+// `fullKeyboardAccess` turns it on), never while a sheet or a menu is up.
 class SpaceKeys : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

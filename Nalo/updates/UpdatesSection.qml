@@ -62,10 +62,14 @@ ColumnLayout {
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
         }
-        Button {
+        // The settings sheet's button, which the keyboard reaches; faded while a check runs.
+        PillButton {
             objectName: section.updates && section.updates.canInstall ? "updates.install" : "updates.checkNow"
+            small: true
+            focusPolicy: Qt.TabFocus
             text: section.updates ? section.updates.buttonText : ""
             enabled: section.updates !== null && !section.updates.checking
+            opacity: enabled ? 1 : 0.45
             onClicked: section.updates.canInstall ? section.updates.install() : section.updates.startCheckNow()
         }
     }

@@ -247,6 +247,77 @@ TEST_F(LessonScreen, APhraseRevealedInTheHeadShowsItsButtonsAboveTheFade)
     EXPECT_GE(clearance(), 0);
 }
 
+// Settings opened by their shortcut over a say-it item take the keyboard: Tab moves
+// inside the sheet, Space starts no take, and the Lesson menu's shortcuts wait until the
+// sheet is gone; then Space talks again.
+TEST_F(LessonScreen, ASheetOpenedByItsShortcutTakesTheKeyboard)
+{
+    ASSERT_TRUE(show());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto positions = app().positions();
+    LessonPosition position;
+    position.step = position.reached = LessonStep::sayIt;
+    positions.insert(QStringLiteral("full"), position);
+    app().setPositions(positions);
+    openLesson("full");
+    LessonModel* model = lesson();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(settle([&] { return model->property("canTalk").toBool(); }));
+    QQuickItem* content = window->activeFocusItem();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(item("lessonScreen")->isAncestorOf(content));
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    settleWindow();
+    ASSERT_TRUE(shows("settings.sheet"));
+    QQuickItem* sheet = item("sheet.content");
+    ASSERT_NE(sheet, nullptr);
+    const auto inSheet = [&] {
+        QQuickItem* focus = window->activeFocusItem();
+        return focus && (focus == sheet || sheet->isAncestorOf(focus));
+    };
+    EXPECT_TRUE(inSheet());
+
+    bool recorded = false;
+    QObject::connect(&app().recorder(), &Recorder::isRecordingChanged, window,
+                     [&] { recorded |= app().recorder().isRecording(); });
+    const QString phase = model->speaking().phaseName();
+    QTest::keyPress(window, Qt::Key_Space);
+    wait(1500ms);
+    QTest::keyRelease(window, Qt::Key_Space);
+    wait(500ms);
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(model->speaking().phaseName(), phase);
+    EXPECT_FALSE(model->speaking().take());
+
+    const bool cantTalk = app().cantTalkForNow();
+    bool playedForTheLearner = false;
+    QObject::connect(&app().player(), &Player::startedByLearnerChanged, window,
+                     [&] { playedForTheLearner |= app().player().startedByLearner(); });
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    settleWindow();
+    EXPECT_EQ(app().cantTalkForNow(), cantTalk);
+    EXPECT_FALSE(playedForTheLearner);
+    QTest::keyClick(window, Qt::Key_Tab);
+    settleWindow();
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(item("settings.sheet")->isAncestorOf(window->activeFocusItem()));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    settleWindow();
+    EXPECT_FALSE(app().showSettings());
+    ASSERT_TRUE(settle([&] {
+        return window->activeFocusItem() && item("lessonScreen")->isAncestorOf(window->activeFocusItem());
+    }));
+    QTest::keyPress(window, Qt::Key_Space);
+    wait(300ms);
+    EXPECT_TRUE(recorded);
+    QTest::keyRelease(window, Qt::Key_Space);
+    settleWindow();
+}
+
 TEST_F(LessonScreen, DoneScreenListsUpToFivePhrasesInOneOrTwoColumns)
 {
     ASSERT_TRUE(show());

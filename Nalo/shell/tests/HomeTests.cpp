@@ -102,6 +102,36 @@ TEST(Segments, EnabledByReachedAndPickedOnlyWhenPossible)
     EXPECT_EQ(picked, (QList<int>{0, 0, 1}));
 }
 
+TEST(Segments, ArrowsPickTheNearestPickableSegmentAndStopAtTheEnds)
+{
+    struct Case {
+        const char* name;
+        int enabledCount;
+        int selected;
+        int delta;
+        QList<int> picked;
+    };
+    const Case cases[] = {
+        {"right", -1, 1, 1, {2}},
+        {"left", -1, 1, -1, {0}},
+        {"right at the end", -1, 4, 1, {}},
+        {"left at the start", -1, 0, -1, {}},
+        {"right onto a segment not reached", 2, 1, 1, {}},
+        {"left from beyond the reached ones", 2, 3, -1, {1}},
+    };
+    for (const Case& c : cases) {
+        SegmentedChoice tabs;
+        tabs.setTitles({QStringLiteral("General"), QStringLiteral("Microphone"), QStringLiteral("Talk"),
+                        QStringLiteral("Privacy"), QStringLiteral("Updates")});
+        tabs.setEnabledCount(c.enabledCount);
+        tabs.setSelected(c.selected);
+        QList<int> picked;
+        QObject::connect(&tabs, &SegmentedChoice::picked, [&](int index) { picked.append(index); });
+        tabs.step(c.delta);
+        EXPECT_EQ(picked, c.picked) << c.name;
+    }
+}
+
 // Unit cards.
 
 HomeModel::UnitRow row(qint64 number, qint64 lessons, bool open, qint64 done)

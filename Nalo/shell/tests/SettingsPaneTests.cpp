@@ -19,6 +19,27 @@ TEST(SettingsFooter, FollowsTheTextMode)
     EXPECT_EQ(SettingsPaneModel::textFooter(2), QStringLiteral("Text stays hidden until you ask for it.") + romaji);
 }
 
+// The keyboard reaching a control of a scrolling pane brings it into view, 12 points
+// clear of the pane's edges, moving no further than that.
+TEST(SettingsPane, ScrollsTheControlWithTheKeyboardIntoView)
+{
+    struct Case {
+        const char* name;
+        double contentY, top, bottom, expected;
+    };
+    const Case cases[] = {
+        {"in view", 0, 100, 140, 0},
+        {"below", 0, 420, 450, 62},
+        {"above", 300, 250, 280, 238},
+        {"at the end", 0, 770, 800, 400},
+        {"at the start", 300, 4, 30, 0},
+        {"taller than the pane: its top", 0, 100, 700, 88},
+    };
+    for (const Case& c : cases)  // a pane 400 high over 800 of content
+        EXPECT_DOUBLE_EQ(SettingsPaneModel::scrollShowing(c.contentY, 400, 800, c.top, c.bottom), c.expected) << c.name;
+    EXPECT_DOUBLE_EQ(SettingsPaneModel::scrollShowing(0, 400, 300, 250, 290), 0);  // nothing to scroll
+}
+
 TEST_F(ShellTest, SettingsControlsStoreThroughTheAppModel)
 {
     auto app = start();

@@ -225,11 +225,37 @@ TEST_F(ShellTest, OneSheetAtATimeInTheTableOrder)
     }
 }
 
+// A sheet stands centred in the window while it keeps 12 points clear of the bars above
+// the content and of the bottom edge; below the bars when centring would reach them, and
+// no taller than the room between (its pane scrolls).
+TEST(SheetPlacement, CentredBelowTheBarsAndInsideTheWindow)
+{
+    struct Case {
+        const char* name;
+        QSizeF window;
+        double clearTop;
+        QSizeF sheet;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {"room to spare", {1180, 780}, 80, {480, 500}, {350, 140, 480, 500}},
+        {"centred would reach the toolbar", {900, 588}, 80, {480, 470}, {210, 92, 480, 470}},
+        {"taller than the room", {900, 588}, 80, {480, 620}, {210, 92, 480, 484}},
+        {"no bars", {900, 588}, 0, {480, 620}, {210, 12, 480, 564}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetHost::frame(c.window, c.clearTop, c.sheet), c.frame) << c.name;
+}
+
 TEST_F(ShellTest, ASheetOnScreenIsNeverReplacedAndTheNextWaits)
 {
     auto app = start();
     SheetHost host;
     host.setApp(app.get());
+    // Whatever follows the shown sheet finds the window's sheet already up: the screen
+    // behind must not take the keyboard back while the sheet opens.
+    QList<bool> upWhenShown;
+    QObject::connect(&host, &SheetHost::shownChanged, &host, [&] { upWhenShown.append(app->sheetOrMenuOpen()); });
     app->setShowSettings(true);
     EXPECT_EQ(host.shown(), QStringLiteral("settings"));
     app->setShowConsentSheet(true);  // raised while settings show: waits
@@ -241,6 +267,7 @@ TEST_F(ShellTest, ASheetOnScreenIsNeverReplacedAndTheNextWaits)
     EXPECT_EQ(app->consent().speech, DataConsent::Answer::agreed);
     EXPECT_EQ(host.shown(), QString());
     EXPECT_FALSE(app->sheetOrMenuOpen());
+    EXPECT_EQ(upWhenShown, (QList<bool>{true, true, false}));
 }
 
 TEST_F(ShellTest, ConsentSheetsAnswerOnReturnAndEscape)

@@ -3,8 +3,11 @@
 #include "DesktopAccessibility.h"
 #include "FakeDesktopSettings.h"
 #include "LearnerProgress.h"
+#include "AppServices.h"
 #include "AppWindow.h"
 #include "NaloCourse.h"
+#include "UpdateController.h"
+#include "UpdatesModel.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -60,6 +63,27 @@ protected:
     {
         qInstallMessageHandler(m_previous);
         EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
+    }
+
+    // The app model of a release build: its update checker finds no update.
+    std::unique_ptr<AppModel> startWithUpdates(const Course& course = testCourse())
+    {
+        defaults.setBool(QStringLiteral("nalo.onboarded"), true);
+        AppServices services =
+            makeAppServices(options, defaults, TakeStore(dir.path() + QStringLiteral("/run/takes")),
+                            AppModel::Platform{scheduler, audio, output,
+                                               CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+        UpdateController::Actions actions;
+        actions.check = []() -> Async<UpdateResult> { co_return UpdateResult::upToDate(); };
+        actions.now = [] { return Date{700000000}; };
+        actions.schedule = [](Date, std::function<void()>) {};
+        actions.open = [](const QString&) {};
+        actions.verify = [](const QString&, const AppcastItem&) { return true; };
+        services.updates =
+            std::make_unique<UpdatesModel>(std::make_unique<UpdateController>(std::move(actions), defaults, scheduler));
+        return std::make_unique<AppModel>(options, course, defaults,
+                                          ProgressStore{dir.path() + QStringLiteral("/data/progress.json"), {}},
+                                          Calendar{}, [] { return Date{700000000}; }, std::move(services));
     }
 
     QQuickWindow* show(AppModel& app)
@@ -407,6 +431,170 @@ TEST_F(ShellWindow, SettingsControlsTakeTheKeyboardAndKeepTheirNames)
     EXPECT_FALSE(app->showSettings());
 }
 
+// The keyboard through the settings: Tab goes from the tab row through the shown tab's
+// controls to Done and round again (Shift+Tab the other way), each stop with its focus
+// ring; Left and Right on the tab row change the tab; Space, Return and Enter work the
+// control that has the keyboard.
+TEST_F(ShellWindow, SettingsGoFromTheTabRowThroughEveryTabsControlsToDone)
+{
+    options.mic = QStringLiteral("undetermined");  // the microphone row has its button
+    auto app = startWithUpdates();
+    ASSERT_NE(show(*app), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    key(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(shows("settings.sheet"));
+    const auto focus = [&] { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); };
+    const auto ringShown = [&] {
+        QQuickItem* control = window->activeFocusItem();
+        std::function<bool(QQuickItem*)> shown = [&](QQuickItem* from) {
+            if (from->objectName() == u"focusRing" && from->isVisible()) return true;
+            const QList<QQuickItem*> children = from->childItems();
+            return std::any_of(children.begin(), children.end(), shown);
+        };
+        return control && shown(control);
+    };
+
+    struct Tab {
+        SettingsTab tab;
+        QStringList controls;
+    };
+    const Tab tabs[] = {
+        {SettingsTab::general,
+         {"settings.textMode", "settings.showRomaji", "settings.cantTalk", "settings.tapToTalk"}},
+        {SettingsTab::microphone, {"settings.micButton"}},
+        {SettingsTab::talk, {"settings.talkLevel"}},
+        {SettingsTab::privacy, {"settings.checkMySpeech", "settings.talkWithPartner", "privacy.link"}},
+        {SettingsTab::updates, {"updates.automatic", "updates.checkNow"}},
+    };
+    key(Qt::Key_Tab);
+    for (const Tab& t : tabs) {
+        const std::string name = SettingsTabs::rawValue(t.tab).toStdString();
+        ASSERT_EQ(focus(), QStringLiteral("settings.tabs")) << name;
+        EXPECT_TRUE(ringShown()) << name;
+        if (t.tab != SettingsTab::general) key(Qt::Key_Right);
+        EXPECT_EQ(app->settingsTab(), t.tab);
+        for (const QString& control : t.controls) {
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focus(), control) << name;
+            EXPECT_TRUE(ringShown()) << control.toStdString();
+        }
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focus(), QStringLiteral("settings.done")) << name;
+        EXPECT_TRUE(ringShown()) << name;
+        key(Qt::Key_Tab);
+    }
+    // The last tab: Right stays, Shift+Tab goes back through Done to its last control.
+    key(Qt::Key_Right);
+    EXPECT_EQ(app->settingsTab(), SettingsTab::updates);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), QStringLiteral("settings.done"));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), QStringLiteral("updates.checkNow"));
+    for (int i = 0; i < 2; ++i)
+        key(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), QStringLiteral("settings.tabs"));
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Left);
+    EXPECT_EQ(app->settingsTab(), SettingsTab::general);
+
+    // Space, Return and Enter on a switch, Return on the picker, Return on Done.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), QStringLiteral("settings.showRomaji"));
+    const bool romaji = app->showRomaji();
+    key(Qt::Key_Return);
+    EXPECT_NE(app->showRomaji(), romaji);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(app->showRomaji(), romaji);
+    key(Qt::Key_Space);
+    EXPECT_NE(app->showRomaji(), romaji);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(focus(), QStringLiteral("settings.textMode"));
+    key(Qt::Key_Return);
+    QObject* list = qvariant_cast<QObject*>(item("settings.textMode")->property("popup"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->property("visible").toBool());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_EQ(app->settings().textMode, TextMode::afterFirstListen);
+    EXPECT_TRUE(app->showSettings());
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(focus(), QStringLiteral("settings.done"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(app->showSettings());
+}
+
+// A tab that opens under a pointer resting since before the sheet came (opened by its
+// shortcut) is not lit; it lights once the pointer moves over it.
+TEST_F(ShellWindow, ATabLightsUnderThePointerOnlyOnceThePointerMoves)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    app->setShowSettings(true);
+    settle();
+    QQuickItem* talk = item("segment.Talk");
+    ASSERT_NE(talk, nullptr);
+    const QPoint at = talk->mapToScene(QPointF(talk->width() / 2, talk->height() / 2)).toPoint();
+    app->setShowSettings(false);
+    settle();
+    QTest::mouseMove(window, at);
+    settle();
+    const auto frames = [&] {
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(20);
+            settle();
+        }
+    };
+    const auto lit = [&] { return item("segment.Talk")->property("color").value<QColor>().alpha() > 0; };
+    key(Qt::Key_Comma, Qt::ControlModifier);
+    frames();
+    EXPECT_FALSE(lit());
+    QTest::mouseMove(window, at + QPoint(3, 0));
+    frames();
+    EXPECT_TRUE(lit());
+    key(Qt::Key_Escape);
+}
+
+// At the smallest window and the largest text the sheet stays below the menu bar and the
+// toolbar and inside the window; its pane scrolls, and brings the control that the
+// keyboard reaches into view.
+TEST_F(ShellWindow, AtTheLargestTextTheSheetStaysBelowTheBarsAndScrolls)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
+    ASSERT_NE(accessibility, nullptr);
+    FakeDesktopSettings desktop;
+    desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), 1.5);
+    accessibility->setSource(&desktop);
+    window->resize(900, 588);
+    settle();
+    const auto inScene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const double bars = inScene(item("toolbar")).bottom();
+    ASSERT_GT(bars, inScene(item("menuBar")).bottom());
+
+    app->openSettings(SettingsTab::privacy);
+    settle();
+    QQuickItem* sheet = item("settings.sheet");
+    ASSERT_NE(sheet, nullptr);
+    const QRectF frame = inScene(sheet);
+    EXPECT_GE(frame.top(), bars + 12);
+    EXPECT_LE(frame.bottom(), window->height() - 12);
+    QQuickItem* pane = item("settings.pane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GT(pane->property("contentHeight").toReal(), pane->height());
+    EXPECT_TRUE(frame.contains(inScene(item("settings.done"))));
+    for (int i = 0; i < 4; ++i)  // the tab row, the two switches, the link at the foot
+        key(Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem(), item("privacy.link"));
+    EXPECT_TRUE(inScene(pane).contains(inScene(item("privacy.link"))));
+    key(Qt::Key_Escape);
+    accessibility->setSource(nullptr);
+}
+
 TEST_F(ShellWindow, UnitCardsBelowTheFoldAreMadeAsTheyComeNear)
 {
     auto loaded = CourseLoader::load(NaloCourse::bundle());
@@ -553,6 +741,63 @@ TEST_F(ShellWindow, Screenshots)
 }
 
 namespace {
+
+// Pictures of the settings sheet, every tab with the keyboard on its last control, at
+// the three window sizes and two text sizes (and the largest at the smallest window),
+// over a lesson; written only when NALO_SCREENSHOTS names a folder.
+TEST_F(ShellWindow, SettingsScreenshots)
+{
+    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    QDir().mkpath(folder);
+    auto loaded = CourseLoader::load(NaloCourse::bundle());
+    ASSERT_TRUE(loaded.has_value());
+    defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+    options.mic = QStringLiteral("undetermined");  // the microphone row has its button
+    auto app = startWithUpdates(*loaded);
+    ASSERT_NE(show(*app), nullptr);
+    const auto shoot = [&](const QString& name) {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            settle();
+        }
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
+    };
+    auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
+    ASSERT_NE(accessibility, nullptr);
+    FakeDesktopSettings desktop;
+    accessibility->setSource(&desktop);
+    struct Look {
+        QSize size;
+        double scale;
+    };
+    const Look looks[] = {{{1180, 780}, 1}, {{900, 588}, 1},    {{1600, 1000}, 1},
+                          {{1180, 780}, 1.35}, {{900, 588}, 1.35}, {{1600, 1000}, 1.35}, {{900, 588}, 1.5}};
+    app->open(Route::lesson(loaded->units()[0].lessons[0].id));
+    for (const Look& look : looks) {
+        desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), look.scale);
+        window->resize(look.size);
+        const QString suffix =
+            QStringLiteral("-%1x%2-text%3").arg(look.size.width()).arg(look.size.height()).arg(qRound(look.scale * 100));
+        for (const SettingsTab tab : SettingsTabs::allCases()) {
+            app->openSettings(tab);
+            settle();
+            if (tab == SettingsTab::general) {
+                key(Qt::Key_Tab);  // the tab row
+                shoot(QStringLiteral("settings-tabs") + suffix);
+            }
+            key(Qt::Key_Backtab);  // Done
+            key(Qt::Key_Backtab);  // the tab's last control
+            shoot(QStringLiteral("settings-") + SettingsTabs::rawValue(tab) + suffix);
+            app->setShowSettings(false);
+            settle();
+        }
+    }
+    // The lesson screen goes with the deferred deletes, before the app model and the clock.
+    app->setSpeakPath({});
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The lesson toolbar's step control, on its own.
 TEST(StepSegmentsView, ReachedStepsAreClickableAndAPickReportsTheStep)

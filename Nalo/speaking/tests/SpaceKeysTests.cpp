@@ -213,6 +213,29 @@ TEST_F(SpaceWindow, ASheetOrMenuLetsGoOfAHeldSpaceAndLeavesTheKeyboardAlone)
     EXPECT_TRUE(keys->focused());
 }
 
+// A sheet up is enough: Space starts nothing even where the keyboard has stayed on the
+// content, and a reclaim already under way leaves the keyboard with the sheet.
+TEST_F(SpaceWindow, WhileASheetIsUpSpaceStartsNothingAndNoReclaimTakesTheKeyboardBack)
+{
+    keys->setSheetOrMenuOpen(true);
+    ASSERT_TRUE(keys->focused());
+    key(QEvent::KeyPress);
+    turn();
+    EXPECT_EQ(kind(*current), Kind::idle);
+    EXPECT_FALSE(space->held());
+    key(QEvent::KeyRelease);
+    turn();
+    keys->setSheetOrMenuOpen(false);
+
+    // The content loses the keyboard (a reclaim starts), and at once a sheet comes up
+    // and takes it.
+    other->forceActiveFocus();
+    keys->setSheetOrMenuOpen(true);
+    ASSERT_TRUE(settle([&] { return keys->pending() == 0; }));
+    EXPECT_FALSE(keys->focused());
+    EXPECT_TRUE(other->hasActiveFocus());
+}
+
 TEST_F(SpaceWindow, AnotherWindowTakingTheKeyboardCancelsTheTake)
 {
     key(QEvent::KeyPress);

@@ -1,6 +1,7 @@
 #include "../../talk/tests/TalkFixture.h"
 
 #include "LearnerProgress.h"
+#include "Recorder.h"
 #include "AppWindow.h"
 #include "TalkDemo.h"
 #include "TextStyles.h"
@@ -207,6 +208,54 @@ TEST_F(TalkWindow, APreparedPhrasesVerdictScrollsIntoView)
     for (int i = 0; i < 150 && clearance() < 0; ++i)
         QTest::qWait(20);
     EXPECT_GE(clearance(), 0);
+}
+
+// Settings opened by their shortcut over the preparation take the keyboard: holding
+// Space records nothing for the phrase until the sheet is gone.
+TEST_F(TalkWindow, ASheetOpenedByItsShortcutOverThePreparationTakesTheKeyboard)
+{
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    click(QStringLiteral("talk.row.cafe"));
+    ASSERT_NE(session(), nullptr);
+    ASSERT_TRUE(shows("talk.prep"));
+    SpeakingSession* speaking = session()->prepSpeaking();
+    ASSERT_NE(speaking, nullptr);
+    ASSERT_TRUE(settle([&] { return session()->spaceAccepts(); }));
+    QQuickItem* scene = find(QStringLiteral("talkScene"));
+    ASSERT_NE(scene, nullptr);
+    const auto focusIn = [&](QQuickItem* item) {
+        QQuickItem* focus = window->activeFocusItem();
+        return focus && (focus == item || item->isAncestorOf(focus));
+    };
+    ASSERT_TRUE(focusIn(scene));
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    pass();
+    ASSERT_TRUE(shows("settings.sheet"));
+    QQuickItem* sheet = find(QStringLiteral("sheet.content"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(focusIn(sheet));
+    bool recorded = false;
+    QObject::connect(&app().recorder(), &Recorder::isRecordingChanged, window,
+                     [&] { recorded |= app().recorder().isRecording(); });
+    sayWithSpace();
+    scheduler.advance(std::chrono::milliseconds(500));
+    pass();
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(kind(*speaking), SpeakingSession::PhaseKind::idle);
+    EXPECT_FALSE(speaking->take());
+    QTest::keyClick(window, Qt::Key_Tab);
+    pass();
+    EXPECT_TRUE(focusIn(find(QStringLiteral("settings.sheet"))));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    pass();
+    EXPECT_FALSE(app().showSettings());
+    ASSERT_TRUE(settle([&] { return focusIn(scene); }));
+    space(QEvent::KeyPress);
+    EXPECT_TRUE(recorded);
+    space(QEvent::KeyRelease);
 }
 
 // Every state of the screens, at each window size, at a larger and at a large text size.
