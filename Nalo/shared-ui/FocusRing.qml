@@ -2,8 +2,8 @@ import QtQuick
 import Nalo
 
 // The keyboard's place on a control: an accent ring 3 points outside the control's
-// shape, drawn while the control has the keyboard from Tab (a control's visualFocus).
-// Put inside the item it rings, which it fills.
+// shape. Put inside the item it rings, which it fills, and shown while the control has
+// the keyboard from Tab (a control's visualFocus).
 Rectangle {
     // The corner radius of the shape it rings.
     property real shapeRadius: 0

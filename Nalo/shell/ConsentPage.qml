@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Nalo
 
 // The shared page of the two consent sheets: what is sent where, what "Not now" means,
-// the privacy link, and the two answers.
+// the privacy link, and the two answers, which stay in view while the words scroll when
+// the sheet has less room than they take.
 Item {
     id: page
 
@@ -16,54 +18,73 @@ Item {
     signal decline()
 
     implicitWidth: 600
-    implicitHeight: column.implicitHeight
+    implicitHeight: layout.implicitHeight
 
-    Column {
-        id: column
-        width: parent.width
-        padding: 28
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        spacing: 0
 
-        SheetBadge { symbol: page.symbol }
-        Item { width: 1; height: 18 }
-        Text {
-            objectName: page.probe + ".title"
-            width: page.width - 56
-            text: page.title
-            font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale), -0.4)
-            color: Theme.ink
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.Heading
+        Flickable {
+            id: words
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: column.implicitHeight
+            contentHeight: column.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            Column {
+                id: column
+                width: words.width
+                padding: 28
+                bottomPadding: 0
+
+                SheetBadge { symbol: page.symbol }
+                Item { width: 1; height: 18 }
+                Text {
+                    objectName: page.probe + ".title"
+                    width: page.width - 56
+                    text: page.title
+                    font: TextStyles.tracked(TextStyles.font(TextStyles.Title2, 600, page.ViewEnvironment.textScale), -0.4)
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                }
+                Item { width: 1; height: 10 }
+                Text {
+                    objectName: page.probe + ".words"
+                    width: page.width - 56
+                    text: page.agreement
+                    font: TextStyles.font(TextStyles.Body, -1, page.ViewEnvironment.textScale)
+                    color: Theme.ink
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                }
+                Item { width: 1; height: 12 }
+                Text {
+                    objectName: page.probe + ".notNowLine"
+                    width: page.width - 56
+                    text: page.notNow
+                    font: TextStyles.font(TextStyles.Footnote, -1, page.ViewEnvironment.textScale)
+                    color: Theme.softInk
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                }
+                Item { width: 1; height: 12 }
+                PrivacyLink {
+                    width: page.width - 56
+                    style: TextStyles.Body
+                }
+            }
         }
-        Item { width: 1; height: 10 }
-        Text {
-            objectName: page.probe + ".words"
-            width: page.width - 56
-            text: page.agreement
-            font: TextStyles.font(TextStyles.Body, -1, page.ViewEnvironment.textScale)
-            color: Theme.ink
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
-        Item { width: 1; height: 12 }
-        Text {
-            objectName: page.probe + ".notNowLine"
-            width: page.width - 56
-            text: page.notNow
-            font: TextStyles.font(TextStyles.Footnote, -1, page.ViewEnvironment.textScale)
-            color: Theme.softInk
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-        }
-        Item { width: 1; height: 12 }
-        PrivacyLink {
-            width: page.width - 56
-            style: TextStyles.Body
-        }
-        Item { width: 1; height: 22 }
         Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 28
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 22
+            Layout.rightMargin: 28
+            Layout.bottomMargin: 28
             spacing: 10
 
             Button {

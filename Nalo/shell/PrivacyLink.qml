@@ -35,7 +35,7 @@ Text {
         anchors.fill: undefined
         x: -3
         y: -3
-        width: link.contentWidth + 6
+        width: Math.min(link.implicitWidth, link.width) + 6
         height: link.contentHeight + 6
         shapeRadius: 4
         visible: link.activeFocus

@@ -61,6 +61,8 @@ void SheetHost::update()
     // However the microphone sheet goes away, it has been seen.
     if (previous == u"microphone" && m_app) m_app->markMicSheetSeen();
     if (m_shown == u"settings") refreshMicrophone();
+    // The window hears that a sheet is up before the sheet shows: the screen behind it
+    // must not take back the keyboard that the sheet takes as it opens.
     publish();
     emit shownChanged();
 }

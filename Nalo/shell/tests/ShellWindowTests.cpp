@@ -558,10 +558,10 @@ TEST_F(ShellWindow, ATabLightsUnderThePointerOnlyOnceThePointerMoves)
     key(Qt::Key_Escape);
 }
 
-// At the smallest window and the largest text the sheet stays below the menu bar and the
-// toolbar and inside the window; its pane scrolls, and brings the control that the
-// keyboard reaches into view.
-TEST_F(ShellWindow, AtTheLargestTextTheSheetStaysBelowTheBarsAndScrolls)
+// At the smallest window and the largest text every sheet stays below the menu bar and
+// the toolbar and inside the window with its answers in view; the settings' pane
+// scrolls, and brings the control that the keyboard reaches into view.
+TEST_F(ShellWindow, AtTheLargestTextTheSheetsStayBelowTheBarsAndScroll)
 {
     auto app = start();
     ASSERT_NE(show(*app), nullptr);
@@ -576,17 +576,34 @@ TEST_F(ShellWindow, AtTheLargestTextTheSheetStaysBelowTheBarsAndScrolls)
     const double bars = inScene(item("toolbar")).bottom();
     ASSERT_GT(bars, inScene(item("menuBar")).bottom());
 
+    struct Sheet {
+        const char* name;
+        const char* answer;
+        void (AppModel::*raise)(bool);
+    };
+    const Sheet sheets[] = {
+        {"settings.sheet", "settings.done", &AppModel::setShowSettings},
+        {"consentSheet", "consent.agree", &AppModel::setShowConsentSheet},
+        {"talkConsentSheet", "talkConsent.agree", &AppModel::setShowTalkConsent},
+        {"microphoneSheet", "microphone.notNow", &AppModel::setShowMicSheet},
+    };
+    for (const Sheet& s : sheets) {
+        (app.get()->*s.raise)(true);
+        settle();
+        QQuickItem* sheet = item(s.name);
+        ASSERT_NE(sheet, nullptr) << s.name;
+        const QRectF frame = inScene(sheet);
+        EXPECT_GE(frame.top(), bars + 12) << s.name;
+        EXPECT_LE(frame.bottom(), window->height() - 12) << s.name;
+        EXPECT_TRUE(frame.contains(inScene(item(s.answer)))) << s.name;
+        key(Qt::Key_Escape);
+    }
+
     app->openSettings(SettingsTab::privacy);
     settle();
-    QQuickItem* sheet = item("settings.sheet");
-    ASSERT_NE(sheet, nullptr);
-    const QRectF frame = inScene(sheet);
-    EXPECT_GE(frame.top(), bars + 12);
-    EXPECT_LE(frame.bottom(), window->height() - 12);
     QQuickItem* pane = item("settings.pane");
     ASSERT_NE(pane, nullptr);
     EXPECT_GT(pane->property("contentHeight").toReal(), pane->height());
-    EXPECT_TRUE(frame.contains(inScene(item("settings.done"))));
     for (int i = 0; i < 4; ++i)  // the tab row, the two switches, the link at the foot
         key(Qt::Key_Tab);
     ASSERT_EQ(window->activeFocusItem(), item("privacy.link"));
@@ -792,6 +809,17 @@ TEST_F(ShellWindow, SettingsScreenshots)
             app->setShowSettings(false);
             settle();
         }
+        if (look.size.width() != 900) continue;
+        app->setShowMicSheet(true);
+        shoot(QStringLiteral("sheet-microphone") + suffix);
+        app->markMicSheetSeen();
+        app->setShowConsentSheet(true);
+        shoot(QStringLiteral("sheet-consent") + suffix);
+        app->setShowConsentSheet(false);
+        app->setShowTalkConsent(true);
+        shoot(QStringLiteral("sheet-talk-consent") + suffix);
+        app->setShowTalkConsent(false);
+        settle();
     }
     // The lesson screen goes with the deferred deletes, before the app model and the clock.
     app->setSpeakPath({});
