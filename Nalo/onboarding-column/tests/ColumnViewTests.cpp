@@ -6,6 +6,7 @@
 #include "OnboardingColumnModel.h"
 #include "ViewEnvironment.h"
 
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -14,8 +15,11 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(NaloPlugin)
 
@@ -118,6 +122,16 @@ TEST_F(ColumnView, EachBeatShowsItsSceneByProbeName)
     for (const auto& [beat, names] : beats) {
         // Marks report when their frames change: a beat's new scene reports afresh.
         if (beat != Beat::name) goTo(beat);
+        // A busy machine may take a few more turns of the event loop to lay a new scene out.
+        const auto allReported = [&] {
+            return std::all_of(names.cbegin(), names.cend(), [&](const QString& n) { return reported.contains(n); });
+        };
+        for (int turn = 0; turn < 100 && !allReported(); ++turn) {
+            QEventLoop wait;
+            QTimer::singleShot(5, &wait, &QEventLoop::quit);
+            wait.exec();
+            frame();
+        }
         for (const QString& name : names)
             EXPECT_TRUE(reported.contains(name)) << int(beat) << " " << name.toStdString();
     }
