@@ -1,10 +1,6 @@
 #include "DeviceAudioSink.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include "DeviceAudioOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +12,11 @@ namespace {
 // more is allowed for the device's own buffer.
 constexpr auto playOutMargin = std::chrono::milliseconds(50);
 
+Duration length(double seconds)
+{
+    return std::chrono::round<Duration>(std::chrono::duration<double>(seconds));
+}
+
 }
 
 std::shared_ptr<AudioSink> AudioSink::system()
@@ -25,7 +26,11 @@ std::shared_ptr<AudioSink> AudioSink::system()
     return sink;
 }
 
-DeviceAudioSink::DeviceAudioSink(Scheduler& scheduler, QObject* parent) : AudioSink(parent), m_scheduler(scheduler) {}
+DeviceAudioSink::DeviceAudioSink(Scheduler& scheduler, AudioOutput::Opener open, QObject* parent)
+    : AudioSink(parent),
+      m_scheduler(scheduler),
+      m_open(open ? std::move(open) : AudioOutput::Opener(&DeviceAudioOutput::open))
+{}
 
 DeviceAudioSink::~DeviceAudioSink()
 {
@@ -34,30 +39,16 @@ DeviceAudioSink::~DeviceAudioSink()
 
 AudioSink::ClipId DeviceAudioSink::play(const PcmClip& clip)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || clip.sampleRate <= 0 || clip.channelCount <= 0) return 0;
-    QAudioFormat format;
-    format.setSampleRate(clip.sampleRate);
-    format.setChannelCount(clip.channelCount);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) return 0;
-
     close();
+    std::unique_ptr<AudioOutput> output = m_open(clip);
+    if (!output) return 0;
     const ClipId id = ++m_lastId;
-    m_output = new QAudioSink(device, format);
-    m_buffer = new QBuffer(m_output);
-    m_buffer->setData(clip.samples);
-    m_buffer->open(QIODevice::ReadOnly);
-    connect(m_output, &QAudioSink::stateChanged, this, [this, id] { stateChanged(id); });
     m_current = id;
     m_seconds = clip.seconds();
-    m_output->start(m_buffer);
-    // A backend may report the stop from inside start(), which has closed the clip already.
-    if (!m_output || m_current != id) return 0;
-    if (m_output->error() != QAudio::NoError && m_output->state() == QAudio::StoppedState) {
-        close();
-        return 0;
-    }
+    m_started = m_scheduler.now();
+    m_output = output.release();
+    connect(m_output, &AudioOutput::handedOver, this, [this, id] { handedOver(id); });
+    connect(m_output, &AudioOutput::failed, this, [this, id] { failed(id); });
     return id;
 }
 
@@ -73,33 +64,39 @@ bool DeviceAudioSink::isPlaying(ClipId id) const
 
 double DeviceAudioSink::playedSeconds(ClipId id) const
 {
-    if (id == 0 || id != m_current || !m_output) return 0;
-    return std::min(double(m_output->processedUSecs()) / 1e6, m_seconds);
+    if (id == 0 || id != m_current) return 0;
+    if (m_output) return m_output->playedSeconds();
+    // The device has dropped the clip: its time goes on in silence.
+    return std::min(std::chrono::duration<double>(m_scheduler.now() - m_started).count(), m_seconds);
 }
 
-void DeviceAudioSink::stateChanged(ClipId id)
+void DeviceAudioSink::handedOver(ClipId id)
+{
+    if (id != m_current || !m_output || m_end) return;
+    // What the device still holds plays out meanwhile.
+    const double left = std::max(0.0, m_seconds - m_output->playedSeconds());
+    endAt(id, m_scheduler.now() + length(left) + playOutMargin);
+}
+
+void DeviceAudioSink::failed(ClipId id)
 {
     if (id != m_current || !m_output) return;
-    switch (m_output->state()) {
-    case QAudio::IdleState:
-        if (!m_buffer->atEnd() || m_drain) return;
-        {
-            // Everything has been handed over; what the device holds plays out meanwhile.
-            const double left = std::max(0.0, m_seconds - playedSeconds(id));
-            const auto wait = std::chrono::round<Duration>(std::chrono::duration<double>(left)) + playOutMargin;
-            m_drain = m_scheduler.schedule(m_scheduler.now() + wait, [this, id] {
-                m_drain = 0;
-                end(id);
-            });
-        }
-        return;
-    case QAudio::StoppedState:
-        // Only the device stops on its own here (it went away or failed): the clip ends.
+    closeOutput();
+    // A clip that was all handed over ends when it was going to; the rest of one the device
+    // dropped passes in silence, so that the clip still takes its length.
+    if (!m_end) endAt(id, m_started + length(m_seconds));
+}
+
+void DeviceAudioSink::endAt(ClipId id, Instant moment)
+{
+    if (moment <= m_scheduler.now()) {
         end(id);
         return;
-    default:
-        return;
     }
+    m_end = m_scheduler.schedule(moment, [this, id] {
+        m_end = 0;
+        end(id);
+    });
 }
 
 void DeviceAudioSink::end(ClipId id)
@@ -111,13 +108,15 @@ void DeviceAudioSink::end(ClipId id)
 
 void DeviceAudioSink::close()
 {
-    if (m_drain) m_scheduler.cancel(std::exchange(m_drain, 0));
+    if (m_end) m_scheduler.cancel(std::exchange(m_end, 0));
     m_current = 0;
-    if (m_output) {
-        // Stopped without telling: a stop asked for here is not an end of the clip.
-        m_output->disconnect(this);
-        m_output->stop();
-        std::exchange(m_output, nullptr)->deleteLater();
-        m_buffer = nullptr;
-    }
+    closeOutput();
+}
+
+void DeviceAudioSink::closeOutput()
+{
+    if (!m_output) return;
+    m_output->disconnect(this);
+    m_output->stop();
+    std::exchange(m_output, nullptr)->deleteLater();
 }

@@ -1,9 +1,11 @@
 #include "Player.h"
 
 #include "AudioTestSupport.h"
+#include "DeviceAudioSink.h"
 #include "Espeak.h"
 #include "FakeAudioSink.h"
 #include "Markup.h"
+#include "ScriptedAudioOutput.h"
 #include "SpokenKana.h"
 #include "TestApplication.h"
 #include "TestScheduler.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace AudioTestSupport;
@@ -144,6 +147,40 @@ TEST_F(PlayerTest, WithoutAnOutputDeviceTheRecordingIsWaitedOutSilently)
     expectIdle(1);
     EXPECT_EQ(mostHolds, 0);
     EXPECT_FALSE(player.madeSound());
+}
+
+TEST_F(PlayerTest, WhenTheDeviceDropsALinePartwayTheRestIsWaitedOutSilently)
+{
+    ScriptedAudioDevice device;
+    Player onDevice{CourseAudio(QUrl::fromLocalFile(dir.path())), false, clock, session,
+                    std::make_shared<DeviceAudioSink>(clock, device.opener())};
+    const QString text = QStringLiteral("あいうえお かきくけこ");
+    const QString kana = SpokenKana::fromText(text);
+    struct Case {
+        const char* id;
+        std::function<double()> length;
+    };
+    const Case cases[] = {
+        {"two", [] { return 2.0; }},
+        {"none", [&] { return *onDevice.voice().renderedSeconds(kana, AudioSpeed::natural); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.id);
+        const size_t opened = device.outputs.size();
+        const Task<> task = start(onDevice.play(QString::fromUtf8(row.id), text, AudioSpeed::natural, false));
+        clock.advance();
+        ASSERT_TRUE(clock.pumpUntil([&] { return device.outputs.size() > opened; }));
+        const double length = row.length();
+        clock.advance(300ms);
+        device.last()->played = 0.25;
+        device.last()->fail();
+        clock.advance(200ms);
+        EXPECT_FALSE(task.isFinished());
+        EXPECT_NEAR(onDevice.progress(), 0.5 / length, 0.031 / length);
+        EXPECT_NEAR(seconds(runToEnd(task)), length - 0.5, 0.031);
+        EXPECT_EQ(onDevice.playingID(), std::nullopt);
+        EXPECT_EQ(onDevice.progress(), 1);
+    }
 }
 
 TEST_F(PlayerTest, AnUnreadableRecordingFinishesAtOnce)
