@@ -61,6 +61,9 @@ protected:
     }
     void TearDown() override
     {
+        // What the window let go of goes now, while the clock its tasks wait on is still
+        // here, and not in the next test's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qInstallMessageHandler(m_previous);
         EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
     }
@@ -119,6 +122,23 @@ protected:
     {
         QTest::keyClick(window, Qt::Key(key), modifiers);
         settle();
+    }
+    // The folder that NALO_SCREENSHOTS names, made; empty when it names none. Pictures go
+    // there only then (run under Xvfb with the xcb platform: offscreen draws no shadows).
+    static QString screenshotFolder()
+    {
+        const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+        if (!folder.isEmpty()) QDir().mkpath(folder);
+        return folder;
+    }
+    // The window once what it animates has come to rest, saved as `name`.png in `folder`.
+    void shoot(const QString& folder, const QString& name)
+    {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            settle();
+        }
+        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
     }
 
     QQmlApplicationEngine engine;
@@ -639,13 +659,11 @@ TEST_F(ShellWindow, UnitCardsBelowTheFoldAreMadeAsTheyComeNear)
 
 namespace {
 
-// Pictures of the screens to look at, written only when NALO_SCREENSHOTS names a folder
-// (run under Xvfb with the xcb platform: offscreen draws no shadows).
+// Pictures of the screens to look at, written only when NALO_SCREENSHOTS names a folder.
 TEST_F(ShellWindow, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
-    QDir().mkpath(folder);
     auto loaded = CourseLoader::load(NaloCourse::bundle());
     ASSERT_TRUE(loaded.has_value());
     defaults.setBool(QStringLiteral("nalo.onboarded"), true);
@@ -660,13 +678,7 @@ TEST_F(ShellWindow, Screenshots)
         progress.recordSay(loaded->phrases()[i].id, 2, Date{700000000 - 864000}, Calendar{});
     app->setProgress(progress);
     ASSERT_NE(show(*app), nullptr);
-    const auto shoot = [&](const QString& name) {
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(20);
-            settle();
-        }
-        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
-    };
+    const auto shoot = [&](const QString& name) { ShellWindow::shoot(folder, name); };
     const auto size = [&](int w, int h) {
         window->resize(w, h);
         shoot(QStringLiteral("home-%1x%2").arg(w).arg(h));
@@ -764,22 +776,15 @@ namespace {
 // over a lesson; written only when NALO_SCREENSHOTS names a folder.
 TEST_F(ShellWindow, SettingsScreenshots)
 {
-    const QString folder = qEnvironmentVariable("NALO_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
-    QDir().mkpath(folder);
     auto loaded = CourseLoader::load(NaloCourse::bundle());
     ASSERT_TRUE(loaded.has_value());
     defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
     options.mic = QStringLiteral("undetermined");  // the microphone row has its button
     auto app = startWithUpdates(*loaded);
     ASSERT_NE(show(*app), nullptr);
-    const auto shoot = [&](const QString& name) {
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(20);
-            settle();
-        }
-        window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
-    };
+    const auto shoot = [&](const QString& name) { ShellWindow::shoot(folder, name); };
     auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
     ASSERT_NE(accessibility, nullptr);
     FakeDesktopSettings desktop;
