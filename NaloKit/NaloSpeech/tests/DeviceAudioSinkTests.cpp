@@ -40,9 +40,6 @@ protected:
         });
     }
 
-    // Runs the clock to `at` from the clip's start.
-    void runTo(std::chrono::milliseconds at) { clock.advance(Instant(at) - clock.now()); }
-
     TestScheduler clock;
     ScriptedAudioDevice device;
     DeviceAudioSink sink{clock, device.opener()};
