@@ -213,6 +213,17 @@ struct WorkResult<void> {
 template <class Work>
 struct WorkAwaiter;
 
+// Makes the main thread's mailbox for detached work, if the application has none yet.
+// Main thread, with the application made.
+void openMainMailbox();
+// Runs `deliver` on the main thread unless the application (or its mailbox) is gone; safe
+// from any thread at any moment, the application's destruction included. Answers whether
+// it was posted.
+bool postToMain(std::function<void()> deliver);
+// Runs `work` on a new thread that is never joined, counted while it runs, and posts
+// what it gives to the main thread.
+void startDetached(std::function<std::function<void()>()> work);
+
 // g++ 12 destroys an object made with braces (a lambda is one) twice when it is written
 // inside a co_await expression. Such an object is harmless when nothing happens on its
 // destruction; anything else has to come in as a named variable.
@@ -294,6 +305,41 @@ void offMain(QObject* context, Work work, Then then)
             Qt::QueuedConnection);
     });
 }
+
+// Like offMain, for work that may never end (a library call blocked on a server that
+// never answers): it runs on a thread of its own that nobody waits for, neither the test
+// clock before it moves nor the application when it ends, so such work holds only its
+// thread. Its result is dropped when `context` or the application is gone by then, and
+// `then` is released on the worker in that case.
+template <class Work, class Then>
+void offMainDetached(QObject* context, Work work, Then then)
+{
+    using R = std::invoke_result_t<Work&>;
+    TaskDetail::openMainMailbox();
+    auto job = std::make_shared<Work>(std::move(work));
+    auto deliver = std::make_shared<Then>(std::move(then));
+    TaskDetail::startDetached([job, deliver, guard = QPointer<QObject>(context)]() mutable {
+        auto result = std::make_shared<TaskDetail::WorkResult<R>>();
+        if constexpr (std::is_void_v<R>) {
+            (*job)();
+            result->value.emplace();
+        } else {
+            result->value.emplace((*job)());
+        }
+        job.reset();
+        return std::function<void()>([deliver = std::move(deliver), guard = std::move(guard), result] {
+            if (!guard) return;
+            if constexpr (std::is_void_v<R>)
+                (*deliver)();
+            else
+                (*deliver)(std::move(*result->value));
+        });
+    });
+}
+
+// How many pieces of detached work are still running: work stuck in a library may hold
+// that library's teardown at the program's exit, which then has to go without it.
+int detachedWorkRunning();
 
 // Inside a task: `auto value = co_await Tasks::offMain([answers = ...] { return check(answers); });`
 // The work shares nothing with the main thread but what it was given. Cancelling the

@@ -6,6 +6,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -180,6 +181,35 @@ TEST(WorkOffMainTest, LateResultFindsItsObjectGoneAndIsDropped)
     EXPECT_TRUE(pump.pumpUntil([&] { return delivered > 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(deliveredOn, QThread::currentThread());
+}
+
+// Work that may never end runs on a thread nothing waits for; what it gives, once it
+// ends, reaches the main thread unless its object is gone by then.
+TEST(DetachedWorkTest, DeliversOnTheMainThreadUnlessItsObjectIsGone)
+{
+    const auto held = std::make_shared<QSemaphore>();
+    const auto work = [held] {
+        held->acquire();
+        return 7;
+    };
+    std::vector<int> delivered;
+    QThread* deliveredOn = nullptr;
+    QObject kept;
+    Tasks::offMainDetached(&kept, work, [&](int value) {
+        delivered.push_back(value);
+        deliveredOn = QThread::currentThread();
+    });
+    auto* gone = new QObject;
+    Tasks::offMainDetached(gone, work, [&](int value) { delivered.push_back(100 * value); });
+    EXPECT_EQ(Tasks::detachedWorkRunning(), 2);
+    delete gone;
+
+    held->release(2);
+    TestScheduler pump;
+    EXPECT_TRUE(pump.pumpUntil([&] { return !delivered.empty() && Tasks::detachedWorkRunning() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, std::vector<int>{7});
     EXPECT_EQ(deliveredOn, QThread::currentThread());
 }
 
