@@ -63,6 +63,18 @@ public:
         return pem;
     }
 
+    // Its private key (PEM), for a server that holds the certificate.
+    QByteArray privateKey() const
+    {
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PrivateKey(bio, m_key, nullptr, nullptr, 0, nullptr, nullptr);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        const QByteArray pem(data, size);
+        BIO_free(bio);
+        return pem;
+    }
+
 private:
     EVP_PKEY* m_key = nullptr;
     X509* m_cert = nullptr;

@@ -1,9 +1,9 @@
 #include "HttpTransfer.h"
 
+#include "ProxyLookup.h"
 #include "Tasks.h"
 
 #include <QFile>
-#include <QNetworkProxyFactory>
 #include <QSocketNotifier>
 
 #include <curl/curl.h>
@@ -74,21 +74,34 @@ std::optional<qint64> declaredLength(QByteArrayView value)
     return length;
 }
 
-// The proxy of a request: its own when it names one, else Qt's proxy lookup for its
-// address (the application's proxy factory or proxy when one is set, else the system's
-// settings: the desktop's through libproxy, and the environment's, where http_proxy
-// serves https too while https_proxy is unset, and no_proxy). The first answer libcurl
-// can use: Qt ends the list with "no proxy", and sends nothing for this computer through
-// a proxy.
-QNetworkProxy proxyFor(const HttpTransfer::Request& request)
+// The way to the server libcurl is told: a proxy, or none, or the environment's.
+struct Route {
+    // Its proxy (HTTP or SOCKS5; "no proxy" for none), or none: libcurl reads the
+    // environment's proxy variables itself, as it reads them all (all_proxy, a proxy
+    // without a scheme, https and socks5h proxies), which Qt's look-up does not.
+    std::optional<QNetworkProxy> proxy;
+    // libcurl sends a host that the environment's no_proxy names direct, in any case of
+    // letters, and every host for "*"; Qt's look-up reads neither.
+    bool environmentExceptions = false;
+};
+
+Route ownRoute(const QNetworkProxy& proxy)
 {
-    if (request.proxy.type() != QNetworkProxy::DefaultProxy) return request.proxy;
-    const QList<QNetworkProxy> answer = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(request.url));
-    for (const QNetworkProxy& proxy : answer)
-        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy
-            || proxy.type() == QNetworkProxy::NoProxy)
-            return proxy;
-    return QNetworkProxy(QNetworkProxy::NoProxy);
+    return {proxy, false};
+}
+
+// The route of Qt's answer: its first HTTP or SOCKS5 proxy, or none at its "no proxy".
+// The system's "no proxy" for a host that is not this computer lets libcurl read the
+// environment, which may still name one; the application's is taken as it is.
+Route answeredRoute(const ProxyLookup::Answer& answer)
+{
+    for (const QNetworkProxy& proxy : answer.proxies) {
+        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy)
+            return {proxy, answer.system};
+        if (proxy.type() == QNetworkProxy::NoProxy) break;
+    }
+    if (answer.system) return {std::nullopt, true};
+    return ownRoute(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 QByteArray proxyAddress(const QNetworkProxy& proxy)
@@ -97,6 +110,8 @@ QByteArray proxyAddress(const QNetworkProxy& proxy)
     QByteArray host = QUrl::toAce(proxy.hostName());
     if (host.isEmpty()) host = proxy.hostName().toUtf8();
     if (host.contains(':')) host = '[' + host + ']';
+    // Qt reads a proxy written without a port as port 0: libcurl's default port serves it.
+    if (proxy.port() == 0) return scheme + host;
     return scheme + host + ':' + QByteArray::number(proxy.port());
 }
 
@@ -271,10 +286,8 @@ public:
         for (const auto& [name, value] : m_request.headers)
             if (!isToken(name) || !isFieldValue(value)) return fail(QNetworkReply::ProtocolInvalidOperationError);
 
-        initialiseLibcurl();
-        m_easy = curl_easy_init();
-        if (!m_easy || !configure()) return fail(QNetworkReply::UnknownNetworkError);
-
+        // The deadlines run from here: a proxy look-up that takes long is a stall like any
+        // other, and one that never ends ends the transfer at its deadline.
         m_started = m_clock.now();
         m_lastHeard = m_started;
         if (m_limits.total)
@@ -285,8 +298,16 @@ public:
         if (m_limits.idle) armIdle(m_started + *m_limits.idle);
         if (m_limits.lowestSpeed && m_limits.lowestSpeed->window > Duration::zero())
             armLowestSpeed(m_started + m_limits.lowestSpeed->window);
-        if (!Multi::shared().add(m_easy, shared_from_this(), m_clock)) return fail(QNetworkReply::UnknownNetworkError);
-        m_added = true;
+
+        if (m_request.proxy.type() != QNetworkProxy::DefaultProxy) return begin(ownRoute(m_request.proxy));
+        // Nothing for this computer goes through the system's proxy or the application's.
+        if (isLoopback(url)) return begin(ownRoute(QNetworkProxy(QNetworkProxy::NoProxy)));
+        const std::shared_ptr<ProxyLookup> lookup = ProxyLookup::current();
+        m_lookup = lookup;
+        const std::weak_ptr<Transfer> self = weak_from_this();
+        m_lookupTicket = lookup->find(url, [self](const ProxyLookup::Answer& answer) {
+            if (const std::shared_ptr<Transfer> transfer = self.lock()) transfer->lookedUp(answer);
+        });
     }
 
     void cancel() { cut(HttpTransfer::Cut::cancelled, QNetworkReply::OperationCanceledError); }
@@ -298,7 +319,23 @@ public:
     }
 
 private:
-    bool configure()
+    void lookedUp(const ProxyLookup::Answer& answer)
+    {
+        m_lookupTicket = 0;
+        if (!m_finished) begin(answeredRoute(answer));
+    }
+
+    // The transfer itself, once its route is known.
+    void begin(const Route& route)
+    {
+        initialiseLibcurl();
+        m_easy = curl_easy_init();
+        if (!m_easy || !configure(route)) return fail(QNetworkReply::UnknownNetworkError);
+        if (!Multi::shared().add(m_easy, shared_from_this(), m_clock)) return fail(QNetworkReply::UnknownNetworkError);
+        m_added = true;
+    }
+
+    bool configure(const Route& route)
     {
         CURL* e = m_easy;
         const bool loopback = isLoopback(m_request.url);
@@ -318,15 +355,21 @@ private:
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         // The system's store is read from its bundle file alone: libcurl keeps a store read
         // from one file for the next requests (a day at most), but none read from a folder
-        // as well, and Debian's libcurl names both, holding the same authorities.
+        // as well, and Debian's libcurl names both, holding the same authorities. An https
+        // proxy is checked against the same authorities as the server.
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
         if (!m_request.trustedCertificates.isEmpty()) {
             curl_blob blob{m_request.trustedCertificates.data(), size_t(m_request.trustedCertificates.size()),
                            CURL_BLOB_COPY};
             ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+            ok = ok && curl_easy_setopt(e, CURLOPT_PROXY_CAINFO_BLOB, &blob) == CURLE_OK;
         } else if (!m_request.trustedCertificatesFile.isEmpty()) {
             const QByteArray file = QFile::encodeName(m_request.trustedCertificatesFile);
             ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, file.constData()) == CURLE_OK;
+            ok = ok && curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, file.constData()) == CURLE_OK;
         }
         // Each request on a connection of its own, closed with it: nothing outlives the
         // transfer, and a server's kept-alive connection never holds it up.
@@ -337,22 +380,21 @@ private:
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
 
-        // Exactly the proxy Qt answers: an empty one keeps libcurl from reading the
-        // environment's proxy variables, and an empty list of exceptions keeps its own
-        // reading of no_proxy from dropping the proxy Qt chose.
-        const QNetworkProxy proxy = proxyFor(m_request);
-        const bool proxied = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
-        m_proxy = proxied ? proxyAddress(proxy) : QByteArray("");
-        ok = ok && curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, "") == CURLE_OK;
-        if (proxied) {
-            if (!proxy.user().isEmpty()) {
+        // A proxy set, even as none, keeps libcurl from reading the environment's proxy
+        // variables, and an empty list of exceptions keeps it from reading no_proxy.
+        if (route.proxy) {
+            const QNetworkProxy& proxy = *route.proxy;
+            const bool proxied = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
+            m_proxy = proxied ? proxyAddress(proxy) : QByteArray("");
+            ok = ok && curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.constData()) == CURLE_OK;
+            if (proxied && !proxy.user().isEmpty()) {
                 m_proxyUser = proxy.user().toUtf8();
                 m_proxyPassword = proxy.password().toUtf8();
                 curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
                 curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, m_proxyPassword.constData());
             }
         }
+        if (!route.environmentExceptions) ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, "") == CURLE_OK;
 
         bool typed = false;
         for (const auto& [name, value] : m_request.headers) {
@@ -648,6 +690,9 @@ private:
 
     void release()
     {
+        if (const std::shared_ptr<ProxyLookup> lookup = m_lookup.lock(); lookup && m_lookupTicket)
+            lookup->forget(m_lookupTicket);
+        m_lookupTicket = 0;
         if (m_added) Multi::shared().remove(m_easy, m_clock);
         m_added = false;
         if (m_easy) curl_easy_cleanup(std::exchange(m_easy, nullptr));
@@ -661,6 +706,9 @@ private:
     bool m_added = false;  // to the program's multi handle
     curl_slist* m_headers = nullptr;
     QByteArray m_proxy, m_proxyUser, m_proxyPassword;
+    // The look-up this transfer waits on for its proxy, while it does.
+    std::weak_ptr<ProxyLookup> m_lookup;
+    quint64 m_lookupTicket = 0;
     Scheduler::TimerId m_total = 0, m_idle = 0, m_lowest = 0;
     Instant m_started{}, m_lastHeard{};
     qint64 m_windowBytes = 0;

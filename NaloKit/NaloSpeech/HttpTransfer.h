@@ -16,7 +16,8 @@
 // libcurl frames the HTTP, every byte of the head and the body is counted as libcurl
 // hands it over, and the first byte over a ceiling, a declared length over it, an answer
 // that can't be HTTP, frames its body two ways or switches protocols unasked, or the end
-// of a time on the Scheduler ends the transfer at once. Nothing here waits on the network.
+// of a time on the Scheduler ends the transfer at once. Nothing here waits on the network,
+// nor on the proxy look-up, whose answer comes from a thread of its own.
 // All transfers go through one libcurl multi handle kept for the program's life, which
 // keeps the certificate store it read from the system's file for the requests after.
 namespace HttpTransfer {
@@ -30,9 +31,14 @@ struct Request {
     QByteArray trustedCertificates;
     // Or a file of them (PEM), read as the system's store is read; empty: the system's.
     QString trustedCertificatesFile;
-    // An HTTP or SOCKS5 proxy, or NoProxy, is used as it is; DefaultProxy asks Qt's proxy
-    // lookup for the URL (the application's proxy factory or proxy, else the system's
-    // settings and environment), and its first HTTP or SOCKS5 proxy, or none, is used.
+    // An HTTP or SOCKS5 proxy, or NoProxy, is used as it is. DefaultProxy asks the current
+    // ProxyLookup (Qt's look-up: the application's proxy factory or proxy, else the
+    // system's settings) for the URL, under the transfer's deadlines, and uses its first
+    // HTTP or SOCKS5 proxy. Where the system's settings name none, libcurl reads the
+    // environment's proxy variables as it does by itself; and a host that the
+    // environment's no_proxy names goes direct unless the application's or the request's
+    // own proxy was chosen.
+    // Nothing for this computer goes through a proxy the request does not name itself.
     QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
 };
 

@@ -1,6 +1,7 @@
 #include "LoggingProxy.h"
 #include "LoopbackRelay.h"
 #include "NetworkUpdateTransport.h"
+#include "ProxyLookup.h"
 #include "Task.h"
 #include "TestApplication.h"
 #include "TestHttpsServer.h"
@@ -165,7 +166,8 @@ TEST_F(UpdateTransportTest, RefusesAnUntrustedCertificate)
               std::unexpected(UpdateTransportError::sessionError));
 }
 
-// Each case sets the process's environment, so they run in a process of their own.
+// Each case sets the process's environment, so they run in a process of their own, with
+// Qt's proxy look-up on the test's clock.
 class UpdateTransportProxy : public UpdateTransportTest {
 protected:
     UpdateTransportProxy() { clear(); }
@@ -176,11 +178,14 @@ protected:
                                  "no_proxy", "NO_PROXY"})
             qunsetenv(name);
     }
+
+    const ProxyLookup::Replacement lookup{std::make_shared<ProxyLookup>(clock, &ProxyLookup::askQt)};
 };
 
 // The update site is reached through the system's proxy as Qt reads it for the feed's
-// address: http_proxy serves https too while https_proxy is unset. The site is reached by
-// a name of this computer, as Qt sends nothing for 127.0.0.1 through a proxy.
+// address: http_proxy serves https too while https_proxy is unset, and a setting changed
+// is read once the answer kept for the site has had its time. The site is reached by a
+// name of this computer, as Qt sends nothing for 127.0.0.1 through a proxy.
 TEST_F(UpdateTransportProxy, TheFeedGoesThroughTheSystemsProxy)
 {
     server.reply("/amvi/appcast.xml", {.body = "feed"});
@@ -194,6 +199,7 @@ TEST_F(UpdateTransportProxy, TheFeedGoesThroughTheSystemsProxy)
 
     const LoggingProxy proxy;
     qputenv("https_proxy", proxy.address());
+    clock.advance(ProxyLookup::answerLife);
     EXPECT_EQ(run(transport.fetch(feed)), QByteArray("feed"));
     EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{tunnel});
     EXPECT_EQ(plain.requestLines().size(), 1);

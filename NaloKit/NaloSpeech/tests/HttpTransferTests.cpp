@@ -1,16 +1,22 @@
 #include "HttpTransfer.h"
 #include "LoggingProxy.h"
 #include "LoopbackRelay.h"
+#include "ProxyLookup.h"
 #include "Task.h"
+#include "Tasks.h"
 #include "TestApplication.h"
 #include "TestHttpsServer.h"
 #include "TestScheduler.h"
 
 #include <QFile>
 #include <QNetworkProxyFactory>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -333,9 +339,109 @@ TEST_F(HttpTransferTest, ABodyBelowTheLowestSpeedEndsWithItsWindow)
     EXPECT_EQ(task.result()->error, QNetworkReply::TimeoutError);
 }
 
+// The proxy look-up runs on a thread of its own, under the request's deadlines: a
+// look-up held without end, as by a PAC server that never answers, ends the request at
+// its deadline like any other stall, while the event loop goes on. Requests to the same
+// scheme and host meanwhile wait for that one look-up rather than starting their own, and
+// its answer, once it comes, serves the requests after.
+TEST_F(HttpTransferTest, AProxyLookupThatNeverAnswersEndsTheRequestAtItsDeadline)
+{
+    TestHttpsServer server;
+    server.reply("/amvi/api/v1/health", {.body = "up"});
+    // Held until the test lets it go; bounded in real time, so that a look-up asked on
+    // the main thread fails the test instead of hanging it.
+    const auto held = std::make_shared<QSemaphore>();
+    const auto started = std::make_shared<QSemaphore>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    const ProxyLookup::Replacement lookup(
+        std::make_shared<ProxyLookup>(clock, [held, started, asked, answered](const QUrl&) {
+            *asked += 1;
+            started->release();
+            held->tryAcquire(1, 5000);
+            *answered = true;
+            return ProxyLookup::Answer{{QNetworkProxy(QNetworkProxy::NoProxy)}, true};
+        }));
+    HttpTransfer::Request request;
+    request.url = server.url(QStringLiteral("/amvi/api/v1/health"), namedLoopback);
+    request.trustedCertificates = server.trusting();
+    HttpTransfer::Limits limits;
+    limits.total = 8s;
+    limits.maxBodyBytes = 1024;
+    const auto send = [&] { return startTask(clock, HttpTransfer::send(clock, request, limits)); };
+
+    const Task<HttpTransfer::Response> first = send();
+    const Task<HttpTransfer::Response> second = send();
+    const Task<HttpTransfer::Response> cancelled = send();
+    clock.advance();
+    ASSERT_TRUE(started->tryAcquire(1, 10'000));
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { turned = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(clock.pumpUntil([&] { return turned; }));
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(*asked, 1);
+    EXPECT_EQ(Tasks::detachedWorkRunning(), 1);
+    cancelled.cancel();
+    ASSERT_TRUE(clock.pumpUntil([&] { return cancelled.isFinished(); }));
+    EXPECT_EQ(cancelled.result()->cut, HttpTransfer::Cut::cancelled);
+
+    clock.advance(8s - 1ms);
+    EXPECT_FALSE(first.isFinished() || second.isFinished());
+    clock.advance(1ms);
+    for (const Task<HttpTransfer::Response>* task : {&first, &second}) {
+        ASSERT_TRUE(clock.pumpUntil([&] { return task->isFinished(); }));
+        EXPECT_EQ(task->result()->status, std::nullopt);
+        EXPECT_EQ(task->result()->cut, HttpTransfer::Cut::deadline);
+        EXPECT_EQ(task->result()->error, QNetworkReply::TimeoutError);
+    }
+    EXPECT_EQ(*asked, 1);
+    EXPECT_TRUE(server.requests().empty());
+
+    held->release();
+    const Task<HttpTransfer::Response> after = send();
+    ASSERT_TRUE(clock.pumpUntil([&] { return after.isFinished(); }));
+    EXPECT_EQ(after.result()->body, "up");
+    EXPECT_EQ(*asked, 1);
+    EXPECT_EQ(Tasks::detachedWorkRunning(), 0);
+}
+
+// The system's answer for a scheme and host serves the requests after it for a while, so
+// that a slow PAC file costs once; another host is asked for on its own, and an answer
+// past its life is asked for again.
+TEST_F(HttpTransferTest, TheSystemsProxyAnswerIsKeptPerSchemeAndHostForAWhile)
+{
+    TestHttpsServer server;
+    server.reply("/amvi/api/v1/health", {.body = "up"});
+    const auto asked = std::make_shared<QList<QUrl>>();
+    const ProxyLookup::Replacement lookup(std::make_shared<ProxyLookup>(clock, [asked](const QUrl& url) {
+        asked->append(url);
+        return ProxyLookup::Answer{{QNetworkProxy(QNetworkProxy::NoProxy)}, true};
+    }));
+    const auto fetch = [&](const QString& host, const QString& path) {
+        HttpTransfer::Request request;
+        request.url = server.url(path, host);
+        request.trustedCertificates = server.trusting();
+        return transfer(request, 1024);
+    };
+    const QString health = QStringLiteral("/amvi/api/v1/health");
+    EXPECT_EQ(fetch(namedLoopback, health).body, "up");
+    EXPECT_EQ(fetch(namedLoopback, QStringLiteral("/amvi/api/v1/speech")).status, 404);
+    // A name the certificate does not hold: refused, but only after its own look-up.
+    EXPECT_EQ(fetch(QStringLiteral("other.localhost"), health).status, std::nullopt);
+    clock.advance(ProxyLookup::answerLife - 1ms);
+    EXPECT_EQ(fetch(namedLoopback, health).body, "up");
+    EXPECT_EQ(asked->size(), 2);
+    clock.advance(1ms);
+    EXPECT_EQ(fetch(namedLoopback, health).body, "up");
+    EXPECT_EQ(*asked,
+              (QList<QUrl>{server.url(health, namedLoopback), server.url(health, QStringLiteral("other.localhost")),
+                           server.url(health, namedLoopback)}));
+}
+
 // A proxy factory of the application's, standing in for the desktop's settings (which
 // reach Qt the same way): it answers every question with `answer` and keeps the
-// addresses it was asked about.
+// addresses it was asked about. Asked on the look-up's thread, read once the request ended.
 class ScriptedProxyFactory : public QNetworkProxyFactory {
 public:
     explicit ScriptedProxyFactory(QNetworkProxy answer) : answer(std::move(answer)) {}
@@ -349,9 +455,9 @@ public:
 };
 
 // Proxies: each case sets the process's environment or Qt's proxy factory, so they run
-// in a process of their own. The HTTPS server is reached by a name of this computer
-// that Qt's proxy lookup doesn't take for it: it sends nothing for 127.0.0.1 or
-// localhost through a proxy.
+// in a process of their own, each with Qt's proxy look-up of its own. The HTTPS server is
+// reached by a name of this computer that Qt's proxy look-up doesn't take for it: it
+// sends nothing for 127.0.0.1 or localhost through a proxy.
 class HttpTransferProxy : public HttpTransferTest {
 protected:
     HttpTransferProxy()
@@ -370,47 +476,86 @@ protected:
                                  "no_proxy", "NO_PROXY"})
             qunsetenv(name);
     }
-    HttpTransfer::Response fetch()
+    HttpTransfer::Response fetch(const QByteArray& alsoTrusted = {})
     {
         HttpTransfer::Request request;
         request.url = server.url(path, namedLoopback);
-        request.trustedCertificates = server.trusting();
+        request.trustedCertificates = server.trusting() + alsoTrusted;
         return transfer(request, 1024);
     }
     QByteArray tunnel() const
     {
         return "CONNECT " + namedLoopback.toLatin1() + ':' + QByteArray::number(server.port()) + " HTTP/1.1";
     }
+    static std::shared_ptr<ProxyLookup> qtLookup(Scheduler& clock)
+    {
+        return std::make_shared<ProxyLookup>(clock, &ProxyLookup::askQt);
+    }
 
     const QString path = QStringLiteral("/amvi/api/v1/health");
     TestHttpsServer server;
+    const ProxyLookup::Replacement lookup{qtLookup(clock)};
 };
 
-// The system's settings as Qt reads them for each request's address: http_proxy serves
-// https too while https_proxy is unset, and no_proxy sends its hosts direct.
+// The system's settings for each request's address: Qt's look-up where it names a proxy
+// (http_proxy serves https too while https_proxy is unset), and every spelling of the
+// environment that libcurl reads but Qt's look-up drops; no_proxy sends its hosts direct
+// in any case of letters, and every host for "*". `@1` and `@2` stand for the first and
+// second proxy's host and port, `@h` for the server's host.
 TEST_F(HttpTransferProxy, TheSystemsProxyForEachRequest)
 {
     enum Proxy { none, first, second };
     const struct {
-        const char* name;
-        std::vector<std::pair<const char*, Proxy>> variables;
-        Proxy through;
+        const char* name = "";
+        std::vector<std::pair<const char*, const char*>> variables{};
+        Proxy through = none;
+        LoggingProxy::Listen listen{};  // the first proxy's
+        bool socks = false;
     } cases[] = {
-        {"http_proxy alone", {{"http_proxy", first}}, first},
-        {"https_proxy alone", {{"https_proxy", first}}, first},
-        {"https_proxy before http_proxy", {{"http_proxy", second}, {"https_proxy", first}}, first},
-        {"no_proxy names the host", {{"http_proxy", first}, {"https_proxy", first}, {"no_proxy", none}}, none},
+        {"http_proxy alone", {{"http_proxy", "http://@1"}}, first},
+        {"https_proxy alone", {{"https_proxy", "http://@1"}}, first},
+        {"https_proxy before http_proxy", {{"http_proxy", "http://@2"}, {"https_proxy", "http://@1"}}, first},
+        {"no_proxy names the host",
+         {{"http_proxy", "http://@1"}, {"https_proxy", "http://@1"}, {"no_proxy", "@h"}},
+         none},
+        {"all_proxy", {{"all_proxy", "http://@1"}}, first},
+        {"ALL_PROXY", {{"ALL_PROXY", "http://@1"}}, first},
+        {"https_proxy before all_proxy", {{"all_proxy", "http://@2"}, {"https_proxy", "http://@1"}}, first},
+        {"a proxy without a scheme", {{"https_proxy", "@1"}}, first},
+        {"an IPv6 proxy without a scheme", {{"https_proxy", "@1"}}, first, {.address = QHostAddress::LocalHostIPv6}},
+        {"an IPv6 proxy", {{"https_proxy", "http://@1"}}, first, {.address = QHostAddress::LocalHostIPv6}},
+        {"an https proxy", {{"https_proxy", "https://@1"}}, first, {.tls = true}},
+        {"a socks5h proxy", {{"https_proxy", "socks5h://@1"}}, first, {}, true},
+        {"a socks5 proxy", {{"https_proxy", "socks5://@1"}}, first, {}, true},
+        {"a proxy without a port", {{"https_proxy", "http://127.0.0.1"}}, first, {.port = 1080}},
+        {"no_proxy *", {{"https_proxy", "http://@1"}, {"no_proxy", "*"}}, none},
+        {"no_proxy * for http_proxy", {{"http_proxy", "http://@1"}, {"no_proxy", "*"}}, none},
+        {"no_proxy in capitals", {{"https_proxy", "http://@1"}, {"no_proxy", "RELAY.LOCALHOST"}}, none},
+        {"NO_PROXY", {{"https_proxy", "http://@1"}, {"NO_PROXY", "@h"}}, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        const LoggingProxy proxies[2];
-        for (const auto& [name, proxy] : c.variables)
-            qputenv(name, proxy == none ? namedLoopback.toLatin1() : proxies[proxy - 1].address());
-        EXPECT_EQ(fetch().body, "up");
+        const LoggingProxy proxies[2] = {LoggingProxy(LoggingProxy::Mode::forward, c.listen), LoggingProxy()};
+        if (!proxies[0].isListening()) {
+            // libcurl's default port for a proxy without one, which may be taken here.
+            std::printf("[ SKIPPED  ] %s: port %d is in use\n", c.name, c.listen.port);
+            continue;
+        }
+        for (const auto& [name, value] : c.variables)
+            qputenv(name, QByteArray(value)
+                              .replace("@1", proxies[0].hostAndPort())
+                              .replace("@2", proxies[1].hostAndPort())
+                              .replace("@h", namedLoopback.toLatin1()));
+        // Each case asks afresh, as the environment changed.
+        const ProxyLookup::Replacement fresh(qtLookup(clock));
+        EXPECT_EQ(fetch(proxies[0].trusting()).body, "up");
+        const QByteArray line =
+            c.socks ? "SOCKS5 CONNECT " + namedLoopback.toLatin1() + ':' + QByteArray::number(server.port()) : tunnel();
         for (const Proxy proxy : {first, second})
             EXPECT_EQ(proxies[proxy - 1].requestLines(),
-                      c.through == proxy ? QList<QByteArray>{tunnel()} : QList<QByteArray>{});
+                      c.through == proxy ? QList<QByteArray>{line} : QList<QByteArray>{})
+                << "proxy " << proxy;
     }
 }
 
@@ -436,6 +581,7 @@ TEST_F(HttpTransferProxy, TheApplicationsProxyFactoryForEachRequest)
     factory->answer = QNetworkProxy(QNetworkProxy::NoProxy);
     qunsetenv("no_proxy");
     EXPECT_EQ(fetch().body, "up");
+    EXPECT_EQ(factory->asked.size(), 2);
     EXPECT_EQ(proxy.requestLines().size(), 1);
     EXPECT_TRUE(environments.requestLines().isEmpty());
     EXPECT_EQ(server.requests().size(), 2u);
