@@ -24,11 +24,11 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
-        std::vector<std::pair<std::string, std::string>> headers;
-        bool chunked = false;                  // no declared length
-        std::optional<size_t> declaredLength;  // a length header of its own, bytes sent lazily
-        bool endless = false;                  // chunks of 64 KiB without end, no declared length
-        bool trickle = false;                  // a byte every 20 ms without end, no declared length
+        std::vector<std::pair<std::string, std::string>> headers{};
+        bool chunked = false;                    // no declared length
+        std::optional<size_t> declaredLength{};  // a length header of its own, bytes sent lazily
+        bool endless = false;                    // chunks of 64 KiB without end, no declared length
+        bool trickle = false;                    // a byte every 20 ms without end, no declared length
     };
     struct Request {
         std::string path;

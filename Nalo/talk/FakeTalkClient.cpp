@@ -41,9 +41,17 @@ FakeTalkClient::HelpResult FakeTalkClient::answerHelp(const QString& english)
     std::lock_guard lock(mutex);
     helpRequests.append(english);
     if (helps.empty()) return std::unexpected(TalkFailure::noLine());
-    HelpResult next = std::move(helps.front());
+    // Taken apart rather than moved whole: g++ 12 takes the move of a whole result for
+    // a read of the half it doesn't hold.
+    HelpResult& front = helps.front();
+    if (!front) {
+        const TalkFailure failure = front.error();
+        helps.pop_front();
+        return std::unexpected(failure);
+    }
+    TalkLine line = std::move(*front);
     helps.pop_front();
-    return next;
+    return line;
 }
 
 std::optional<QByteArray> FakeTalkClient::answerVoice(const QString& text)
@@ -51,9 +59,15 @@ std::optional<QByteArray> FakeTalkClient::answerVoice(const QString& text)
     std::lock_guard lock(mutex);
     voiceRequests.append(text);
     if (voices.empty()) return std::nullopt;
-    std::optional<QByteArray> next = std::move(voices.front());
+    // Taken apart rather than moved whole, as above.
+    std::optional<QByteArray>& front = voices.front();
+    if (!front) {
+        voices.pop_front();
+        return std::nullopt;
+    }
+    QByteArray bytes = std::move(*front);
     voices.pop_front();
-    return next;
+    return bytes;
 }
 
 std::optional<TalkSceneInfo> FakeTalkClient::scene(const QString& id) const
