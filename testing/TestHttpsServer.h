@@ -23,7 +23,7 @@ class TestHttpsServer {
 public:
     struct Reply {
         int status = 200;
-        std::string body;
+        std::string body{};
         std::vector<std::pair<std::string, std::string>> headers{};
         bool chunked = false;                    // no declared length
         std::optional<size_t> declaredLength{};  // a length header of its own, bytes sent lazily
