@@ -58,7 +58,8 @@ QString unmount(const QString& folder)
 
 void fill(const QString& folder, const QString& name)
 {
-    const int fd = ::open(QFile::encodeName(folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return;
     const QByteArray block(4096, 'x');
     while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {}

@@ -322,7 +322,9 @@ std::expected<QByteArray, int> setAside(int folderFd, const QByteArray& name,
         return std::unexpected(failure);
     };
     // The fresh file takes the name in one step: the link leads to a file all along.
-    const auto takeName = [&]() { return !ready || ::renameat(folder, ready->second.constData(), folder, file.constData()) == 0; };
+    const auto takeName = [&]() {
+        return !ready || ::renameat(folder, ready->second.constData(), folder, file.constData()) == 0;
+    };
     for (int attempt = 1; attempt <= 10000; ++attempt) {
         const QByteArray aside = asideName(attempt);
         if (ready) {

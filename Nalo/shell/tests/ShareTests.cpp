@@ -199,7 +199,8 @@ TEST_F(Share, ACopyOnAFullDiskSaysThatTheDiskIsFull)
     QObject* message = childNamed(window, "MessageDialog");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("informativeText").toString(), OwnedFolder::errorText(ENOSPC) + u'.');
-    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("filler")});
     EXPECT_EQ(TestMounts::unmount(disk), QString());
 }
 
