@@ -391,7 +391,9 @@ TEST_P(LinkedStoreOnAFullDisk, KeepsABrokenFileUnderItsNameUntilThereIsRoomForAF
 
     EXPECT_FALSE(GetParam().runMaySave(path()));
     EXPECT_EQ(readFile(kept), QByteArray("{not json"));
-    EXPECT_EQ(entries(disk), (QStringList{file(), QStringLiteral("filler")}));
+    QStringList there{file(), QStringLiteral("filler")};
+    there.sort();
+    EXPECT_EQ(entries(disk), there) << "nothing set aside, no fresh file left";
     EXPECT_EQ(QFile::symLinkTarget(path()), kept);
 
     ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
