@@ -162,6 +162,9 @@ AppModel::AppModel(LaunchOptions options, Course course, UserDefaults& defaults,
     m_micStatus = m_microphone->status();
 
     m_updates = std::move(services.updates);
+    connect(this, &AppModel::progressSaveFailedChanged, this, &AppModel::saveNoticeChanged);
+    connect(this, &AppModel::settingsSaveFailedChanged, this, &AppModel::saveNoticeChanged);
+    m_defaults.watchSaving(this, [this] { emit settingsSaveFailedChanged(); });
     connect(this, &AppModel::restingUntilChanged, this, &AppModel::watchRestingEnd);
     watchRestingEnd();
 }
@@ -197,6 +200,13 @@ void AppModel::saveProgress()
 void AppModel::setProgressSaveFailed(bool failed)
 {
     assign(this, m_progressSaveFailed, failed, &AppModel::progressSaveFailedChanged);
+}
+
+QString AppModel::saveNotice() const
+{
+    if (m_progressSaveFailed) return QStringLiteral("Your progress can\u2019t be saved right now.");
+    if (settingsSaveFailed()) return QStringLiteral("Your settings can\u2019t be saved right now.");
+    return {};
 }
 
 QList<Phrase> AppModel::metPhrases() const

@@ -84,6 +84,8 @@ class AppModel : public QObject {
     Q_PROPERTY(MicStatuses::MicStatus currentMicStatus READ micStatus NOTIFY micStatusChanged)
     Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
     Q_PROPERTY(bool progressSaveFailed READ progressSaveFailed NOTIFY progressSaveFailedChanged)
+    Q_PROPERTY(bool settingsSaveFailed READ settingsSaveFailed NOTIFY settingsSaveFailedChanged)
+    Q_PROPERTY(QString saveNotice READ saveNotice NOTIFY saveNoticeChanged)
     // Absent (null) in a build without update checks; never replaced.
     Q_PROPERTY(UpdateChecks* updates READ updates CONSTANT)
     // A sheet or a menu of the window is open: keys held for talking count the window
@@ -144,6 +146,12 @@ public:
     // Writes the progress file; a failure shows as progressSaveFailed and in the log.
     void saveProgress();
     bool progressSaveFailed() const { return m_progressSaveFailed; }
+    // The user defaults can't keep what was last set (the settings, the consent, the
+    // onboarding's end): they hold for this run only.
+    bool settingsSaveFailed() const { return m_defaults.savingFails(); }
+    // What the Speak home says while the progress or the settings can't be saved; empty
+    // while both can.
+    QString saveNotice() const;
 
     // Persisted in the user defaults by their setters.
     const Settings& settings() const { return m_settings; }
@@ -315,6 +323,8 @@ public:
 signals:
     void progressChanged();
     void progressSaveFailedChanged();
+    void settingsSaveFailedChanged();
+    void saveNoticeChanged();
     void settingsChanged();
     void showRomajiChanged();
     void positionsChanged();

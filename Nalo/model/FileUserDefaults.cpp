@@ -58,7 +58,16 @@ QJsonValue encodeEntry(const DefaultsValue& value)
 
 }
 
-FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
+FileUserDefaults::FileUserDefaults(QString path, Writes writes)
+    : m_path(std::move(path)),
+      m_writes(writes),
+      m_writable(writes == Writes::allowed)
+{
+    read();
+    if (!m_writable) setSavingFails(true);
+}
+
+void FileUserDefaults::read()
 {
     const QFileInfo info(m_path);
     const QFileInfo folderInfo(info.absolutePath());
@@ -73,8 +82,9 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
         m_writable = false;
         return;
     }
-    const auto read = OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()),
-                                            std::numeric_limits<qint64>::max(), learners);
+    m_readFrom = PrivateFolder::linkedPlace(folder.get(), m_path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const auto read = OwnedFolder::readFile(folder.get(), name, std::numeric_limits<qint64>::max(), learners);
     if (!read && read.error() == ENOENT) return;
     // A file that is there but can't be read or understood still holds the learner's
     // consent, settings and places in lessons: it is never written over. It is set aside
@@ -92,24 +102,30 @@ FileUserDefaults::FileUserDefaults(QString path) : m_path(std::move(path))
         m_values = decode(*parsed);
         return;
     }
-    // A link at the file's place is the learner's and stays: the file it leads to is set
-    // aside, in its own folder.
-    const QFileInfo file(OwnedFolder::linkedFile(m_path));
-    const QString aside = file.absolutePath() + QStringLiteral("/") + file.completeBaseName()
-                          + QStringLiteral(".unreadable-")
-                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-                          + QStringLiteral(".") + file.suffix();
-    m_writable = !file.filePath().isEmpty() && OwnedFolder::moveAside(file.filePath(), aside).has_value();
+    const QString reason = parsed.error().message;
     if (!m_writable) {
-        qCCritical(lcModel, "defaults file unreadable (%s) and could not be set aside: nothing is saved this run",
-                   qUtf8Printable(parsed.error().message));
+        qCCritical(lcModel, "defaults file unreadable (%s): left as it is, nothing is saved this run",
+                   qUtf8Printable(reason));
         return;
     }
-    qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(parsed.error().message),
-              qUtf8Printable(aside));
-    // The link now leads to no file, which the next start would take for a file out of
-    // reach: it leads to a fresh one at once, as the next change would make it.
-    if (QFileInfo(m_path).isSymLink()) write();
+    const QByteArray stem = QFile::encodeName(info.completeBaseName()) + ".unreadable-"
+                            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+    const QByteArray suffix = '.' + QFile::encodeName(info.suffix());
+    const auto asideName = [&](int attempt) -> QByteArray {
+        if (attempt > 1) return stem + '-' + QByteArray::number(attempt) + suffix;
+        return stem + suffix;
+    };
+    // Behind a link the learner made, the file is set aside in its own folder and the link
+    // leads to an empty store at once, as the next change would write it.
+    const auto aside = OwnedFolder::setAside(folder.get(), name, asideName, Json::write(encode({}), true), learners);
+    if (!aside) {
+        qCCritical(lcModel, "defaults file unreadable (%s) and could not be set aside (%s): nothing is saved this run",
+                   qUtf8Printable(reason), qUtf8Printable(OwnedFolder::errorText(aside.error())));
+        m_writable = false;
+        return;
+    }
+    qCWarning(lcModel, "defaults file unreadable (%s): set aside as %s", qUtf8Printable(reason),
+              qUtf8Printable(QFile::decodeName(*aside)));
 }
 
 QString FileUserDefaults::defaultPath(const QProcessEnvironment& environment)
@@ -155,20 +171,31 @@ QHash<QString, DefaultsValue> FileUserDefaults::decode(const QJsonObject& file)
     return values;
 }
 
-void FileUserDefaults::write() const
+void FileUserDefaults::write()
 {
-    if (!m_writable) return;
+    if (!m_writable) {
+        setSavingFails(true);
+        return;
+    }
     const QFileInfo info(m_path);
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), true, learners);
-    if (!folder.valid()) return;
     // The consent and settings of one person: readable by them alone, and replaced in one
-    // step (through a link at the file's place, the file it leads to is).
-    (void)OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
-                                   Json::write(encode(m_values), true), OwnedFolder::Durability::kept, learners);
+    // step (through a link at the file's place, the file it leads to is, in the folder it
+    // was read from only).
+    const auto written = folder.valid()
+                             ? OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
+                                                        Json::write(encode(m_values), true),
+                                                        OwnedFolder::Durability::kept, learners, m_readFrom)
+                             : std::unexpected(errno);
+    if (!written)
+        qCCritical(lcModel, "settings not saved in %s: %s", qUtf8Printable(m_path),
+                   qUtf8Printable(OwnedFolder::errorText(written.error())));
+    setSavingFails(!written);
 }
 
 void FileUserDefaults::removeLeftovers() const
 {
+    if (m_writes == Writes::never) return;
     const QFileInfo info(m_path);
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (folder.valid()) OwnedFolder::removeLeftovers(folder.get(), QFile::encodeName(info.fileName()), learners);

@@ -1,10 +1,13 @@
 #pragma once
+#include "OwnedFolder.h"
 #include "UserDefaults.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 // User defaults kept in one JSON file, read once when made and written whole, atomically,
 // after every change. JSON booleans, numbers, text and arrays are stored as they are;
@@ -13,14 +16,19 @@
 //      "nalo.restingUntil": {"date": 767000000.5}, "some.object": {"object": {...}}}
 // An entry that is none of these is skipped. A missing file gives an empty store. A file
 // that can't be read as such an object is set aside as "defaults.unreadable-<time>.json"
-// and the store starts empty; if it can't be set aside, nothing is written this run. A
-// file that can't be read, a link that leads to no file, or a folder that is not the
-// user's leaves the store empty and unwritten for the run. Links at the folder and the
-// file are the learner's: read and saved through, and kept (a file behind a link that
-// can't be read as such an object is set aside in its own folder, and replaced at once).
+// (then "...-2.json", ...) and the store starts empty; if it can't be set aside, nothing
+// is written this run. A file that can't be read, a link that leads to no file, or a
+// folder that is not the user's leaves the store empty and unwritten for the run. Links
+// at the folder and the file are the learner's: read and saved through, and kept (a file
+// behind a link that can't be read as such an object is set aside in its own folder, and
+// replaced in the same step), and what was read through one is saved only to the folder
+// it was read from. Whenever a change can't be written, savingFails says so.
 class FileUserDefaults final : public UserDefaults {
 public:
-    explicit FileUserDefaults(QString path);
+    // `never`: the run could not make sure that no other program writes the file. It is
+    // read, and never written, set aside or cleared of leftovers.
+    enum class Writes { allowed, never };
+    explicit FileUserDefaults(QString path, Writes writes = Writes::allowed);
 
     const QString& path() const { return m_path; }
 
@@ -41,9 +49,12 @@ public:
     static QHash<QString, DefaultsValue> decode(const QJsonObject& file);
 
 private:
-    void write() const;
+    void read();
+    void write();
 
     QString m_path;
+    Writes m_writes;
     QHash<QString, DefaultsValue> m_values;
-    bool m_writable = true;
+    bool m_writable = true;  // false once this run must not write the file
+    std::optional<OwnedFolder::Place> m_readFrom;
 };

@@ -27,7 +27,7 @@ std::optional<QString> ProgressStore::standard(const QProcessEnvironment& enviro
     return base + QStringLiteral("/Nalo/progress.json");
 }
 
-ProgressStore::Loaded ProgressStore::load() const
+ProgressStore::Loaded ProgressStore::load()
 {
     if (url.isEmpty()) return {emptyProgress(), false};
     const QFileInfo info(url);
@@ -43,9 +43,10 @@ ProgressStore::Loaded ProgressStore::load() const
                    qUtf8Printable(info.absolutePath()), qUtf8Printable(OwnedFolder::errorText(failure)));
         return {emptyProgress(), false};
     }
+    readFrom = PrivateFolder::linkedPlace(folder.get(), url);
     const auto read =
         OwnedFolder::readFile(folder.get(), QFile::encodeName(info.fileName()), std::numeric_limits<qint64>::max(), learners);
-    if (!read && read.error() == ENOENT) return {emptyProgress(), true};
+    if (!read && read.error() == ENOENT) return {emptyProgress(), writable};
     // A link that leads to no file is the learner's history out of reach (its disk not
     // mounted, say), not a new learner's: nothing is saved through it this run, and the
     // next start reads through it again.
@@ -60,9 +61,14 @@ ProgressStore::Loaded ProgressStore::load() const
             LearnerProgress::fromJson(*json, unitIDs.isEmpty() ? std::nullopt : std::optional<QStringList>(unitIDs));
     else
         decoded = std::unexpected(json.error());
-    if (decoded) return {std::move(*decoded), true};
+    if (decoded) return {std::move(*decoded), writable};
 
     const QString reason = decoded.error().message;
+    if (!writable) {
+        qCCritical(lcProgress, "progress file unreadable (%s): left as it is, nothing is saved this run",
+                   qUtf8Printable(reason));
+        return {emptyProgress(), false};
+    }
     const auto aside = quarantine(url);
     if (!aside) {
         qCCritical(lcProgress, "progress file unreadable (%s) and could not be set aside: nothing is saved this run",
@@ -71,17 +77,13 @@ ProgressStore::Loaded ProgressStore::load() const
     }
     qCWarning(lcProgress, "progress file unreadable (%s): set aside as %s", qUtf8Printable(reason),
               qUtf8Printable(*aside));
-    // The learner's link now leads to no file, which the next start would take for a file
-    // out of reach: it leads to a fresh one at once, as the next save would make it.
-    if (QFileInfo(url).isSymLink())
-        if (const auto saved = save(emptyProgress()); !saved)
-            qCWarning(lcProgress, "no fresh progress file behind the link: %s", qUtf8Printable(saved.error()));
     return {emptyProgress(), true};
 }
 
 std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress) const
 {
     if (url.isEmpty()) return std::unexpected(QStringLiteral("There is no folder for the progress file."));
+    if (!writable) return std::unexpected(QStringLiteral("Another program may be using the progress file."));
     const QFileInfo info(url);
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), true, learners);
     if (!folder.valid())
@@ -90,15 +92,19 @@ std::expected<void, QString> ProgressStore::save(const LearnerProgress& progress
 
     // QJsonObject keeps its keys in order: every object comes out sorted. The file is
     // the learner's history: readable by them alone, whatever the umask.
-    const auto written = OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()),
-                                                  Json::write(progress.toJson()), OwnedFolder::Durability::kept, learners);
+    const auto written =
+        OwnedFolder::replaceFile(folder.get(), QFile::encodeName(info.fileName()), Json::write(progress.toJson()),
+                                 OwnedFolder::Durability::kept, learners, readFrom);
+    if (!written && written.error() == ENODEV)
+        return std::unexpected(QStringLiteral("The folder the progress file was read from is not there (its disk "
+                                              "may have gone): nothing was written."));
     if (!written) return std::unexpected(OwnedFolder::errorText(written.error()));
     return {};
 }
 
 void ProgressStore::removeLeftovers() const
 {
-    if (url.isEmpty()) return;
+    if (url.isEmpty() || !writable) return;
     const QFileInfo info(url);
     const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
     if (folder.valid()) OwnedFolder::removeLeftovers(folder.get(), QFile::encodeName(info.fileName()), learners);
@@ -111,22 +117,22 @@ void ProgressStore::reset() const
 
 std::optional<QString> ProgressStore::quarantine(const QString& file, const std::function<QDateTime()>& now)
 {
-    // A link at the file's place is the learner's and stays: the file it leads to is set
-    // aside, in its own folder.
-    const QFileInfo info(OwnedFolder::linkedFile(file));
-    if (info.filePath().isEmpty()) return std::nullopt;
-    const QString folder = info.absolutePath();
-    const QString stem = info.completeBaseName();
-    const auto taken = [](const QString& path) {
-        const QFileInfo candidate(path);
-        return candidate.exists() || candidate.isSymLink();
+    const QFileInfo info(file);
+    const OwnedFolder::Fd folder = PrivateFolder::open(info.absolutePath(), false, learners);
+    if (!folder.valid()) return std::nullopt;
+    const QByteArray stem = QFile::encodeName(info.completeBaseName());
+    const auto asideName = [&](int attempt) -> QByteArray {
+        QByteArray name = stem + ".corrupt-" + now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+        if (attempt > 1) name += '-' + QByteArray::number(attempt);
+        return name + ".json";
     };
-    const auto stamp = [&now] { return now().toString(QStringLiteral("yyyyMMdd-HHmmss")); };
-
-    QString target = folder + u'/' + stem + QStringLiteral(".corrupt-") + stamp() + QStringLiteral(".json");
-    for (qint64 counter = 2; taken(target); ++counter)
-        target = folder + u'/' + stem + QStringLiteral(".corrupt-") + stamp() + u'-' + QString::number(counter)
-                 + QStringLiteral(".json");
-    if (!OwnedFolder::moveAside(info.filePath(), target)) return std::nullopt;
-    return target;
+    // Behind a link the learner made, the file is set aside in its own folder and the link
+    // leads to an empty progress at once, as the next save would write it.
+    const auto aside = OwnedFolder::setAside(folder.get(), QFile::encodeName(info.fileName()), asideName,
+                                             Json::write(emptyProgress().toJson()), learners);
+    if (!aside) {
+        qCWarning(lcProgress, "progress file not set aside: %s", qUtf8Printable(OwnedFolder::errorText(aside.error())));
+        return std::nullopt;
+    }
+    return QFileInfo(OwnedFolder::linkedFile(file)).absolutePath() + u'/' + QFile::decodeName(*aside);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -43,9 +44,8 @@ bool plainFileOfOurs(const struct stat& st)
 // Whether `fd` is still that file, and still has `path` as its one name.
 bool namesOpenFile(int fd, const QByteArray& path)
 {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && plainFileOfOurs(held) && ::lstat(path.constData(), &named) == 0
-           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    struct stat held {};
+    return ::fstat(fd, &held) == 0 && plainFileOfOurs(held) && OwnedFolder::sameFile(fd, AT_FDCWD, path);
 }
 
 // Whether a live process listens at `path`: the socket of one that has gone refuses the
@@ -106,8 +106,8 @@ SingleInstance::Outcome SingleInstance::acquire()
     // In the data folder the text goes to a new file that then takes the name: whatever
     // stood there (a link, another name of someone's file) is replaced, never written into.
     if (m_dataLock.valid())
-        (void)OwnedFolder::replaceFile(m_dataLock.get(), QByteArrayLiteral("amvi.lock"), holder,
-                                       OwnedFolder::Durability::scratch);
+        (void)OwnedFolder::replaceFile(m_dataLock.get(), QFile::encodeName(QFileInfo(dataLockPath()).fileName()),
+                                       holder, OwnedFolder::Durability::scratch);
     // The runtime lock is written into, but only ever as a file with no other name.
     if (m_lock.valid() && namesOpenFile(m_lock.get(), QFile::encodeName(lockPath()))) {
         if (::ftruncate(m_lock.get(), 0) == 0) (void)!::pwrite(m_lock.get(), holder.constData(), holder.size(), 0);

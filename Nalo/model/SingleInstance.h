@@ -50,11 +50,13 @@ public:
         return askToComeForward(m_folder.isEmpty() ? QString() : socketPath(), clock);
     }
 
-    QString lockPath() const { return m_folder + QStringLiteral("/amvi.lock"); }
+    // The lock file's name in either folder.
+    static constexpr char lockName[] = "amvi.lock";
+    QString lockPath() const { return m_folder + u'/' + QLatin1String(lockName); }
     QString socketPath() const { return m_folder + QStringLiteral("/amvi.socket"); }
     // The text of the lock in the data folder, for a person who looks; the lock itself is
     // held on the folder.
-    QString dataLockPath() const { return m_dataFolder + QStringLiteral("/amvi.lock"); }
+    QString dataLockPath() const { return m_dataFolder + u'/' + QLatin1String(lockName); }
 
 signals:
     // A later start asked this process to show its window. The start is told that it

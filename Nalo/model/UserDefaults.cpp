@@ -2,6 +2,22 @@
 
 #include <QJsonArray>
 
+void UserDefaults::watchSaving(QObject* context, std::function<void()> changed)
+{
+    m_savingWatchers.emplace_back(context, std::move(changed));
+}
+
+void UserDefaults::setSavingFails(bool fails)
+{
+    if (m_savingFails == fails) return;
+    m_savingFails = fails;
+    std::erase_if(m_savingWatchers, [](const auto& watcher) { return watcher.first.isNull(); });
+    // A watcher may watch anew meanwhile: the ones there now are called.
+    const auto watchers = m_savingWatchers;
+    for (const auto& [context, changed] : watchers)
+        if (context) changed();
+}
+
 bool UserDefaults::textBoolReading(const QString& text)
 {
     qsizetype i = 0;

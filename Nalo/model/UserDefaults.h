@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 // One stored value: what JSON can say (a Bool, a number, text, an array, an object),
 // bytes, or a moment. Bytes and moments are kinds of their own, so that data stays
@@ -17,9 +22,16 @@ using DefaultsValue = std::variant<QJsonValue, QByteArray, Date>;
 
 // The user's lasting small values by key, typed. The program keeps them in a file
 // (FileUserDefaults); tests and runs that must leave the user's values alone use
-// MemoryUserDefaults. Writing never reports an error. Main thread only.
+// MemoryUserDefaults. Writing reports no error to the writer: a store that can't keep
+// what it is given says so through savingFails. Main thread only.
 class UserDefaults : public DefaultsStore {
 public:
+    // Whether what was set last could not be kept (for the run only, then); false for a
+    // store that keeps nothing beyond the run by design.
+    bool savingFails() const { return m_savingFails; }
+    // Calls `changed` whenever savingFails changes, for as long as `context` lives.
+    void watchSaving(QObject* context, std::function<void()> changed);
+
     // Absent when nothing is stored under the key.
     virtual std::optional<DefaultsValue> object(const QString& key) const = 0;
     virtual void setObject(const QString& key, DefaultsValue value) = 0;
@@ -48,4 +60,11 @@ public:
 
     // The Bool reading of text used by boolValue.
     static bool textBoolReading(const QString& text);
+
+protected:
+    void setSavingFails(bool fails);
+
+private:
+    bool m_savingFails = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_savingWatchers;
 };

@@ -51,6 +51,13 @@ std::expected<void, QString> copyFile(const QString& from, const QString& to)
             return std::unexpected(reason);
         }
     }
+    // The last bytes wait in the file's buffer; written out by commit, their failure (a
+    // full disk) loses its reason when the file closes. Written here, it keeps it.
+    if (!target.flush()) {
+        const QString reason = target.errorString();
+        target.cancelWriting();
+        return std::unexpected(reason);
+    }
     if (!target.commit()) return std::unexpected(target.errorString());
     if (isNew) ::chmod(QFile::encodeName(to).constData(), LearnerUmask::fileMode());
     return {};

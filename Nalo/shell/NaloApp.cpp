@@ -42,11 +42,12 @@ NaloApp::NaloApp(const LaunchOptions& options, Course course, const CourseBundle
                  Scheduler& scheduler, AudioSession& audio, std::shared_ptr<AudioSink> output)
 {
     // A save cut short (the process killed, the computer off) leaves its new file beside
-    // the old one; nothing else ever removes it.
-    auto defaults = std::make_unique<FileUserDefaults>(places.defaults);
+    // the old one; nothing else ever removes it. A run that doesn't save leaves it too.
+    auto defaults = std::make_unique<FileUserDefaults>(
+        places.defaults, places.saves ? FileUserDefaults::Writes::allowed : FileUserDefaults::Writes::never);
     defaults->removeLeftovers();
     m_defaults = std::move(defaults);
-    ProgressStore store{places.progress.value_or(QString()), {}};
+    ProgressStore store{places.progress.value_or(QString()), {}, places.saves};
     store.removeLeftovers();
     StagingFolder::removeLeftovers(StagingFolder::defaultPath());
     TakeStore takes(places.takes);
@@ -88,8 +89,8 @@ QString NaloApp::secondStartMessage(SingleInstance::Answer answer)
 
 QString NaloApp::noLockMessage()
 {
-    return QStringLiteral("Amvi can't start: it could lock neither its data folder nor its runtime folder, so it "
-                          "can't make sure that no other Amvi is using your progress.");
+    return QStringLiteral("Amvi could lock neither its data folder nor its runtime folder, so it can't make sure "
+                          "that no other Amvi is using your progress: nothing is saved this run.");
 }
 
 void NaloApp::stopForCourse(const CourseLoader::Error& error)
@@ -153,7 +154,7 @@ int NaloApp::run(int argc, char* argv[])
     keepFilesPrivate();
     const GraphicsWarmUp graphics;
 
-    const Places places = standardPlaces();
+    Places places = standardPlaces();
     // The lock is held where the progress is, and in the runtime folder, where the takes are.
     SingleInstance instance(SingleInstance::standardFolder(),
                             places.progress ? QFileInfo(*places.progress).absolutePath() : QString());
@@ -162,9 +163,11 @@ int NaloApp::run(int argc, char* argv[])
         break;
     case SingleInstance::Outcome::unavailable:
         // Two programs on one progress file would each save over the other's work: a start
-        // that can't rule that out doesn't run.
+        // that can't rule that out writes neither the progress nor the settings, and the
+        // window says that the progress can't be saved.
         std::fprintf(stderr, "%s\n", qUtf8Printable(noLockMessage()));
-        return EXIT_FAILURE;
+        places.saves = false;
+        break;
     case SingleInstance::Outcome::heldByAnother:
         // A start that shows nothing must say why, at least to whoever started it. The
         // answer is waited for on the event loop, which serves the socket.

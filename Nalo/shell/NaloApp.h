@@ -25,6 +25,9 @@ public:
         QString defaults;                 // the user defaults file
         std::optional<QString> progress;  // the progress file; none when there is no data folder
         QString takes;                    // the take folder
+        // False when this run could not make sure that no other program uses the progress
+        // and the settings: they are read, kept in memory and never written.
+        bool saves = true;
     };
     static Places standardPlaces(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
@@ -54,7 +57,8 @@ public:
     // What a second start says before it leaves, after the running program's answer.
     static QString secondStartMessage(SingleInstance::Answer answer);
     // What a start says that can lock neither the data folder nor the runtime folder, and
-    // so can't tell whether another program is using the learner's files.
+    // so can't tell whether another program is using the learner's files: it runs without
+    // saving them.
     static QString noLockMessage();
 
     // Makes everything the process writes from now on its user's alone (the umask gains
@@ -65,7 +69,8 @@ public:
 
     // The process: the course, then one process per user, then the window until the
     // program quits. Without a readable course it stops before anything touches the
-    // disk or the sound server; without any lock, before the learner's files are read.
+    // disk or the sound server; without any lock it runs with the learner's files read
+    // and never written, and says so in the window.
     static int run(int argc, char* argv[]);
 
 private:

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Nalo
 
-// The Speak section's root: the notice when progress can't be saved, the card of the
-// lesson to take next (or the every-lesson-done message), the first-coffee replay, and
-// the grid of unit cards.
+// The Speak section's root: the notice when progress or settings can't be saved, the
+// card of the lesson to take next (or the every-lesson-done message), the first-coffee
+// replay, and the grid of unit cards.
 Item {
     id: home
 
@@ -48,7 +48,7 @@ Item {
 
             Row {
                 objectName: "home.notice"
-                visible: home.app !== null && home.app.progressSaveFailed
+                visible: home.app !== null && home.app.saveNotice !== ""
                 spacing: 6
                 bottomPadding: 10
                 Text {
@@ -58,7 +58,7 @@ Item {
                     color: Theme.softInk
                 }
                 Text {
-                    text: "Your progress can\u2019t be saved right now."
+                    text: home.app !== null ? home.app.saveNotice : ""
                     font: TextStyles.font(TextStyles.Footnote, -1, home.ViewEnvironment.textScale)
                     color: Theme.softInk
                     textFormat: Text.PlainText

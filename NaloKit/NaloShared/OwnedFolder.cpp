@@ -34,13 +34,6 @@ bool isTemporaryName(const QByteArray& name)
     return rest.size() == 36 && !QUuid::fromString(QLatin1String(rest)).isNull();
 }
 
-bool sameFile(int fd, int folderFd, const QByteArray& name)
-{
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
 // Where the links at `name` lead: the last name on the way and the folder it stands in
 // (held open when it is another folder). What the last name names may be missing.
 struct Destination {
@@ -94,12 +87,13 @@ std::expected<std::pair<Fd, QByteArray>, int> makeTemporary(int folderFd)
     return std::unexpected(EAGAIN);
 }
 
-std::expected<void, int> replaceIn(int folderFd, const QByteArray& name, const QByteArray& bytes,
-                                   Durability durability)
+// A new file (0600) in the folder holding `bytes`, locked for as long as it is open; it is
+// gone again on failure.
+std::expected<std::pair<Fd, QByteArray>, int> writeTemporary(int folderFd, const QByteArray& bytes,
+                                                             Durability durability)
 {
     auto made = makeTemporary(folderFd);
     if (!made) return std::unexpected(made.error());
-    // The file stays open, and so locked, until it has its name or is gone.
     const auto& [file, temporary] = *made;
     int failure = 0;
     // openat's mode passes through the umask: the file is the user's alone either way.
@@ -113,10 +107,36 @@ std::expected<void, int> replaceIn(int folderFd, const QByteArray& name, const Q
         else done += n;
     }
     if (!failure && durability == Durability::kept && ::fsync(file.get()) != 0) failure = errno;
-    if (!failure && ::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0) return {};
-    if (!failure) failure = errno;
+    if (!failure) return made;
     ::unlinkat(folderFd, temporary.constData(), 0);
     return std::unexpected(failure);
+}
+
+std::expected<void, int> replaceIn(int folderFd, const QByteArray& name, const QByteArray& bytes,
+                                   Durability durability)
+{
+    // The file stays open, and so locked, until it has its name or is gone.
+    const auto written = writeTemporary(folderFd, bytes, durability);
+    if (!written) return std::unexpected(written.error());
+    const QByteArray& temporary = written->second;
+    if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) == 0) return {};
+    const int failure = errno;
+    ::unlinkat(folderFd, temporary.constData(), 0);
+    return std::unexpected(failure);
+}
+
+// Where `name` leads: through its links only when they are followed.
+std::expected<Destination, int> destinationOf(int folderFd, const QByteArray& name, Links links)
+{
+    if (links == Links::followed) return follow(folderFd, name);
+    return Destination{Fd(), folderFd, name};
+}
+
+std::expected<Place, int> placeOfFolder(int folderFd)
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return std::unexpected(errno);
+    return Place{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 void clearLeftovers(int folderFd)
@@ -251,15 +271,86 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name, qi
     }
 }
 
-std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
-                                     Durability durability, Links links)
+bool sameFile(int fd, int folderFd, const QByteArray& name)
 {
-    if (links == Links::refused) return replaceIn(folderFd, name, bytes, durability);
-    // The link is the learner's: it stays, and what it leads to is replaced in its own
-    // folder, so that the rename stays one step on one file system.
-    const auto destination = follow(folderFd, name);
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+std::expected<Place, int> placeOf(int folderFd, const QByteArray& name, Links links)
+{
+    const auto destination = destinationOf(folderFd, name, links);
     if (!destination) return std::unexpected(destination.error());
+    return placeOfFolder(destination->folder);
+}
+
+std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
+                                     Durability durability, Links links, std::optional<Place> only)
+{
+    // A link the learner made stays, and what it leads to is replaced in its own folder,
+    // so that the rename stays one step on one file system.
+    const auto destination = destinationOf(folderFd, name, links);
+    if (!destination) return std::unexpected(destination.error());
+    if (only) {
+        const auto place = placeOfFolder(destination->folder);
+        if (!place) return std::unexpected(place.error());
+        if (*place != *only) return std::unexpected(ENODEV);
+    }
     return replaceIn(destination->folder, destination->name, bytes, durability);
+}
+
+std::expected<QByteArray, int> setAside(int folderFd, const QByteArray& name,
+                                        const std::function<QByteArray(int attempt)>& asideName,
+                                        const QByteArray& fresh, Links links)
+{
+    const auto destination = destinationOf(folderFd, name, links);
+    if (!destination) return std::unexpected(destination.error());
+    const int folder = destination->folder;
+    const QByteArray& file = destination->name;
+    const bool linked = destination->held.valid() || file != name;
+    // Behind a link, the fresh file is ready before anything moves; it stays locked, so
+    // that a clearing of leftovers leaves it, until it has the name or is gone.
+    std::optional<std::pair<Fd, QByteArray>> ready;
+    if (linked) {
+        auto written = writeTemporary(folder, fresh, Durability::kept);
+        if (!written) return std::unexpected(written.error());
+        ready = std::move(*written);
+    }
+    const auto giveUp = [&](int failure) -> std::expected<QByteArray, int> {
+        if (ready) ::unlinkat(folder, ready->second.constData(), 0);
+        return std::unexpected(failure);
+    };
+    // The fresh file takes the name in one step: the link leads to a file all along.
+    const auto takeName = [&]() {
+        return !ready || ::renameat(folder, ready->second.constData(), folder, file.constData()) == 0;
+    };
+    for (int attempt = 1; attempt <= 10000; ++attempt) {
+        const QByteArray aside = asideName(attempt);
+        if (ready) {
+            // The file gets its second name first and only then loses the first one to the
+            // fresh file, so that no moment leaves the name without a file.
+            if (::linkat(folder, file.constData(), folder, aside.constData(), 0) == 0) {
+                if (takeName()) return aside;
+                const int failure = errno;
+                ::unlinkat(folder, aside.constData(), 0);
+                return giveUp(failure);
+            }
+            if (errno == EEXIST) continue;
+            // A file system without second names for a file (FAT, say): moved, and replaced
+            // at once.
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return giveUp(errno);
+        }
+        if (::renameat2(folder, file.constData(), folder, aside.constData(), RENAME_NOREPLACE) == 0) {
+            if (takeName()) return aside;
+            const int failure = errno;
+            // Back where it was, for the next start to try again.
+            ::renameat2(folder, aside.constData(), folder, file.constData(), RENAME_NOREPLACE);
+            return giveUp(failure);
+        }
+        if (errno != EEXIST) return giveUp(errno);
+    }
+    return giveUp(EEXIST);
 }
 
 void removeLeftovers(int folderFd, const QByteArray& name, Links links)

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // Folders of ours opened by descriptor, and the files in them read and replaced in one
@@ -57,17 +59,47 @@ std::expected<QByteArray, int> readFile(int folderFd, const QByteArray& name,
                                         qint64 limit = std::numeric_limits<qint64>::max(),
                                         Links links = Links::refused);
 
+// Where a file lies: the folder that holds it, by device and inode. Another folder at the
+// same path (the empty mount point of a disk that went away, a folder made again) is
+// another place.
+struct Place {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Place&) const = default;
+};
+
+// The place of the file `name` leads to (through links when `links` follows them); the
+// file itself may be missing.
+std::expected<Place, int> placeOf(int folderFd, const QByteArray& name, Links links = Links::refused);
+
 // Replaces `name` in the folder with `bytes` in one step: the bytes go to a new file
 // (0600) beside it, are flushed to the disk, and the new file is renamed over the name.
 // A link standing at the name is replaced itself, or, when `links` follows it, stays and
-// what it leads to is replaced the same way in that file's own folder. On failure the
-// old file is untouched and the errno is returned.
+// what it leads to is replaced the same way in that file's own folder. With `only`, the
+// file is replaced only where it lies there: ENODEV, and nothing written, when it lies
+// elsewhere now. On failure the old file is untouched and the errno is returned.
 // A `scratch` file, which nothing needs back after a crash, skips the flush to the disk.
 // While it is written the new file is held locked, so that removeLeftovers can tell it
 // from one that a save cut short left behind.
 enum class Durability { kept, scratch };
 std::expected<void, int> replaceFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
-                                     Durability durability = Durability::kept, Links links = Links::refused);
+                                     Durability durability = Durability::kept, Links links = Links::refused,
+                                     std::optional<Place> only = std::nullopt);
+
+// Sets the file `name` leads to aside, in its own folder, under the first of
+// `asideName(1)`, `asideName(2)`, ... that nothing has there; returns that name. A link
+// followed at `name` would then lead to no file, which a later start takes for a file out
+// of reach: `fresh` takes the file's place instead. It is written first, under a temporary
+// name, and the file keeps its name until the fresh one takes it, so that a disk without
+// room, or a process killed on the way, leaves it where it was. The errno when it can't be
+// done; then nothing has moved.
+std::expected<QByteArray, int> setAside(int folderFd, const QByteArray& name,
+                                        const std::function<QByteArray(int attempt)>& asideName,
+                                        const QByteArray& fresh, Links links = Links::refused);
+
+// Whether the open file `fd` has the name `name` in the folder (a path from the current
+// folder with AT_FDCWD): that name itself, not what a link there leads to.
+bool sameFile(int fd, int folderFd, const QByteArray& name);
 
 // The names in the folder, but "." and "..".
 std::vector<QByteArray> entryNames(int folderFd);

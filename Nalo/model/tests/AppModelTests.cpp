@@ -4,6 +4,7 @@
 #include "FakeAudioSink.h"
 #include "FakeMicrophone.h"
 #include "FakeRecognizer.h"
+#include "FileUserDefaults.h"
 #include "LoopbackRelay.h"
 #include "MemoryUserDefaults.h"
 #include "ServerRecognizer.h"
@@ -53,10 +54,11 @@ protected:
     QString firstWordsFolder() const { return dir.path() + QStringLiteral("/data/Nalo/First words"); }
     QString audioFolder() const { return dir.path() + QStringLiteral("/audio"); }
 
-    std::unique_ptr<AppModel> start()
+    std::unique_ptr<AppModel> start() { return start(defaults); }
+    std::unique_ptr<AppModel> start(UserDefaults& settings)
     {
         return std::make_unique<AppModel>(
-            options, testCourse(), defaults, ProgressStore{progressPath, {}}, TakeStore(takeFolder()), Calendar{},
+            options, testCourse(), settings, ProgressStore{progressPath, {}}, TakeStore(takeFolder()), Calendar{},
             [this] { return clock; },
             AppModel::Platform{scheduler, audio, output, CourseAudio(QUrl::fromLocalFile(audioFolder()))});
     }
@@ -272,6 +274,50 @@ TEST_F(Start, AFailedSaveShowsUntilTheNextSaveWorks)
     QFile::remove(blocker);
     model->setProgress(withLesson("l1b"));
     EXPECT_FALSE(model->progressSaveFailed());
+}
+
+// The settings hold the consent and the end of the onboarding: a learner whose settings
+// aren't kept would meet the onboarding again at every start. They are told, as for the
+// progress, from the start when the file can't be read (a link to a disk not mounted)
+// and for as long as a change can't be written.
+TEST_F(Start, SettingsThatCantBeSavedAreSaidUntilTheyCanBe)
+{
+    const QString settingsFolder = dir.path() + QStringLiteral("/config/amvi");
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/disk/defaults.json"), settingsFolder + QStringLiteral("/defaults.json")));
+    FileUserDefaults outOfReach(settingsFolder + QStringLiteral("/defaults.json"));
+    const auto first = start(outOfReach);
+    EXPECT_TRUE(first->settingsSaveFailed());
+    EXPECT_FALSE(first->progressSaveFailed());
+    EXPECT_EQ(first->saveNotice(), QStringLiteral("Your settings can\u2019t be saved right now."));
+
+    const QString blocker = dir.path() + QStringLiteral("/blocked");
+    FileUserDefaults blockable(blocker + QStringLiteral("/amvi/defaults.json"));
+    const auto model = start(blockable);
+    EXPECT_FALSE(model->settingsSaveFailed());
+    EXPECT_EQ(model->saveNotice(), QString());
+    SignalCounter noticed(model.get(), &AppModel::saveNoticeChanged);
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    writeFile(blocker, "a file where the folder should be");
+    model->setShowRomaji(false);
+    EXPECT_TRUE(model->settingsSaveFailed());
+    EXPECT_EQ(model->saveNotice(), QStringLiteral("Your settings can\u2019t be saved right now."));
+    EXPECT_EQ(noticed.count(), 1);
+
+    // The progress failing too: the progress's notice, which the learner loses more by.
+    progressPath = blocker + QStringLiteral("/Nalo/progress.json");
+    FileUserDefaults alsoBlocked(blocker + QStringLiteral("/other/defaults.json"));
+    const auto both = start(alsoBlocked);
+    both->setShowRomaji(false);
+    both->setProgress(withLesson("l1a"));
+    EXPECT_TRUE(both->settingsSaveFailed());
+    EXPECT_EQ(both->saveNotice(), QStringLiteral("Your progress can\u2019t be saved right now."));
+
+    QFile::remove(blocker);
+    model->setShowRomaji(true);
+    EXPECT_FALSE(model->settingsSaveFailed());
+    EXPECT_EQ(model->saveNotice(), QString());
+    EXPECT_EQ(noticed.count(), 2);
 }
 
 TEST_F(Start, AssigningTheSameProgressStillSaves)

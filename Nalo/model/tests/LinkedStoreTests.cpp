@@ -1,6 +1,7 @@
 #include "FileUserDefaults.h"
 #include "ProgressStore.h"
 #include "TestFiles.h"
+#include "TestMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 // The learner's stores read and save through a link the learner made at their file or at
 // their folder (a dotfile manager's, a folder kept on another disk): the link stays, and
@@ -29,6 +32,10 @@ struct Store {
     // (and so, for the progress, says at once that progress can't be saved).
     bool (*runMaySave)(const QString& path);
     const char* asideName;  // the name pattern of a file that doesn't parse, once set aside
+    // One run on the store at `path`: it reads the file, `away` runs, it saves a change,
+    // `back` runs, and it saves another. Whether each save was kept, by the store's word.
+    std::pair<bool, bool> (*saveAcross)(const QString& path, const std::function<void()>& away,
+                                        const std::function<void()>& back);
 };
 
 const Store stores[] = {
@@ -47,14 +54,24 @@ const Store stores[] = {
      },
      // The app model saves only when the load said it may.
      [](const QString& path) {
-         const ProgressStore store{path, {}};
+         ProgressStore store{path, {}};
          if (!store.load().ok) return false;
          LearnerProgress progress;
          progress.completedLessons = {QStringLiteral("hotel-3")};
          (void)store.save(progress);
          return true;
      },
-     "progress.corrupt-*.json"},
+     "progress.corrupt-*.json",
+     [](const QString& path, const std::function<void()>& away, const std::function<void()>& back) {
+         ProgressStore store{path, {}};
+         LearnerProgress progress = store.load().progress;
+         away();
+         progress.completedLessons.insert(QStringLiteral("hotel-3"));
+         const bool first = store.save(progress).has_value();
+         back();
+         progress.completedLessons.insert(QStringLiteral("hotel-4"));
+         return std::pair{first, store.save(progress).has_value()};
+     }},
     {"settings", "amvi", "defaults.json", R"({"nalo.onboarded": true})",
      [](const QString& path) { return FileUserDefaults(path).object(QStringLiteral("nalo.onboarded")).has_value(); },
      [](const QString& path) {
@@ -71,7 +88,16 @@ const Store stores[] = {
          EXPECT_TRUE(defaults.boolValue(QStringLiteral("nalo.firstCoffeeSkipped")));
          return FileUserDefaults(path).object(QStringLiteral("nalo.firstCoffeeSkipped")).has_value();
      },
-     "defaults.unreadable-*.json"},
+     "defaults.unreadable-*.json",
+     [](const QString& path, const std::function<void()>& away, const std::function<void()>& back) {
+         FileUserDefaults defaults(path);
+         away();
+         defaults.setBool(QStringLiteral("nalo.firstCoffeeSkipped"), true);
+         const bool first = !defaults.savingFails();
+         back();
+         defaults.setBool(QStringLiteral("nalo.micSheetSeen"), true);
+         return std::pair{first, !defaults.savingFails()};
+     }},
 };
 
 void PrintTo(const Store& store, std::ostream* out)
@@ -251,6 +277,134 @@ INSTANTIATE_TEST_SUITE_P(Stores, DeadLinkedStore, ::testing::Combine(::testing::
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
+
+// A link at the store's file, or at its folder, leads to the folder `kept` (on a disk of
+// its own, say). The store's run reads through the link; the folder `kept` then names is
+// another, empty one for a while (the disk gone and its mount point left), and then the
+// first again (the disk back). What the run saves while the other folder is there goes
+// nowhere: a file made there would be hidden once the disk is back, and read in place of
+// the learner's by a start without the disk. The run says so, and its next save, once the
+// folder is back, reaches the learner's file.
+void saveAcrossAFolderThatGoes(const Store& store, const QString& path, bool atFolder, const QString& kept,
+                               const std::function<void()>& away, const std::function<void()>& back)
+{
+    const QString file = QFileInfo(path).fileName();
+    const QString folder = QFileInfo(path).absolutePath();
+    writeFile(kept + u'/' + file, store.sample);
+    if (atFolder) {
+        ASSERT_TRUE(QFile::link(kept, folder));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(kept + u'/' + file, path));
+    }
+
+    const auto [whileAway, onceBack] = store.saveAcross(path, away, [&] {
+        EXPECT_EQ(entries(kept), QStringList{}) << "nothing is written into the folder in its place";
+        back();
+    });
+
+    EXPECT_FALSE(whileAway) << "the store says that it could not save";
+    EXPECT_TRUE(onceBack);
+    EXPECT_TRUE(store.seesSaved(path));
+    EXPECT_EQ(entries(kept), QStringList{file});
+}
+
+struct LinkAt {
+    const char* name;
+    bool atFolder;
+};
+
+const LinkAt linksAt[] = {{"AtTheFile", false}, {"AtTheFolder", true}};
+
+void PrintTo(const LinkAt& link, std::ostream* out)
+{
+    *out << link.name;
+}
+
+class LinkedStoreWhoseFolderGoes : public ::testing::TestWithParam<std::tuple<Store, LinkAt>> {
+protected:
+    QTemporaryDir dir;
+    const Store& store() const { return std::get<0>(GetParam()); }
+    bool atFolder() const { return std::get<1>(GetParam()).atFolder; }
+    QString path() const
+    {
+        return dir.filePath(QString::fromLatin1(store().folder)) + u'/' + QString::fromLatin1(store().file);
+    }
+};
+
+// The folder moved away and an empty one made at its path, as a disk's mount point is
+// left when the disk goes.
+TEST_P(LinkedStoreWhoseFolderGoes, SavesNothingIntoTheFolderInItsPlaceAndAgainOnceItIsBack)
+{
+    const QString kept = dir.filePath(QStringLiteral("disk/kept"));
+    const QString away = dir.filePath(QStringLiteral("disk/away"));
+    saveAcrossAFolderThatGoes(
+        store(), path(), atFolder(), kept,
+        [&] { ASSERT_TRUE(QDir().rename(kept, away) && QDir().mkdir(kept)); },
+        [&] { ASSERT_TRUE(QDir().rmdir(kept) && QDir().rename(away, kept)); });
+}
+
+const auto storeAndLinkName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoreWhoseFolderGoes,
+                         ::testing::Combine(::testing::ValuesIn(stores), ::testing::ValuesIn(linksAt)),
+                         storeAndLinkName);
+
+// In a process of its own: it mounts. A disk (a folder mounted at another path) that is
+// unmounted while the program runs, and mounted again.
+class LinkedStoreWhoseDiskGoes : public LinkedStoreWhoseFolderGoes {};
+
+TEST_P(LinkedStoreWhoseDiskGoes, SavesNothingIntoItsMountPointAndAgainOnceItIsBack)
+{
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(real) && QDir().mkpath(disk));
+    if (const QString why = TestMounts::bind(real, disk); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    saveAcrossAFolderThatGoes(
+        store(), path(), atFolder(), disk, [&] { ASSERT_EQ(TestMounts::unmount(disk), QString()); },
+        [&] { ASSERT_EQ(TestMounts::bind(real, disk), QString()); });
+    EXPECT_EQ(TestMounts::unmount(disk), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoreWhoseDiskGoes,
+                         ::testing::Combine(::testing::ValuesIn(stores), ::testing::ValuesIn(linksAt)),
+                         storeAndLinkName);
+
+// In a process of its own: it mounts. A file of the learner's behind a link that doesn't
+// parse, on a disk with no room left: the fresh file that would take its place can't be
+// written, so it stays where it is, under its name (a link to no file would be taken for
+// a disk out of reach at every later start), and the run saves nothing. Once there is
+// room, the next run sets it aside and goes on with a fresh file.
+class LinkedStoreOnAFullDisk : public LinkedStore {};
+
+TEST_P(LinkedStoreOnAFullDisk, KeepsABrokenFileUnderItsNameUntilThereIsRoomForAFreshOne)
+{
+    const QString disk = elsewhere();
+    ASSERT_TRUE(QDir().mkpath(disk) && QDir().mkpath(folder()));
+    if (const QString why = TestMounts::tmpfs(disk, 64 * 1024); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString kept = disk + u'/' + file();
+    writeFile(kept, "{not json");
+    ASSERT_TRUE(QFile::link(kept, path()));
+    TestMounts::fill(disk);
+
+    EXPECT_FALSE(GetParam().runMaySave(path()));
+    EXPECT_EQ(readFile(kept), QByteArray("{not json"));
+    QStringList there{file(), QStringLiteral("filler")};
+    there.sort();
+    EXPECT_EQ(entries(disk), there) << "nothing set aside, no fresh file left";
+    EXPECT_EQ(QFile::symLinkTarget(path()), kept);
+
+    ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
+    EXPECT_TRUE(GetParam().runMaySave(path()));
+    EXPECT_TRUE(S_ISREG(modeOf(kept)));
+    EXPECT_EQ(QDir(disk).entryList({QString::fromLatin1(GetParam().asideName)}, QDir::Files).size(), 1);
+    EXPECT_EQ(TestMounts::unmount(disk), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoreOnAFullDisk, ::testing::ValuesIn(stores),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinkedStore, AProgressStoreThatCantSaveThroughItsLinkSaysSo)
 {

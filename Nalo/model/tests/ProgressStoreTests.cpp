@@ -140,7 +140,7 @@ TEST_F(ProgressStoreTest, SetAsideNamesCountUpWithinOneSecond)
 TEST_F(ProgressStoreTest, AnUndecodableFileThatCannotBeSetAsideTurnsSavingOff)
 {
     // A name so long that no set-aside name fits the file system.
-    const ProgressStore longStore{folder() + u'/' + QString(240, u'p') + QStringLiteral(".json"), {}};
+    ProgressStore longStore{folder() + u'/' + QString(240, u'p') + QStringLiteral(".json"), {}};
     writeFile(longStore.url, "{broken");
     const auto loaded = longStore.load();
     EXPECT_FALSE(loaded.ok);
@@ -166,7 +166,7 @@ TEST_F(ProgressStoreTest, OldUnitNumbersBecomeUnitIDsWhenTheCourseIsKnown)
 
 TEST_F(ProgressStoreTest, WithoutAPlaceNothingLoadsOrSaves)
 {
-    const ProgressStore nowhere{{}, {}};
+    ProgressStore nowhere{{}, {}};
     EXPECT_FALSE(nowhere.load().ok);
     EXPECT_FALSE(nowhere.save(someProgress()));
 }

@@ -121,6 +121,45 @@ TEST(AppStart, RemovesWhatInterruptedSavesLeftAndNothingElse)
     EXPECT_TRUE(QJsonDocument::fromJson(readFile(places.defaults)).object().value(u"nalo.onboarded").toBool());
 }
 
+// A start that could take no lock can't tell whether another program is saving the
+// learner's files: it reads them, keeps every change in memory, writes neither (nor
+// clears what the other's saves have under way), and says so in the window.
+TEST(AppStart, WithSavingOffTheLearnersFilesAreReadAndNeverWritten)
+{
+    QTemporaryDir dir;
+    NaloApp::Places places = placesIn(dir);
+    places.saves = false;
+    const QByteArray progress = R"({"completedLessons": ["l1a"], "days": [], "deck": {"cards": {}}, "openedUnits": []})";
+    const QByteArray settings = R"({"nalo.onboarded": true})";
+    writeFile(*places.progress, progress);
+    writeFile(places.defaults, settings);
+    const QString leftover = QFileInfo(*places.progress).absolutePath() + QStringLiteral("/.partial-")
+                             + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    writeFile(leftover, "another program's save");
+
+    TestScheduler scheduler;
+    AudioSession audio(scheduler);
+    NaloApp app(LaunchOptions{}, CourseBundle{testCourseFolder()}, places, scheduler, audio,
+                std::make_shared<FakeAudioSink>(scheduler));
+    AppModel& model = app.model();
+    EXPECT_TRUE(model.onboarded());
+    EXPECT_TRUE(model.progress().completedLessons.contains(QStringLiteral("l1a")));
+    EXPECT_TRUE(model.progressSaveFailed());
+    EXPECT_TRUE(model.settingsSaveFailed());
+    EXPECT_EQ(model.saveNotice(), QStringLiteral("Your progress can\u2019t be saved right now."));
+
+    LearnerProgress more = model.progress();
+    more.completedLessons.insert(QStringLiteral("l1b"));
+    model.setProgress(more);
+    model.setShowRomaji(false);
+    EXPECT_EQ(model.progress(), more);
+    EXPECT_FALSE(model.showRomaji());
+    EXPECT_EQ(readFile(*places.progress), progress);
+    EXPECT_EQ(readFile(places.defaults), settings);
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+    EXPECT_EQ(filesIn(QFileInfo(places.defaults).absolutePath()), QStringList{places.defaults});
+}
+
 TEST(AppStart, AMissingCourseStopsTheProgramWithItsMessageAndWritesNothing)
 {
     // The child is forked after the folder exists, so it would write into this folder.
@@ -548,32 +587,6 @@ INSTANTIATE_TEST_SUITE_P(
         SecondStart{"withARelativeRuntimeFolder", SecondStart::First::listening, SingleInstance::Answer::cameForward,
                     0, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// With neither a data folder nor a runtime folder to lock, nothing tells whether another
-// program is using the learner's files: the program says so and doesn't start.
-TEST(AppStart, WithoutAnyLockTheProgramSaysSoAndDoesNotStart)
-{
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/amvi");
-    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the program is built beside the tests";
-    QTemporaryDir fresh;
-    QProcessEnvironment environment = freshHome(fresh);
-    // A data folder that can't be made (a file has its name); no runtime folder, and a
-    // temporary folder where Qt can't make its fallback (another file).
-    const QString data = fresh.filePath(QStringLiteral("not-a-folder"));
-    writeFile(data, "a file");
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("TMPDIR"), data);
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(environment.value(QStringLiteral("HOME")));
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(lastLine(process), NaloApp::noLockMessage());
-}
 
 TEST(SingleInstance, AFolderWithoutRoomForALockIsNoOtherProcess)
 {

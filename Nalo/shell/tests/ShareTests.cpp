@@ -6,6 +6,7 @@
 #include "ShareDelegate.h"
 
 #include "TestFiles.h"
+#include "TestMounts.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -169,6 +170,38 @@ TEST_F(Share, ACopyThatCannotBeSavedSaysWhichFileAndWhyInTheWindow)
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(finished, 1);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+// Runs in a process of its own: it mounts. A copy too small to be written before the copy
+// is committed (the file's buffer holds it) meets a full disk only then; the learner still
+// hears why.
+TEST_F(Share, ACopyOnAFullDiskSaysThatTheDiskIsFull)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (const QString why = TestMounts::tmpfs(disk, 64 * 1024); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    writeFile(source, QByteArray(8000, 'a'));
+    TestMounts::fill(disk);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 600; height: 400; visible: true }\n");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ShareDelegate::present(window, source, [this] { ++finished; }));
+    settle();
+
+    const QString target = disk + QStringLiteral("/copy.m4a");
+    ShareDelegate::current()->saved(QUrl::fromLocalFile(target));
+    settle();
+
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(QFile::exists(target));
+    QObject* message = childNamed(window, "MessageDialog");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("informativeText").toString(), OwnedFolder::errorText(ENOSPC) + u'.');
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("filler")});
+    EXPECT_EQ(TestMounts::unmount(disk), QString());
 }
 
 TEST_F(Share, ASecondShareKeepsTheSlot)
