@@ -15,13 +15,14 @@
 # DISPLAY_CASES are patterns of cases that need a display of their own, made by the
 # command line DISPLAY_LAUNCHER; each gets an entry, and the other entries leave them out.
 # XCB_CASES and XCB_LAUNCHER are a second such group, for cases that need a plain X
-# display rather than the one DISPLAY_LAUNCHER makes.
+# display rather than the one DISPLAY_LAUNCHER makes, and TEXT_SIZE_CASES and
+# TEXT_SIZE_LAUNCHER a third, for cases that run on displays at other DPIs.
 function(nalo_add_test_program target)
-  cmake_parse_arguments(ARG "" "" "OWN_PROCESS;LAUNCHER;DISPLAY_CASES;DISPLAY_LAUNCHER;XCB_CASES;XCB_LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "OWN_PROCESS;LAUNCHER;DISPLAY_CASES;DISPLAY_LAUNCHER;XCB_CASES;XCB_LAUNCHER;TEXT_SIZE_CASES;TEXT_SIZE_LAUNCHER" ${ARGN})
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=UTC;GTEST_BRIEF=1")
   set(entries ${target})
   set(filters "")
-  set(separate ${ARG_OWN_PROCESS} ${ARG_DISPLAY_CASES} ${ARG_XCB_CASES})
+  set(separate ${ARG_OWN_PROCESS} ${ARG_DISPLAY_CASES} ${ARG_XCB_CASES} ${ARG_TEXT_SIZE_CASES})
   if(separate)
     list(JOIN separate ":" own)
     set(filters "--gtest_filter=-${own}")
@@ -44,6 +45,11 @@ function(nalo_add_test_program target)
   foreach(pattern ${ARG_XCB_CASES})
     set(entry "${target}:${pattern}")
     add_test(NAME ${entry} COMMAND ${ARG_XCB_LAUNCHER} $<TARGET_FILE:${target}> --gtest_filter=${pattern})
+    list(APPEND entries ${entry})
+  endforeach()
+  foreach(pattern ${ARG_TEXT_SIZE_CASES})
+    set(entry "${target}:${pattern}")
+    add_test(NAME ${entry} COMMAND ${ARG_TEXT_SIZE_LAUNCHER} $<TARGET_FILE:${target}> --gtest_filter=${pattern})
     list(APPEND entries ${entry})
   endforeach()
   set_tests_properties(${entries} PROPERTIES

@@ -1,9 +1,12 @@
 #include "StepTasks.h"
 #include "Player.h"
+#include "ViewOnScreen.h"
 
 #include "AppModel.h"
 #include "LessonModel.h"
 #include "Tasks.h"
+
+#include <QQuickItem>
 
 StepTasks::StepTasks(QObject* parent) : QObject(parent) {}
 
@@ -13,6 +16,7 @@ StepTasks::StepTasks(LessonModel& lesson, View view, QObject* parent)
       m_view(view),
       m_completed(true)
 {
+    watchView();
     connectLesson();
     show();
 }
@@ -22,8 +26,22 @@ StepTasks::~StepTasks() = default;
 void StepTasks::componentComplete()
 {
     m_completed = true;
+    watchView();
     connectLesson();
     show();
+}
+
+void StepTasks::watchView()
+{
+    auto* item = qobject_cast<QQuickItem*>(parent());
+    if (!item) return;
+    m_onScreen = std::make_unique<ViewOnScreen>(item);
+    connect(m_onScreen.get(), &ViewOnScreen::shown, this, &StepTasks::show);
+}
+
+bool StepTasks::viewShown() const
+{
+    return !m_onScreen || m_onScreen->isShown();
 }
 
 void StepTasks::setLesson(LessonModel* lesson)
@@ -65,7 +83,7 @@ void StepTasks::setOpened(std::optional<qint64> opened)
 
 void StepTasks::show()
 {
-    if (!m_lesson || !m_lesson->valid() || !m_lesson->app()) return;
+    if (!m_lesson || !m_lesson->valid() || !m_lesson->app() || !viewShown()) return;
     if (!m_task) m_task = std::make_unique<KeyedTask<ItemKey>>(m_lesson->app()->scheduler());
     QPointer<LessonModel> lesson = m_lesson;
     const qint64 cursor = m_lesson->position().cursor;

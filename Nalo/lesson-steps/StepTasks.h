@@ -9,13 +9,18 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class ViewOnScreen;
+
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
 
 // The timed work a lesson step screen starts by itself, on the app model's scheduler,
-// living as long as the screen that made it:
+// living as long as the screen that made it. Made inside an item (the step's view), it
+// starts nothing before the first frame that shows that item: on a program's first start
+// the window takes seconds to draw a new view, and the pauses below count from what the
+// learner sees.
 // - first listen: the exchange plays 0.7 s after the screen shows, unless a line was
 //   heard or the exchange is already playing by then;
 // - make it yours: 0.3 s after a prompt shows, `opened` becomes its cursor;
@@ -41,6 +46,7 @@ public:
     static constexpr std::chrono::milliseconds partnerDelay{500};
 
     explicit StepTasks(QObject* parent = nullptr);
+    // `parent`: the view, when it is an item.
     StepTasks(LessonModel& lesson, View view, QObject* parent = nullptr);
     ~StepTasks() override;
 
@@ -68,6 +74,9 @@ private:
     int openedInt() const { return m_opened ? int(*m_opened) : -1; }
     void setOpened(std::optional<qint64> opened);
     void connectLesson();
+    // Waits for the view (the parent item) to come on screen, when there is one.
+    void watchView();
+    bool viewShown() const;
 
     static Async<> firstListenIn(QPointer<LessonModel> lesson);
     static Async<> openingIn(QPointer<StepTasks> self);
@@ -78,5 +87,6 @@ private:
     bool m_completed = false;
     std::optional<qint64> m_opened;
     std::unique_ptr<KeyedTask<ItemKey>> m_task;
+    std::unique_ptr<ViewOnScreen> m_onScreen;
     QMetaObject::Connection m_positionConnection;
 };

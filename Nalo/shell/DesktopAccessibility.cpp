@@ -53,27 +53,34 @@ QString DesktopAccessibility::portalKey(const QString& group, const QString& key
     return group + u' ' + key;
 }
 
-std::optional<qreal> DesktopAccessibility::displayScale(qreal portalFactor, qreal windowScale)
+std::optional<qreal> DesktopAccessibility::displayScale(qreal portalFactor, qreal dpiScale)
 {
-    if (!(windowScale > 0) || !(portalFactor > 0)) return std::nullopt;
+    if (!(dpiScale > 0) || !(portalFactor > 0)) return std::nullopt;
     // The desktop rounds the DPI it writes to whole dots: a factor of 1.1 becomes 105.
-    const qreal multiple = windowScale / portalFactor;
+    const qreal multiple = dpiScale / portalFactor;
     if (multiple > 0.97 && std::abs(multiple - std::round(multiple)) < 0.03) return std::round(multiple);
     return std::nullopt;
 }
 
 qreal DesktopAccessibility::textScale(qreal portalFactor, qreal windowScale, std::optional<qreal> displayScale)
 {
-    if (!(windowScale > 0) || !(portalFactor > 0)) return portalFactor;
-    if (DesktopAccessibility::displayScale(portalFactor, windowScale)) return 1;
-    if (displayScale) return *displayScale * portalFactor / windowScale;
-    return portalFactor;
+    if (!(windowScale > 0) || !(portalFactor > 0) || !displayScale) return portalFactor;
+    if (DesktopAccessibility::displayScale(portalFactor, windowScale) == displayScale) return 1;
+    return *displayScale * portalFactor / windowScale;
 }
 
-qreal DesktopAccessibility::windowScale(const QWindow* window)
+std::optional<qreal> DesktopAccessibility::windowScale(const QWindow* window)
 {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return 1;
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
     return window->devicePixelRatio();
+}
+
+std::optional<qreal> DesktopAccessibility::dpiScale(const QWindow* window)
+{
+    const std::optional<qreal> scale = windowScale(window);
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!scale || !screen) return scale;
+    return *scale * screen->logicalDotsPerInch() / 96;
 }
 
 std::optional<qreal> DesktopAccessibility::textFactor(const PortalValues& portal)
@@ -118,6 +125,7 @@ void DesktopAccessibility::setTarget(QObject* target)
         old->resetReduceTransparency();
     }
     m_target = target;
+    forgetDisplay();
     watchWindow();
     apply();
     emit targetChanged();
@@ -139,7 +147,7 @@ void DesktopAccessibility::follow(DesktopSettings* source)
     disconnect(m_connection);
     m_source = source;
     m_portal.clear();
-    m_displayScale.reset();
+    forgetDisplay();
     const auto& known = source->known();
     for (auto it = known.cbegin(); it != known.cend(); ++it)
         m_portal.insert(portalKey(it.key().first, it.key().second), it.value());
@@ -169,6 +177,7 @@ void DesktopAccessibility::watchWindow()
     m_windowConnections.clear();
     if (auto* item = qobject_cast<QQuickItem*>(m_target.data()))
         m_windowConnections << connect(item, &QQuickItem::windowChanged, this, [this] {
+            forgetDisplay();
             watchWindow();
             apply();
         });
@@ -184,12 +193,27 @@ void DesktopAccessibility::watchWindow()
         m_windowConnections << connect(screen, &QScreen::logicalDotsPerInchChanged, this, &DesktopAccessibility::apply);
 }
 
+void DesktopAccessibility::forgetDisplay()
+{
+    m_foundAt.reset();
+    m_displayScale.reset();
+}
+
 void DesktopAccessibility::apply()
 {
-    const qreal scale = windowScale(window());
-    if (const auto factor = textFactor(m_portal))
-        if (const auto display = displayScale(*factor, scale)) m_displayScale = display;
-    const Values next = values(m_portal, scale, m_displayScale);
+    // The display's scale is read from a fresh window's DPI only: a text size changed
+    // since leaves the window's scale and DPI as they were.
+    QWindow* window = this->window();
+    const std::optional<qreal> scale = windowScale(window);
+    const std::optional<qreal> dpi = dpiScale(window);
+    const std::optional<qreal> factor = textFactor(m_portal);
+    if (!scale || !dpi) {
+        forgetDisplay();
+    } else if (factor && m_foundAt != dpi) {
+        m_foundAt = dpi;
+        m_displayScale = displayScale(*factor, *dpi);
+    }
+    const Values next = values(m_portal, scale.value_or(1), m_displayScale);
     if (ViewEnvironment* env = ViewEnvironment::of(m_target)) {
         env->setTextScale(next.textScale);
         env->setReduceMotion(next.reduceMotion);

@@ -50,22 +50,32 @@ public:
     // The app's text scale for the portal's text factor in a window the platform already
     // scales by `windowScale`. A desktop under X11 writes its text size into Xft.dpi too
     // (96 × its whole-number display scale × the text factor), and the X11 platform turns
-    // that DPI into the window's scale: when the window's scale is a whole multiple of the
-    // factor, the text size is in it already and the views get 1, not the factor twice.
-    // The platform reads Xft.dpi from the X resources at start only, so a text size changed
-    // while the program runs leaves the window's scale at the old size: once the window's
-    // scale was seen holding the text size (`displayScale`, the display's scale found then),
-    // the views get what it lacks, and the window's scale times theirs is the display's scale
-    // times the factor, where a fresh start puts it. A window's scale never seen holding the
-    // text size (no DPI from the desktop, a display's own, a DPI set by hand) takes the
-    // factor on top.
+    // that DPI into the window's scale: the text size must reach the views once.
+    // `displayScale` is the display's whole-number scale, found from the DPI when the window
+    // was fresh (see displayScale below); none when the DPI did not hold the text size then
+    // (no DPI from the desktop, a display's own, a DPI set by hand), and the factor comes on
+    // top of the window's scale. The platform reads Xft.dpi at start only, so a text size changed while the
+    // program runs leaves the window's scale at the old size: the views get what it lacks, and
+    // the window's scale times theirs is the display's scale times the factor, where a fresh
+    // start puts it. Where the window's scale still holds the factor on the same display's
+    // scale, the views get 1; a window's scale that is another whole multiple of the factor
+    // is a coincidence of the two sizes (2 × 100 % on a display of scale 1 after 200 %), not
+    // a second reading of the display.
     static qreal textScale(qreal portalFactor, qreal windowScale, std::optional<qreal> displayScale = std::nullopt);
-    // The display's whole-number scale when `windowScale` holds the factor (within the
-    // desktop's rounding of the DPI to whole dots), none when it does not.
-    static std::optional<qreal> displayScale(qreal portalFactor, qreal windowScale);
-    // The scale the platform gives `window` from the desktop's DPI: its device pixel
-    // ratio under X11, where Qt reads Xft.dpi; 1 elsewhere and without a window.
-    static qreal windowScale(const QWindow* window);
+    // The display's whole-number scale when `dpiScale` holds the factor (within the
+    // desktop's rounding of the DPI to whole dots), none when it does not. Only a DPI read
+    // fresh (at start, or in another window or on another screen) says what the display is:
+    // the platform does not read the DPI again when the text size changes, and a whole
+    // multiple of a later factor is a coincidence.
+    static std::optional<qreal> displayScale(qreal portalFactor, qreal dpiScale);
+    // The scale the platform gives `window` from the desktop's DPI: its device pixel ratio
+    // under X11, where Qt reads Xft.dpi; none elsewhere and without a window.
+    static std::optional<qreal> windowScale(const QWindow* window);
+    // The scale the desktop's DPI asks of `window` (Xft.dpi / 96 under X11): the window's
+    // scale times what Qt leaves in the screen's logical DPI, as it scales no window below 1
+    // (a text size of 50 % on a display of scale 1 writes Xft.dpi 48); none where
+    // windowScale is none.
+    static std::optional<qreal> dpiScale(const QWindow* window);
     static QString portalKey(const QString& group, const QString& key);
 
     explicit DesktopAccessibility(QObject* parent = nullptr);
@@ -87,6 +97,8 @@ private:
     void follow(DesktopSettings* source);
     void settingChanged(const QString& group, const QString& key, const QVariant& value);
     void apply();
+    // The window is fresh again: the next reading finds the display's scale anew.
+    void forgetDisplay();
     void watchWindow();
     QWindow* window() const;
 
@@ -97,6 +109,10 @@ private:
     QList<QMetaObject::Connection> m_windowConnections;
     PortalValues m_portal;
     Values m_values;
-    // The display's scale found when the window's scale last held the desktop's text size.
+    // The display's scale, found from the window's DPI scale when it was fresh; none when
+    // that did not hold the desktop's text size.
     std::optional<qreal> m_displayScale;
+    // The DPI scale the display's scale was found from; none until it is found (a window,
+    // and the portal's text factor). Another one is fresh.
+    std::optional<qreal> m_foundAt;
 };

@@ -2,7 +2,29 @@
 
 #include "StepsFixture.h"
 
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
 using View = StepTasks::View;
+
+namespace {
+
+// Runs the event loop until `window` has put `count` more frames on screen; the window
+// draws in real time, the lesson's clock stands still meanwhile.
+bool framesSwapped(QQuickWindow& window, int count)
+{
+    int frames = 0;
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
+    QElapsedTimer timer;
+    timer.start();
+    while (frames < count && !timer.hasExpired(10000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
+    return frames >= count;
+}
+
+}
 
 TEST_F(StepTasksTest, FirstListenPlaysTheExchangeAfterSevenTenths)
 {
@@ -13,6 +35,35 @@ TEST_F(StepTasksTest, FirstListenPlaysTheExchangeAfterSevenTenths)
     wait(20ms);
     EXPECT_TRUE(model->isPlayingExchange());
     EXPECT_EQ(model->playingLine(), 0);
+}
+
+// Made inside its view, the first listen counts its pause from the first frame that shows
+// the view, however late the window draws it: not from when the view was made, nor from a
+// frame that showed something else.
+TEST_F(StepTasksTest, FirstListenCountsItsPauseFromTheFrameThatShowsTheView)
+{
+    auto model = open("full");
+    QQuickWindow window;
+    window.resize(300, 200);
+    QQuickItem view;
+    view.setSize({300, 200});
+    view.setVisible(false);
+    view.setParentItem(window.contentItem());
+    StepTasks tasks(*model, View::FirstListen, &view);
+    wait(1s);
+    EXPECT_FALSE(model->isPlayingExchange()) << "played before the window drew anything";
+
+    window.show();
+    ASSERT_TRUE(framesSwapped(window, 1));
+    wait(1s);
+    EXPECT_FALSE(model->isPlayingExchange()) << "played after a frame without the view";
+
+    view.setVisible(true);
+    ASSERT_TRUE(framesSwapped(window, 1));
+    wait(690ms);
+    EXPECT_FALSE(model->isPlayingExchange());
+    wait(20ms);
+    EXPECT_TRUE(model->isPlayingExchange());
 }
 
 TEST_F(StepTasksTest, FirstListenStaysQuietWhenALineWasHeardOrTheLearnerStartedFirst)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,40 +73,64 @@ TEST(DesktopAccessibilityValues, FollowThePortal)
 
 // The portal's text factor in a window the platform already scales from the desktop's
 // DPI (Xft.dpi / 96 under X11, times a whole-number display scale): the text size
-// reaches the views once. Once the window's scale was seen holding the text size, a size
-// changed since (which Qt's X11 platform does not read again from the X resources) counts
-// against the display's scale found then: the window's scale times the views' is the
-// display's scale times the factor. A window's scale never seen holding it is the display's
-// own (a DPI set by hand), and the factor comes on top.
+// reaches the views once. The display's scale is what a fresh window's scale says against
+// the factor at that time; a size changed since (which Qt's X11 platform does not read
+// again from the X resources) counts against it: the window's scale times the views' is
+// the display's scale times the factor. A window's scale that did not hold the text size
+// when fresh is the display's own (a DPI set by hand), and the factor comes on top.
 TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
 {
     struct Case {
         const char* name;
         qreal portalFactor;
-        qreal windowScale;
+        int dpi;  // Xft.dpi
         qreal expected;
-        std::optional<qreal> displayScale = std::nullopt;  // found while the window's scale held the text size
     };
-    const Case cases[] = {
-        {"neither", 1, 1, 1},
-        {"the portal alone (no Xft.dpi, or Wayland)", 1.25, 1, 1.25},
-        {"Xft.dpi 120 alone (set by hand)", 1, 1.25, 1},
-        {"Xft.dpi 120 from the portal's 1.25", 1.25, 1.25, 1},
-        {"Xft.dpi 144 from 1.5", 1.5, 1.5, 1},
-        {"Xft.dpi 76.8 from smaller text", 0.8, 0.8, 1},
-        {"Xft.dpi 77, below the window's least scale", 0.8, 1, 0.8},
-        {"Xft.dpi 105, the desktop's rounding of 1.1", 1.1, 105.0 / 96, 1},
-        {"a display scale of 2 with 1.25 (Xft.dpi 240)", 1.25, 2.5, 1},
-        {"a display scale of 2 and no text size", 1, 2, 1},
-        {"a display scale of 2 that lacks the text size", 1.25, 2, 1.25},
-        {"Xft.dpi 120 set by hand, and 1.5", 1.5, 1.25, 1.5},
-        {"1.5 while the window kept 1.25", 1.5, 1.25, 1.2, 1},
-        {"1.25 while the window kept 1.5", 1.25, 1.5, 1.25 / 1.5, 1},
-        {"normal text while the window kept 1.25", 1, 1.25, 0.8, 1},
-        {"a display scale of 2 with 1.5 while the window kept 2.5", 1.5, 2.5, 1.2, 2},
+    // A fresh start: the display's scale comes from the DPI as it is. Qt scales the window
+    // by the DPI / 96, but never below 1.
+    const Case fresh[] = {
+        {"neither", 1, 96, 1},
+        {"Xft.dpi 120 alone (set by hand)", 1, 120, 1},
+        {"Xft.dpi 120 from the portal's 1.25", 1.25, 120, 1},
+        {"Xft.dpi 144 from 1.5", 1.5, 144, 1},
+        {"Xft.dpi 77 from 0.8, below the window's least scale", 0.8, 77, 0.8},
+        {"Xft.dpi 48 from 0.5", 0.5, 48, 0.5},
+        {"Xft.dpi 96 from 0.5 on a display of scale 2", 0.5, 96, 1},
+        {"Xft.dpi 105, the desktop's rounding of 1.1", 1.1, 105, 1},
+        {"a display scale of 2 with 1.25 (Xft.dpi 240)", 1.25, 240, 1},
+        {"a display scale of 2 and no text size", 1, 192, 1},
+        {"a display scale of 2 that lacks the text size", 1.25, 192, 1.25},
+        {"Xft.dpi 120 set by hand, and 1.5", 1.5, 120, 1.5},
+    };
+    for (const Case& c : fresh) {
+        const qreal dpiScale = c.dpi / 96.0;
+        const auto display = DesktopAccessibility::displayScale(c.portalFactor, dpiScale);
+        EXPECT_NEAR(DesktopAccessibility::textScale(c.portalFactor, std::max(dpiScale, 1.0), display), c.expected, 1e-9)
+            << c.name;
+    }
+
+    // Changed while the program runs: the window kept its scale, the display's is the one found at start.
+    struct LiveCase {
+        const char* name;
+        qreal portalFactor;
+        qreal windowScale;
+        std::optional<qreal> displayScale;
+        qreal expected;
+    };
+    const LiveCase live[] = {
+        {"the portal alone (no Xft.dpi, or Wayland)", 1.25, 1, std::nullopt, 1.25},
+        {"1.5 while the window kept 1.25", 1.5, 1.25, 1, 1.2},
+        {"1.25 while the window kept 1.5", 1.25, 1.5, 1, 1.25 / 1.5},
+        {"normal text while the window kept 1.25", 1, 1.25, 1, 0.8},
+        {"a display scale of 2 with 1.5 while the window kept 2.5", 1.5, 2.5, 2, 1.2},
         {"the window's scale caught up with 1.5", 1.5, 1.5, 1, 1},
+        {"normal text while the window kept 2 on a display of scale 1", 1, 2, 1, 0.5},
+        {"2 while the window kept 2 on a display of scale 2", 2, 2, 2, 2},
+        {"0.5 while the window kept 2 on a display of scale 2", 0.5, 2, 2, 0.5},
+        {"normal text while the window kept 4 on a display of scale 2", 1, 4, 2, 0.5},
+        {"a DPI set by hand, 2 while the window kept 2", 2, 2, std::nullopt, 2},
     };
-    for (const Case& c : cases)
+    for (const LiveCase& c : live)
         EXPECT_NEAR(DesktopAccessibility::textScale(c.portalFactor, c.windowScale, c.displayScale), c.expected, 1e-9)
             << c.name;
 
@@ -118,11 +143,12 @@ TEST(DesktopAccessibilityValues, TheTextSizeCountsOnceWithTheWindowsScale)
 
     DesktopAccessibility::PortalValues portal;
     portal.insert(DesktopAccessibility::portalKey(interfaceGroup, QStringLiteral("text-scaling-factor")), 1.25);
-    EXPECT_EQ(DesktopAccessibility::values(portal, 1.25).textScale, 1);
+    EXPECT_EQ(DesktopAccessibility::values(portal, 1.25, 1).textScale, 1);
     EXPECT_EQ(DesktopAccessibility::values(portal, 1).textScale, 1.25);
     EXPECT_EQ(DesktopAccessibility::values(portal, 1.5, 1).textScale, 1.25 / 1.5);
     // Without a window, or on a platform that does not read the desktop's DPI, nothing is divided out.
-    EXPECT_EQ(DesktopAccessibility::windowScale(nullptr), 1);
+    EXPECT_EQ(DesktopAccessibility::windowScale(nullptr), std::nullopt);
+    EXPECT_EQ(DesktopAccessibility::dpiScale(nullptr), std::nullopt);
 }
 
 // The window's environment takes the first reading and every change while the
@@ -249,9 +275,9 @@ TEST_F(PrivateBus, ThePortalReaderReadsTheGroupsThenFollowsChanges)
     EXPECT_FALSE(reader.known().contains({QStringLiteral("org.example.other"), QStringLiteral("size")}));
 }
 
-// Run on X displays whose resources say "Xft.dpi: 120" and then "Xft.dpi: 144"
-// (testing/on-display-with-dpi), as a desktop set to a larger text size leaves them. Qt
-// scales the window by the DPI it read at start; the portal serves the text factor.
+// Run on X displays of their own whose resources give a DPI (testing/on-display-with-dpi),
+// as a desktop's display scale and text size leave them. Qt scales the window by the DPI it
+// read at start; the portal serves the text factor.
 class DpiDisplay : public PrivateBus {
 protected:
     void SetUp() override
@@ -259,7 +285,7 @@ protected:
         PrivateBus::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under testing/on-display-with-dpi";
         startDpi = resourceDpi();
-        ASSERT_TRUE(startDpi == 120 || startDpi == 144) << startDpi;
+        ASSERT_GT(startDpi, 0);
         portalBus = connect(QStringLiteral("portal"));
         ASSERT_TRUE(portalBus.isConnected());
         window.resize(400, 300);
@@ -341,6 +367,7 @@ protected:
 // kept of the size it started with.
 TEST_F(DpiDisplay, TheDesktopsTextSizeReachesTheViewsOnceAtStartAndAfterALiveChange)
 {
+    ASSERT_TRUE(startDpi == 120 || startDpi == 144) << "runs at Xft.dpi 120 and 144, not " << startDpi;
     const qreal startFactor = startDpi / 96.0;
     ASSERT_NO_FATAL_FAILURE(startWithFactor(startFactor));
     EXPECT_DOUBLE_EQ(window.devicePixelRatio(), startFactor);
@@ -369,11 +396,62 @@ TEST_F(DpiDisplay, TheDesktopsTextSizeReachesTheViewsOnceAtStartAndAfterALiveCha
 // is the display's own: a text size comes on top of it.
 TEST_F(DpiDisplay, ADpiSetByHandKeepsItsScaleUnderTheTextSize)
 {
+    ASSERT_TRUE(startDpi == 120 || startDpi == 144) << "runs at Xft.dpi 120 and 144, not " << startDpi;
     ASSERT_NO_FATAL_FAILURE(startWithFactor(1));
     EXPECT_EQ(viewsScale(), 1);
     ASSERT_NO_FATAL_FAILURE(change(0, 1.75));
     EXPECT_DOUBLE_EQ(viewsScale(), 1.75);
 }
+
+// The desktop's text size changed while the program runs, on displays of scale 1 and 2:
+// after each change the window's scale times the views' is the display's scale times the
+// factor, where a fresh start at that size puts it (a sequence of one size is that fresh
+// start). Each sequence runs on the display whose DPI it starts from (96 × the display's
+// scale × its first size), and is skipped on the others.
+struct TextSizes {
+    const char* name;
+    int displayScale;
+    std::vector<qreal> factors;  // the first at start, then each change
+
+    // What the desktop writes into Xft.dpi for `factor`.
+    int dpi(qreal factor) const { return int(std::lround(96 * displayScale * factor)); }
+};
+
+void PrintTo(const TextSizes& sizes, std::ostream* out)
+{
+    *out << sizes.name;
+}
+
+class LiveTextSize : public DpiDisplay, public ::testing::WithParamInterface<TextSizes> {};
+
+TEST_P(LiveTextSize, EndsWhereAFreshStartPutsIt)
+{
+    const TextSizes& sizes = GetParam();
+    if (sizes.dpi(sizes.factors[0]) != startDpi)
+        GTEST_SKIP() << "starts at Xft.dpi " << sizes.dpi(sizes.factors[0]) << ", on a display of its own";
+    ASSERT_NO_FATAL_FAILURE(startWithFactor(sizes.factors[0]));
+    const qreal windowScale = window.devicePixelRatio();
+    EXPECT_NEAR(windowScale * viewsScale(), sizes.displayScale * sizes.factors[0], 1e-9) << "at start";
+    for (size_t i = 1; i < sizes.factors.size(); ++i) {
+        const qreal factor = sizes.factors[i];
+        ASSERT_NO_FATAL_FAILURE(change(sizes.dpi(factor), factor));
+        ASSERT_EQ(window.devicePixelRatio(), windowScale) << "the platform read the DPI again";
+        EXPECT_NEAR(windowScale * viewsScale(), sizes.displayScale * factor, 1e-9) << "after the change to " << factor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, LiveTextSize,
+    ::testing::Values(TextSizes{"Scale1At100", 1, {1}}, TextSizes{"Scale1At50", 1, {0.5}},
+                      TextSizes{"Scale1At125", 1, {1.25}}, TextSizes{"Scale2At100", 2, {1}},
+                      TextSizes{"Scale2At50", 2, {0.5}}, TextSizes{"Scale2At125", 2, {1.25}},
+                      TextSizes{"Scale1From100To200To100", 1, {1, 2, 1}},
+                      TextSizes{"Scale1From200To100", 1, {2, 1}}, TextSizes{"Scale1From100To50", 1, {1, 0.5}},
+                      TextSizes{"Scale1From125To150To125", 1, {1.25, 1.5, 1.25}},
+                      TextSizes{"Scale2From100To200To100", 2, {1, 2, 1}},
+                      TextSizes{"Scale2From200To100", 2, {2, 1}}, TextSizes{"Scale2From100To50", 2, {1, 0.5}},
+                      TextSizes{"Scale2From125To150To125", 2, {1.25, 1.5, 1.25}}),
+    [](const ::testing::TestParamInfo<TextSizes>& info) { return std::string(info.param.name); });
 
 TEST_F(PrivateBus, WithoutAPortalOrABusTheDefaultsStay)
 {
