@@ -54,6 +54,39 @@ struct DeviceAudioOutput::Stream {
             Qt::QueuedConnection);
     }
 
+    // Under the lock: the stream on the server's default output, ready to play; false when
+    // there is no server or no output, or it refuses the clip.
+    bool open(PulseConnection& connection, const pa_sample_spec& spec)
+    {
+        pa_context* context = connection.ready();
+        if (!context) return false;
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+        stream = pa_stream_new_with_proplist(context, "Course audio", &spec, nullptr, properties);
+        pa_proplist_free(properties);
+        if (!stream) return false;
+        pa_stream_set_state_callback(
+            stream, [](pa_stream*, void* data) { static_cast<Stream*>(data)->stateChanged(); }, this);
+        pa_stream_set_write_callback(
+            stream, [](pa_stream*, size_t wanted, void* data) { static_cast<Stream*>(data)->write(wanted); }, this);
+        // About a tenth of a second ahead of the device: a stop is heard at once, and a
+        // server that renders in large blocks when nobody asks otherwise keeps to the clip.
+        pa_buffer_attr buffer{};
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = uint32_t(pa_usec_to_bytes(100 * PA_USEC_PER_MSEC, &spec));
+        buffer.prebuf = uint32_t(-1);
+        buffer.minreq = uint32_t(-1);
+        buffer.fragsize = uint32_t(-1);
+        const auto flags =
+            pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+        if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) == 0)
+            // No output device, or one that refuses the format, fails the stream here.
+            connection.waitFor([this] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; });
+        if (pa_stream_get_state(stream) == PA_STREAM_READY) return true;
+        close();
+        return false;
+    }
+
     // Under the lock: no callback runs after this.
     void close()
     {
@@ -68,45 +101,17 @@ struct DeviceAudioOutput::Stream {
 
 std::unique_ptr<AudioOutput> DeviceAudioOutput::open(const PcmClip& clip)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(std::max(clip.sampleRate, 0)), uint8_t(std::clamp(clip.channelCount, 0, 255))};
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(std::max(clip.sampleRate, 0)),
+                              uint8_t(std::clamp(clip.channelCount, 0, 255))};
     if (!pa_sample_spec_valid(&spec)) return nullptr;
-    PulseConnection& connection = PulseConnection::shared();
-    PulseConnection::Lock lock(connection);
-    pa_context* context = connection.ready();
-    if (!context) return nullptr;
-
     std::unique_ptr<DeviceAudioOutput> output(new DeviceAudioOutput(clip));
-    Stream* stream = output->m_stream.get();
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-    stream->stream = pa_stream_new_with_proplist(context, "Course audio", &spec, nullptr, properties);
-    pa_proplist_free(properties);
-    if (!stream->stream) return nullptr;
-    pa_stream_set_state_callback(
-        stream->stream, [](pa_stream*, void* data) { static_cast<Stream*>(data)->stateChanged(); }, stream);
-    pa_stream_set_write_callback(
-        stream->stream, [](pa_stream*, size_t wanted, void* data) { static_cast<Stream*>(data)->write(wanted); },
-        stream);
-    // About a tenth of a second ahead of the device: a stop is heard at once, and a server
-    // that renders in large blocks when nobody asks otherwise keeps to the clip's time.
-    pa_buffer_attr buffer{};
-    buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(100 * PA_USEC_PER_MSEC, &spec));
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
-    buffer.fragsize = uint32_t(-1);
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream->stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
-        stream->close();
-        return nullptr;
+    PulseConnection& connection = PulseConnection::shared();
+    bool opened = false;
+    {
+        PulseConnection::Lock lock(connection);
+        opened = output->m_stream->open(connection, spec);
     }
-    // No output device, or one that refuses the format, fails the stream here.
-    connection.waitFor([stream] { return pa_stream_get_state(stream->stream) != PA_STREAM_CREATING; });
-    if (pa_stream_get_state(stream->stream) != PA_STREAM_READY) {
-        stream->close();
-        return nullptr;
-    }
+    if (!opened) return nullptr;
     return output;
 }
 
