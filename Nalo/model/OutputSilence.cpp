@@ -21,6 +21,21 @@ struct OutputSilence::Monitor final : PulseConnection::Listener {
     {
         PulseConnection::Lock lock(connection);
         connection.remove(this);
+        // The connection outlives the monitor: nothing asked of the server may answer it now.
+        for (pa_operation*& op : asked)
+            track(op, nullptr);
+    }
+
+    // The latest question of each kind; the one before it is no longer waited for.
+    pa_operation* asked[2] = {nullptr, nullptr};
+
+    static void track(pa_operation*& slot, pa_operation* op)
+    {
+        if (slot) {
+            if (pa_operation_get_state(slot) == PA_OPERATION_RUNNING) pa_operation_cancel(slot);
+            pa_operation_unref(slot);
+        }
+        slot = op;
     }
 
     void connected(pa_context* context) override { refresh(context); }
@@ -36,7 +51,7 @@ struct OutputSilence::Monitor final : PulseConnection::Listener {
 
     void refresh(pa_context* context)
     {
-        if (pa_operation* op = pa_context_get_server_info(context, &Monitor::serverInfo, this)) pa_operation_unref(op);
+        track(asked[0], pa_context_get_server_info(context, &Monitor::serverInfo, this));
     }
 
     static void serverInfo(pa_context* context, const pa_server_info* info, void* data)
@@ -46,11 +61,9 @@ struct OutputSilence::Monitor final : PulseConnection::Listener {
             self->owner->store(silent(false, std::nullopt, std::nullopt));
             return;
         }
-        if (pa_operation* op =
-                pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self))
-            pa_operation_unref(op);
-        else
-            self->owner->store(false);
+        pa_operation* op = pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self);
+        if (!op) self->owner->store(false);
+        track(self->asked[1], op);
     }
 
     static void sinkInfo(pa_context*, const pa_sink_info* info, int eol, void* data)
