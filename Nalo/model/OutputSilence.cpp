@@ -1,80 +1,57 @@
 #include "OutputSilence.h"
 
+#include "PulseConnection.h"
+
 #include <pulse/pulseaudio.h>
 
-#include <cstring>
-#include <string>
-
-// The sound server's thread owns everything below; the main thread only reads the
-// cached answer. Every callback runs on that thread with its lock held.
-struct OutputSilence::Monitor {
+// Listens on the program's connection to the sound server; every callback runs under the
+// connection's lock, and the main thread only reads the cached answer.
+struct OutputSilence::Monitor final : PulseConnection::Listener {
     OutputSilence* owner = nullptr;
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
+    PulseConnection& connection = PulseConnection::shared();
 
     explicit Monitor(OutputSilence* owner) : owner(owner)
     {
-        loop = pa_threaded_mainloop_new();
-        if (!loop) return;
-        pa_proplist* properties = pa_proplist_new();
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Amvi");
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "amvi");
-        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Amvi", properties);
-        pa_proplist_free(properties);
-        if (!context) return;
-        pa_context_set_state_callback(context, &Monitor::stateChanged, this);
-        pa_context_set_subscribe_callback(context, &Monitor::eventArrived, this);
-        // Never start a sound server just to ask whether it is muted.
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
-        if (pa_threaded_mainloop_start(loop) < 0) {
-            pa_context_disconnect(context);
-            return;
-        }
-        running = true;
+        PulseConnection::Lock lock(connection);
+        connection.add(this);
+        connection.reconnect();
     }
 
-    ~Monitor()
+    ~Monitor() override
     {
-        if (running) pa_threaded_mainloop_stop(loop);
-        if (context) {
-            pa_context_set_state_callback(context, nullptr, nullptr);
-            pa_context_set_subscribe_callback(context, nullptr, nullptr);
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-        }
-        if (loop) pa_threaded_mainloop_free(loop);
+        PulseConnection::Lock lock(connection);
+        connection.remove(this);
+        // The connection outlives the monitor: nothing asked of the server may answer it now.
+        for (pa_operation*& op : asked)
+            track(op, nullptr);
     }
 
-    bool running = false;
+    // The latest question of each kind; the one before it is no longer waited for.
+    pa_operation* asked[2] = {nullptr, nullptr};
 
-    void refresh()
+    static void track(pa_operation*& slot, pa_operation* op)
     {
-        if (pa_operation* op = pa_context_get_server_info(context, &Monitor::serverInfo, this)) pa_operation_unref(op);
+        if (slot) {
+            if (pa_operation_get_state(slot) == PA_OPERATION_RUNNING) pa_operation_cancel(slot);
+            pa_operation_unref(slot);
+        }
+        slot = op;
     }
 
-    static void stateChanged(pa_context* context, void* data)
-    {
-        auto* self = static_cast<Monitor*>(data);
-        switch (pa_context_get_state(context)) {
-        case PA_CONTEXT_READY: {
-            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
-            if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(op);
-            self->refresh();
-            break;
-        }
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED:
-            self->owner->store(false);
-            break;
-        default:
-            break;
-        }
-    }
+    void connected(pa_context* context) override { refresh(context); }
 
-    static void eventArrived(pa_context*, pa_subscription_event_type_t, uint32_t, void* data)
+    void eventArrived(pa_context* context, unsigned event, uint32_t) override
     {
         // A sink changed, or the server's default sink did: read the default sink again.
-        static_cast<Monitor*>(data)->refresh();
+        const unsigned facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+        if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SERVER) refresh(context);
+    }
+
+    void disconnected() override { owner->store(false); }
+
+    void refresh(pa_context* context)
+    {
+        track(asked[0], pa_context_get_server_info(context, &Monitor::serverInfo, this));
     }
 
     static void serverInfo(pa_context* context, const pa_server_info* info, void* data)
@@ -84,11 +61,9 @@ struct OutputSilence::Monitor {
             self->owner->store(silent(false, std::nullopt, std::nullopt));
             return;
         }
-        if (pa_operation* op =
-                pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self))
-            pa_operation_unref(op);
-        else
-            self->owner->store(false);
+        pa_operation* op = pa_context_get_sink_info_by_name(context, info->default_sink_name, &Monitor::sinkInfo, self);
+        if (!op) self->owner->store(false);
+        track(self->asked[1], op);
     }
 
     static void sinkInfo(pa_context*, const pa_sink_info* info, int eol, void* data)
@@ -125,5 +100,13 @@ bool OutputSilence::silent(bool hasDefaultOutput, std::optional<bool> muted, std
 
 bool outputIsSilent()
 {
-    return OutputSilence::shared().isSilent();
+    OutputSilence& monitor = OutputSilence::shared();
+    {
+        // Asking is a use: a server that has come back since is connected to again, without
+        // waiting for it, and tells its answer for the next time.
+        PulseConnection& connection = PulseConnection::shared();
+        PulseConnection::Lock lock(connection);
+        connection.reconnect();
+    }
+    return monitor.isSilent();
 }

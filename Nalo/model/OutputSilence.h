@@ -5,12 +5,12 @@
 
 // Whether the learner will hear nothing from the speakers: the default output's mute
 // switch and volume, as the sound server reports them. The answer comes from a cached
-// value that a subscription to the server keeps current on its own thread, so asking
-// never waits. Any failure (no server, no default output, a value that can't be read)
+// value that a subscription on the program's connection to the server keeps current, so
+// asking never waits. Any failure (no server, no default output, a value that can't be read)
 // counts as sound on.
 class OutputSilence {
 public:
-    // The process's monitor, connected to the sound server on first use.
+    // The process's monitor, listening on the program's connection to the sound server.
     static OutputSilence& shared();
 
     OutputSilence();
@@ -25,7 +25,7 @@ public:
     // neither value could be read.
     static bool silent(bool hasDefaultOutput, std::optional<bool> muted, std::optional<double> volume);
 
-    // Called by the monitor's thread with each new reading.
+    // Called on the connection's thread with each new reading.
     void store(bool silent) { m_silent.store(silent, std::memory_order_relaxed); }
 
 private:

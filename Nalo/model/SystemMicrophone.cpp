@@ -1,13 +1,12 @@
 #include "SystemMicrophone.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "AudioInputs.h"
 
 namespace {
 
 bool hasInputDevice()
 {
-    return !QMediaDevices::audioInputs().isEmpty();
+    return !AudioInputs::shared().ids().isEmpty();
 }
 
 }

@@ -1,7 +1,6 @@
 #include "InputDevices.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "AudioInputs.h"
 
 namespace {
 
@@ -11,20 +10,15 @@ public:
     {
         // The sound server moves a stream to another input without telling the
         // stream: the device list is the only sign of it.
-        connect(&m_devices, &QMediaDevices::audioInputsChanged, this, &InputDevices::changed);
+        connect(&AudioInputs::shared(), &AudioInputs::changed, this, &InputDevices::changed);
     }
 
-    QStringList ids() const override
+    QStringList ids() const override { return AudioInputs::shared().ids(); }
+    QString defaultID() const override
     {
-        QStringList ids;
-        for (const QAudioDevice& device : QMediaDevices::audioInputs())
-            ids.append(QString::fromUtf8(device.id()));
-        return ids;
+        const auto input = AudioInputs::shared().defaultInput();
+        return input ? input->id : QString();
     }
-    QString defaultID() const override { return QString::fromUtf8(QMediaDevices::defaultAudioInput().id()); }
-
-private:
-    QMediaDevices m_devices;
 };
 
 }

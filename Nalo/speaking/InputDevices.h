@@ -4,10 +4,8 @@
 
 #include <memory>
 
-class QMediaDevices;
-
 // The computer's audio inputs: their ids and the default one, and a signal when either
-// changes. The live list reads the media devices; tests script their own.
+// changes. The live list reads the sound server's inputs; tests script their own.
 class InputDevices : public QObject {
     Q_OBJECT
 

@@ -1,15 +1,15 @@
 #pragma once
 #include "AudioOutput.h"
 
-class QAudioSink;
-class QBuffer;
+#include <memory>
 
-// A clip on the default output device through the platform's audio output.
+// A clip on the sound server's default output, through the program's connection to the
+// server: a server that has come back, or started after the program, plays the next clip.
 class DeviceAudioOutput final : public AudioOutput {
     Q_OBJECT
 
 public:
-    // None when there is no output device, or when it refuses the clip's format.
+    // None when there is no sound server or no output device, or when it refuses the clip.
     static std::unique_ptr<AudioOutput> open(const PcmClip& clip);
     ~DeviceAudioOutput() override;
 
@@ -17,11 +17,8 @@ public:
     double playedSeconds() const override;
 
 private:
-    explicit DeviceAudioOutput(double seconds);
-    void stateChanged();
+    struct Stream;
+    explicit DeviceAudioOutput(const PcmClip& clip);
 
-    double m_seconds;
-    QAudioSink* m_output = nullptr;  // owns the buffer it reads
-    QBuffer* m_buffer = nullptr;
-    bool m_handedOver = false;
+    std::unique_ptr<Stream> m_stream;
 };

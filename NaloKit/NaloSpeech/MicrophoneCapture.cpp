@@ -1,9 +1,11 @@
 #include "MicrophoneCapture.h"
 
-#include <QAudioSource>
-#include <QMediaDevices>
+#include "PulseConnection.h"
+
 #include <QMetaObject>
-#include <QThread>
+#include <QObject>
+
+#include <pulse/pulseaudio.h>
 
 #include <cstring>
 #include <ctime>
@@ -19,78 +21,73 @@ Instant monotonicNow()
     return Instant(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
 }
 
-QAudioFormat captureFormat(const QAudioDevice& device)
-{
-    QAudioFormat format = device.preferredFormat();
-    for (const QAudioFormat::SampleFormat wanted : {QAudioFormat::Float, QAudioFormat::Int16}) {
-        QAudioFormat candidate = format;
-        candidate.setSampleFormat(wanted);
-        if (device.isFormatSupported(candidate)) return candidate;
-    }
-    return format;
-}
-
-float sampleValue(const char* data, QAudioFormat::SampleFormat format)
-{
-    switch (format) {
-    case QAudioFormat::Float: {
-        float v;
-        std::memcpy(&v, data, sizeof v);
-        return v;
-    }
-    case QAudioFormat::Int16: {
-        qint16 v;
-        std::memcpy(&v, data, sizeof v);
-        return float(v) / 32768.0f;
-    }
-    case QAudioFormat::Int32: {
-        qint32 v;
-        std::memcpy(&v, data, sizeof v);
-        return float(double(v) / 2147483648.0);
-    }
-    case QAudioFormat::UInt8:
-        return (float(quint8(*data)) - 128.0f) / 128.0f;
-    default:
-        return 0;
-    }
-}
+// About 2048 frames per buffer, as the meter and the tail wait expect.
+constexpr uint32_t framesPerBuffer = 2048;
 
 }
 
-// One running capture: the thread, and the objects that live on it.
+// One running capture: the stream, whose callbacks run on the connection's thread under
+// its lock, and the main-thread object through which `lost` is delivered.
 struct MicrophoneCapture::Run {
-    QThread thread;
-    QObject* context = nullptr;      // on `thread`
-    QAudioSource* source = nullptr;  // on `thread`
-    QIODevice* input = nullptr;
-    QObject mainContext;  // on the main thread: `lost` is delivered through it
-    QAudioFormat format;
+    pa_stream* stream = nullptr;
+    QObject mainContext;
+    int channels = 0;
+    double sampleRate = 0;
     Deliver deliver;
     std::function<void()> lost;
-    QByteArray partial;  // bytes of an incomplete frame
     AudioBuffer buffer;  // reused for every read
 
     void read()
     {
-        QByteArray bytes = partial + input->readAll();
-        const int frameBytes = format.bytesPerFrame();
-        const int channels = format.channelCount();
-        if (frameBytes <= 0 || channels <= 0) return;
-        const qsizetype frames = bytes.size() / frameBytes;
-        partial = bytes.mid(frames * frameBytes);
+        const void* data = nullptr;
+        size_t bytes = 0;
+        while (pa_stream_readable_size(stream) > 0) {
+            if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) return;
+            // A hole in the input (no data) is dropped like the rest.
+            if (data) deliverFloats(static_cast<const char*>(data), bytes);
+            pa_stream_drop(stream);
+        }
+    }
+
+    void deliverFloats(const char* data, size_t bytes)
+    {
+        const size_t frameBytes = sizeof(float) * size_t(channels);
+        const size_t frames = bytes / frameBytes;
         if (frames == 0) return;
         const Instant arrival = monotonicNow();
-        const int sampleBytes = format.bytesPerSample();
-        buffer.sampleRate = format.sampleRate();
+        buffer.sampleRate = sampleRate;
         buffer.channels.resize(size_t(channels));
-        for (auto& channel : buffer.channels)
-            channel.resize(size_t(frames));
-        const char* data = bytes.constData();
-        for (qsizetype f = 0; f < frames; ++f)
-            for (int c = 0; c < channels; ++c)
-                buffer.channels[size_t(c)][size_t(f)] =
-                    sampleValue(data + f * frameBytes + c * sampleBytes, format.sampleFormat());
+        for (size_t c = 0; c < buffer.channels.size(); ++c) {
+            auto& channel = buffer.channels[c];
+            channel.resize(frames);
+            for (size_t f = 0; f < frames; ++f)
+                std::memcpy(&channel[f], data + f * frameBytes + c * sizeof(float), sizeof(float));
+        }
         deliver(buffer, arrival);
+    }
+
+    void stateChanged()
+    {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+            QMetaObject::invokeMethod(
+                &mainContext,
+                [this] {
+                    if (lost) lost();
+                },
+                Qt::QueuedConnection);
+        PulseConnection::shared().wake();
+    }
+
+    // Under the lock: no callback runs after this.
+    void close()
+    {
+        if (!stream) return;
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
     }
 };
 
@@ -103,54 +100,51 @@ MicrophoneCapture::~MicrophoneCapture()
 
 std::optional<CaptureDevice::Format> MicrophoneCapture::inputFormat()
 {
-    m_device = QMediaDevices::defaultAudioInput();
-    if (m_device.isNull()) return std::nullopt;
-    m_format = captureFormat(m_device);
-    return Format{double(m_format.sampleRate()), m_format.channelCount()};
+    m_input = AudioInputs::shared().defaultInput();
+    if (!m_input || m_input->sampleRate <= 0 || m_input->channels <= 0) return std::nullopt;
+    return Format{m_input->sampleRate, m_input->channels};
 }
 
 std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliver, std::function<void()> lost)
 {
     stop();
-    if (m_device.isNull() && !inputFormat()) return std::unexpected(Error{QStringLiteral("no audio input device")});
+    if (!m_input && !inputFormat()) return std::unexpected(Error{QStringLiteral("no audio input device")});
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(m_input->sampleRate), uint8_t(m_input->channels)};
+    if (!pa_sample_spec_valid(&spec)) return std::unexpected(Error{QStringLiteral("the audio input's format is not usable")});
+
+    PulseConnection& connection = PulseConnection::shared();
+    PulseConnection::Lock lock(connection);
+    pa_context* context = connection.ready();
+    if (!context) return std::unexpected(Error{QStringLiteral("the sound server does not answer")});
     m_run = std::make_unique<Run>();
     Run* run = m_run.get();
-    run->format = m_format;
+    run->channels = m_input->channels;
+    run->sampleRate = m_input->sampleRate;
     run->deliver = std::move(deliver);
     run->lost = std::move(lost);
-    run->thread.setObjectName(QStringLiteral("NaloCapture"));
-    run->thread.start();
-    run->context = new QObject;
-    run->context->moveToThread(&run->thread);
-
-    QString failure;
-    const QAudioDevice device = m_device;
-    QMetaObject::invokeMethod(
-        run->context,
-        [run, device, &failure] {
-            run->source = new QAudioSource(device, run->format, run->context);
-            // About 2048 frames per buffer, as the meter and the tail wait expect.
-            run->source->setBufferSize(2048 * run->format.bytesPerFrame());
-            run->input = run->source->start();
-            if (!run->input || run->source->error() != QAudio::NoError) {
-                failure = QStringLiteral("the audio input could not start (error %1)").arg(int(run->source->error()));
-                return;
-            }
-            QObject::connect(run->input, &QIODevice::readyRead, run->context, [run] { run->read(); });
-            QObject::connect(run->source, &QAudioSource::stateChanged, run->context, [run](QAudio::State state) {
-                if (state != QAudio::StoppedState || run->source->error() == QAudio::NoError) return;
-                QMetaObject::invokeMethod(
-                    &run->mainContext,
-                    [run] {
-                        if (run->lost) run->lost();
-                    },
-                    Qt::QueuedConnection);
-            });
-        },
-        Qt::BlockingQueuedConnection);
-
-    if (!failure.isEmpty()) {
-        stop();
+    run->stream = pa_stream_new(context, "Microphone", &spec, nullptr);
+    if (!run->stream) {
+        m_run.reset();
+        return std::unexpected(Error{QString::fromUtf8(pa_strerror(pa_context_errno(context)))});
+    }
+    pa_stream_set_state_callback(
+        run->stream, [](pa_stream*, void* data) { static_cast<Run*>(data)->stateChanged(); }, run);
+    pa_stream_set_read_callback(
+        run->stream, [](pa_stream*, size_t, void* data) { static_cast<Run*>(data)->read(); }, run);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = uint32_t(-1);
+    buffer.fragsize = framesPerBuffer * uint32_t(pa_frame_size(&spec));
+    const QByteArray device = m_input->id.toUtf8();
+    const bool connecting =
+        pa_stream_connect_record(run->stream, device.constData(), &buffer, PA_STREAM_ADJUST_LATENCY) == 0;
+    if (connecting) connection.waitFor([run] { return pa_stream_get_state(run->stream) != PA_STREAM_CREATING; });
+    if (!connecting || pa_stream_get_state(run->stream) != PA_STREAM_READY) {
+        const QString failure = QStringLiteral("the audio input could not start (%1)")
+                                    .arg(QString::fromUtf8(pa_strerror(pa_context_errno(context))));
+        run->close();
+        m_run.reset();
+        // The input may have gone since it was read: read it again on the next start.
+        m_input.reset();
         return std::unexpected(Error{failure});
     }
     return {};
@@ -159,19 +153,11 @@ std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliv
 void MicrophoneCapture::stop()
 {
     if (!m_run) return;
-    Run* run = m_run.get();
-    QMetaObject::invokeMethod(
-        run->context,
-        [run] {
-            if (run->source) run->source->stop();
-            delete run->context;  // takes the source along
-            run->context = nullptr;
-            run->source = nullptr;
-            run->input = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    run->thread.quit();
-    run->thread.wait();
+    {
+        PulseConnection::Lock lock(PulseConnection::shared());
+        m_run->close();
+    }
     // Going with the run, the main-thread context drops a `lost` still queued for it.
     m_run.reset();
+    m_input.reset();
 }

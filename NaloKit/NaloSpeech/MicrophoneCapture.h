@@ -1,13 +1,12 @@
 #pragma once
+#include "AudioInputs.h"
 #include "CaptureDevice.h"
-
-#include <QAudioDevice>
-#include <QAudioFormat>
 
 #include <memory>
 
-// The default audio input through Qt Multimedia, captured on a thread of its own so
-// that a busy main thread never loses audio.
+// The default audio input through the program's connection to the sound server, so that a
+// server that has come back, or started after the program, records the next take. Buffers
+// arrive on the connection's thread, so that a busy main thread never loses audio.
 class MicrophoneCapture final : public CaptureDevice {
 public:
     MicrophoneCapture();
@@ -19,7 +18,6 @@ public:
 
 private:
     struct Run;
-    QAudioDevice m_device;
-    QAudioFormat m_format;
+    std::optional<AudioInputs::Input> m_input;
     std::unique_ptr<Run> m_run;
 };

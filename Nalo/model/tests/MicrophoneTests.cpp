@@ -1,9 +1,12 @@
 #include "FakeMicrophone.h"
 #include "OutputSilence.h"
+#include "PrivateSoundServer.h"
 #include "SystemMicrophone.h"
 #include "TestApplication.h"
 #include "TestTasks.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -29,6 +32,28 @@ TEST(SystemMicrophone, GrantedExactlyWhenThereIsAnInputDevice)
 {
     EXPECT_EQ(SystemMicrophone::status(true), MicStatus::granted);
     EXPECT_EQ(SystemMicrophone::status(false), MicStatus::undetermined);
+}
+
+// Against a PulseAudio server of the test's own that starts after the program, goes, and
+// comes back: its input is the computer's microphone while it runs.
+TEST(SystemMicrophone, TheInputOfASoundServerThatStartsLaterOrComesBackIsAMicrophone)
+{
+    ensureTestApplication();
+    PrivateSoundServer server;
+    if (const QString why = server.unavailable(); !why.isEmpty())
+        GTEST_SKIP() << "no private sound server can start here: " << why.toStdString();
+    SystemMicrophone microphone;
+    EXPECT_EQ(microphone.status(), MicStatus::undetermined);
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    EXPECT_EQ(microphone.status(), MicStatus::granted);
+    server.kill();
+    // The server's going reaches the program's connection on its own time.
+    const QDeadlineTimer deadline(5000);
+    while (microphone.status() != MicStatus::undetermined && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(microphone.status(), MicStatus::undetermined);
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    EXPECT_TRUE(runToEnd(microphone.request()));
 }
 
 TEST(MicStatus, RawValues)
@@ -70,8 +95,9 @@ qsizetype threadCount()
 
 TEST(OutputSilence, MonitorsComeAndGoWithoutWaitingForTheServer)
 {
-    // A sound server that isn't there: each monitor answers "sound on" at once, holds at
-    // most one thread of its own while it lives and takes it along when it goes.
+    // A sound server that isn't there: each monitor answers "sound on" at once, and the
+    // monitors that come and go share the process's one connection to the server, which
+    // holds one thread.
     QTemporaryDir nowhere;
     ASSERT_TRUE(nowhere.isValid());
     const QByteArray savedServer = qgetenv("PULSE_SERVER");
@@ -82,7 +108,7 @@ TEST(OutputSilence, MonitorsComeAndGoWithoutWaitingForTheServer)
         EXPECT_LE(threadCount(), before + 1);
         EXPECT_FALSE(monitor.isSilent());
     }
-    EXPECT_LE(threadCount(), before);
+    EXPECT_LE(threadCount(), before + 1);
     EXPECT_FALSE(outputIsSilent());
     if (savedServer.isNull())
         qunsetenv("PULSE_SERVER");

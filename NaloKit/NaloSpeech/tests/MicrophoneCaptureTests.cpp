@@ -1,9 +1,9 @@
+#include "AudioInputs.h"
 #include "MicrophoneCapture.h"
 #include "Recorder.h"
 #include "TestApplication.h"
 #include "TestScheduler.h"
 
-#include <QMediaDevices>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 TEST(MicrophoneCapture, WithoutAnInputDeviceTheRecorderHasNoInput)
 {
     ensureTestApplication();
-    if (!QMediaDevices::audioInputs().isEmpty()) GTEST_SKIP() << "this machine has an audio input";
+    if (!AudioInputs::shared().ids().isEmpty()) GTEST_SKIP() << "this machine has an audio input";
     QTemporaryDir root;
     TestScheduler clock;
     AudioSession session(clock);
