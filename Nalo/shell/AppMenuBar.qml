@@ -27,7 +27,7 @@ MenuBar {
     }
 
     // Moves between the menus as the pointer comes to a title or clicks one.
-    readonly property MenuBarPointer pointer: MenuBarPointer { bar: bar }
+    readonly property MenuBarPointer menuPointer: MenuBarPointer { bar: bar }
 
     // A title is dark on the bar and light only on the accent while its own menu shows:
     // its ink and fill follow the menu, never the bar's current or highlighted title,
@@ -43,7 +43,7 @@ MenuBar {
         hoverEnabled: false
         HoverHandler {
             id: pointer
-            onHoveredChanged: if (hovered) bar.pointer.came(title)
+            onHoveredChanged: if (hovered) bar.menuPointer.came(title)
         }
         contentItem: Text {
             text: title.text

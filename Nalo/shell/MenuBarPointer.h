@@ -11,8 +11,8 @@
 // click on the title of a menu that a click opened closes it; one on the title whose
 // menu the pointer's coming just showed leaves that menu open.
 // Put on the bar as a property, and tell it when the pointer comes to a title:
-//   readonly property MenuBarPointer pointer: MenuBarPointer { bar: theBar }
-//   … HoverHandler { onHoveredChanged: if (hovered) theBar.pointer.came(title) }
+//   readonly property MenuBarPointer menuPointer: MenuBarPointer { bar: theBar }
+//   … HoverHandler { onHoveredChanged: if (hovered) theBar.menuPointer.came(title) }
 class MenuBarPointer : public QObject {
     Q_OBJECT
     QML_ELEMENT
