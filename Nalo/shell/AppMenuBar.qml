@@ -26,12 +26,8 @@ MenuBar {
         onAboutToHide: bar.sheets.menuOpen = false
     }
 
-    // Whether any of the bar's menus is on screen.
-    readonly property bool showing: {
-        for (let i = 0; i < bar.count; ++i)
-            if (bar.menuAt(i) && bar.menuAt(i).visible) return true
-        return false
-    }
+    // Moves between the menus as the pointer comes to a title or clicks one.
+    readonly property MenuBarPointer menuPointer: MenuBarPointer { bar: bar }
 
     // A title is dark on the bar and light only on the accent while its own menu shows:
     // its ink and fill follow the menu, never the bar's current or highlighted title,
@@ -39,7 +35,7 @@ MenuBar {
     // The bar takes no hover from its titles: when a menu closes under its hovered title,
     // the bar waits for that title's click and stays in its popup mode, so after Escape
     // the next title's menu opened as the pointer came and the click closed it again.
-    // A title under the pointer opens its own menu, as a click does, while another shows.
+    // A title under the pointer opens its own menu while another shows (MenuBarPointer).
     delegate: MenuBarItem {
         id: title
         objectName: "menuTitle." + text
@@ -47,7 +43,7 @@ MenuBar {
         hoverEnabled: false
         HoverHandler {
             id: pointer
-            onHoveredChanged: if (hovered && bar.showing && !title.showing) title.triggered()
+            onHoveredChanged: if (hovered) bar.menuPointer.came(title)
         }
         contentItem: Text {
             text: title.text

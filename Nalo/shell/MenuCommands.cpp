@@ -75,7 +75,11 @@ void MenuCommands::checkForUpdates()
     UpdatesModel* updates = m_app ? qobject_cast<UpdatesModel*>(m_app->updates()) : nullptr;
     if (!updates) return;
     if (updates->canInstall()) {
-        updates->install();
+        // A package the desktop could not take waits for the learner to install it by
+        // hand: the Updates tab says where.
+        UpdateController& controller = updates->controller();
+        if (const auto package = controller.install(); package && !controller.open(*package))
+            m_app->openSettings(SettingsTab::updates);
         return;
     }
     updates->startCheckNow();

@@ -24,8 +24,9 @@ Text {
     Accessible.name: "How Amvi handles your data"
 
     activeFocusOnTab: takesFocus
-    Keys.onSpacePressed: Qt.openUrlExternally(texts.privacyPage)
 
+    // Once per press, as a button acts, however long the key is held.
+    KeyActivation { control: link; onActivated: Qt.openUrlExternally(texts.privacyPage) }
     ReturnAsSpace { control: link }
     SettingsPaneModel { id: texts }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

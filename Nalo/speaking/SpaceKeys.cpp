@@ -14,13 +14,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// How long a Space release waits for the press that would make it half of a repeat
-// pair, and how far apart (in event time, milliseconds) the two may be.
-constexpr auto repeatPairWait = 15ms;
-constexpr quint64 repeatPairSlack = 2;
-
 bool isTextInput(const QQuickItem* item)
 {
     // TextField and TextArea are built on these two and keep their Space.
@@ -188,24 +181,19 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
         // A sheet or a menu up has the keyboard, whatever item still holds the focus.
         if (key->key() != Qt::Key_Space || m_sheetOrMenuOpen || !keysAreOurs()) return false;
         if (event->type() == QEvent::KeyPress) {
-            // The X server repeats a held key as a release and a press with one event
-            // time, and the toolkit marks the pair only when both are queued at once.
-            if (m_pendingRelease && key->timestamp() - m_pendingRelease->stamp <= repeatPairSlack) {
-                m_pendingRelease.reset();
-                return handleSpace(KeyPhase::repeat);
-            }
-            // A new press after a real release: that release counts first.
-            if (const auto pending = std::exchange(m_pendingRelease, std::nullopt))
-                handleSpace(KeyPhase::up, pending->arrived);
+            // A press that pairs with the release held back is the key still held; a
+            // new press after a real release lets that release count first.
+            if (m_repeats.pairsWithPress(key->timestamp())) return handleSpace(KeyPhase::repeat);
             return handleSpace(key->isAutoRepeat() ? KeyPhase::repeat : KeyPhase::down);
         }
         // A held key arrives as auto-repeated release and press pairs: such a release
         // is never the key going up.
         if (key->isAutoRepeat()) return m_space && m_space->repeat();
         if (!m_space || !m_space->repeat()) return handleSpace(KeyPhase::up);
-        // Held: the key is up only if no press of the same moment follows.
-        m_pendingRelease = PendingRelease{key->timestamp(), m_space->scheduler().now()};
-        startTask(m_space->scheduler(), releaseAfterPause(this, m_space->scheduler(), ++m_releases));
+        // Held: the key is up only if no press of the same moment follows; the take
+        // still ends at the moment the key went up.
+        m_repeats.holdRelease(m_space->scheduler(), key->timestamp(),
+                              [this](Instant arrived) { handleSpace(KeyPhase::up, arrived); });
         return true;
     }
     case QEvent::MouseButtonPress: {
@@ -227,14 +215,6 @@ bool SpaceKeys::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-}
-
-Async<> SpaceKeys::releaseAfterPause(QPointer<SpaceKeys> self, Scheduler& scheduler, quint64 release)
-{
-    co_await scheduler.sleep(repeatPairWait);
-    if (!self || self->m_releases != release || !self->m_pendingRelease) co_return;
-    // The take still ends at the moment the key went up.
-    self->handleSpace(KeyPhase::up, std::exchange(self->m_pendingRelease, std::nullopt)->arrived);
 }
 
 void SpaceKeys::reclaimFocus(Trigger trigger, bool first)

@@ -1,5 +1,6 @@
 #pragma once
 #include "Async.h"
+#include "KeyRepeatPairs.h"
 #include "SpaceToTalk.h"
 
 #include <QObject>
@@ -92,7 +93,6 @@ protected:
 
 private:
     static Async<> reclaimRun(QPointer<SpaceKeys> self, Scheduler& scheduler);
-    static Async<> releaseAfterPause(QPointer<SpaceKeys> self, Scheduler& scheduler, quint64 release);
     // The window's focus item is the content or inside it, and no text input.
     bool keysAreOurs() const;
     bool textInputHasFocus() const;
@@ -120,12 +120,6 @@ private:
     QList<QMetaObject::Connection> m_windowConnections;
     QList<QMetaObject::Connection> m_contentConnections;
     std::optional<QPointF> m_tapStart;
-    // A Space release that may still turn out to be half of a key-repeat pair: its
-    // event time and when it arrived; and a count that tells one such release from the next.
-    struct PendingRelease {
-        quint64 stamp;
-        Instant arrived;
-    };
-    std::optional<PendingRelease> m_pendingRelease;
-    quint64 m_releases = 0;
+    // A Space release that may still turn out to be half of a key-repeat pair.
+    KeyRepeatPairs m_repeats;
 };

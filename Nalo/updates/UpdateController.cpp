@@ -17,6 +17,12 @@ QString UpdateController::changedPackageText()
     return QStringLiteral("The update changed after Amvi checked it, so Amvi did not open it.");
 }
 
+QString UpdateController::unopenedPackageText(const QString& package)
+{
+    return QStringLiteral("Amvi could not open the update with a package installer. The verified package waits at ")
+           + package + u'.';
+}
+
 void UpdateController::setState(UpdateState state)
 {
     if (m_state == state) return;
@@ -128,9 +134,13 @@ std::optional<QString> UpdateController::install()
     return std::nullopt;
 }
 
-void UpdateController::open(const QString& package) const
+bool UpdateController::open(const QString& package)
 {
-    m_actions.open(package);
+    if (m_actions.open(package)) return true;
+    // Offered again, the same failure would follow every press.
+    m_readyItem.reset();
+    setState(UpdateState::failed(unopenedPackageText(package)));
+    return false;
 }
 
 void scheduleOnMainThread(Scheduler& clock, std::function<Date()> now, Date date, std::function<void()> action)

@@ -24,7 +24,8 @@ public:
         std::function<Date()> now;
         // Runs the action on the main thread at about the date.
         std::function<void(Date, std::function<void()>)> schedule;
-        std::function<void(const QString& package)> open;
+        // Hands the package to the desktop; false when nothing could take it.
+        std::function<bool(const QString& package)> open;
         std::function<bool(const QString& package, const AppcastItem& item)> verify;
     };
 
@@ -52,9 +53,12 @@ public:
     bool canInstall() const { return m_readyItem && m_state.kind == UpdateState::Kind::ready; }
     // The staged package to open when it still verifies; otherwise withdraws the offer.
     std::optional<QString> install();
-    void open(const QString& package) const;
+    // Hands the package to the desktop; when nothing takes it, withdraws the offer and
+    // says where the package waits, so that the learner can install it by hand.
+    bool open(const QString& package);
 
     static QString changedPackageText();
+    static QString unopenedPackageText(const QString& package);
 
 signals:
     void stateChanged();

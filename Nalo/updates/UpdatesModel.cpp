@@ -35,8 +35,9 @@ std::unique_ptr<UpdatesModel> UpdatesModel::live(UserDefaults& defaults, const U
     actions.schedule = [&boottime](Date date, std::function<void()> action) {
         scheduleOnMainThread(boottime, &Date::now, date, std::move(action));
     };
-    // The desktop's package installer takes over; what it does is not looked at.
-    actions.open = [](const QString& package) { QDesktopServices::openUrl(QUrl::fromLocalFile(package)); };
+    // The desktop's package installer takes over; what it does is not looked at. False
+    // only when the desktop has no opener at all (no xdg-open or the like).
+    actions.open = [](const QString& package) { return QDesktopServices::openUrl(QUrl::fromLocalFile(package)); };
     actions.verify = [folder = checker.stagingDirectory, key = checker.publicKey](const QString& package,
                                                                                   const AppcastItem& item) {
         const QFileInfo file(package);

@@ -2,8 +2,17 @@
 
 #include "FakeMicrophone.h"
 #include "InputDeviceWatch.h"
+#include "KeyActivation.h"
+#include "OpenedUrls.h"
+#include "QmlFixture.h"
 #include "SettingsPaneModel.h"
 #include "SignalCounter.h"
+#include "TestScheduler.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+#include <chrono>
 
 namespace {
 
@@ -130,6 +139,67 @@ TEST(PrivacyLink, PointsAtThePrivacyPageOfTheConfiguredSite)
     EXPECT_EQ(page.path(), QStringLiteral("/amvi/privacy.html"));
     EXPECT_EQ(page.scheme(), QStringLiteral("https"));
     EXPECT_FALSE(page.host().isEmpty());
+}
+
+// Space, Return or Enter on the focused link opens the page once per press, when the
+// key goes up, however long it is held: the repeats of a held key open nothing, whether
+// they come marked as repeats or as the X server's unmarked release and press pairs of
+// one event time.
+TEST(PrivacyLink, OnePressOpensThePageOnceWhenTheKeyGoesUp)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        int repeats;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Space pressed", Qt::Key_Space, 0, false},
+        {"Space held, repeats marked", Qt::Key_Space, 6, true},
+        {"Space held, repeats unmarked", Qt::Key_Space, 6, false},
+        {"Return held, repeats unmarked", Qt::Key_Return, 6, false},
+        {"Enter held, repeats marked", Qt::Key_Enter, 6, true},
+    };
+    QmlFixture qml;
+    std::unique_ptr<QQuickWindow> window(qml.create<QQuickWindow>(
+        "Window { width: 420; height: 120; visible: true; PrivacyLink { width: 400; takesFocus: true } }"));
+    ASSERT_NE(window, nullptr);
+    QQuickItem* link = findItem(window->contentItem(), QStringLiteral("privacy.link"));
+    ASSERT_NE(link, nullptr);
+    TestScheduler clock;
+    auto* keys = link->findChild<KeyActivation*>();
+    ASSERT_NE(keys, nullptr);
+    keys->setScheduler(clock);
+    link->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link->hasActiveFocus());
+    const OpenedUrls opened(QStringLiteral("https"));
+    quint64 time = 1000;
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool autoRepeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"),
+                        autoRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(window.get(), &event);
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = opened.urls().size();
+        send(QEvent::KeyPress, c.key, false);
+        for (int i = 0; i < c.repeats; ++i) {
+            clock.advance(33ms);
+            time += 33;
+            send(QEvent::KeyRelease, c.key, c.marked);
+            send(QEvent::KeyPress, c.key, c.marked);
+        }
+        clock.advance(100ms);
+        EXPECT_EQ(opened.urls().size(), before) << c.name << ": nothing while the key is down";
+        time += 140;
+        send(QEvent::KeyRelease, c.key, false);
+        clock.advance(100ms);
+        EXPECT_EQ(opened.urls().size(), before + 1) << c.name;
+        time += 500;
+    }
+    ASSERT_FALSE(opened.urls().isEmpty());
+    EXPECT_EQ(opened.urls().constFirst(), SettingsPaneModel::privacyPage());
 }
 
 }

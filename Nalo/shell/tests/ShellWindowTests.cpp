@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "DesktopAccessibility.h"
+#include "MenuCommands.h"
 #include "FakeDesktopSettings.h"
 #include "LearnerProgress.h"
 #include "AppServices.h"
@@ -68,7 +69,7 @@ protected:
         EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
     }
 
-    // The app model of a release build: its update checker finds no update.
+    // The app model of a release build: its update checker finds `updateFound`.
     std::unique_ptr<AppModel> startWithUpdates(const Course& course = testCourse())
     {
         defaults.setBool(QStringLiteral("nalo.onboarded"), true);
@@ -77,10 +78,10 @@ protected:
                             AppModel::Platform{scheduler, audio, output,
                                                CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
         UpdateController::Actions actions;
-        actions.check = []() -> Async<UpdateResult> { co_return UpdateResult::upToDate(); };
+        actions.check = [this]() -> Async<UpdateResult> { co_return updateFound; };
         actions.now = [] { return Date{700000000}; };
         actions.schedule = [](Date, std::function<void()>) {};
-        actions.open = [](const QString&) {};
+        actions.open = [this](const QString&) { return updateOpens; };
         actions.verify = [](const QString&, const AppcastItem&) { return true; };
         services.updates =
             std::make_unique<UpdatesModel>(std::make_unique<UpdateController>(std::move(actions), defaults, scheduler));
@@ -143,6 +144,9 @@ protected:
 
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
+    // What the update checker of `startWithUpdates` finds, and whether the desktop opens it.
+    UpdateResult updateFound = UpdateResult::upToDate();
+    bool updateOpens = true;
 
 private:
     QtMessageHandler m_previous = nullptr;
@@ -269,6 +273,33 @@ TEST_F(ShellWindow, AnOpenMenuCountsAsNotTheLearnersWindowAndLessonItemsWaitForA
     // No lesson on screen: the lesson shortcuts do nothing.
     key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(app->cantTalkForNow());
+}
+
+// With a menu open, one click on another title opens that title's menu; a click on the
+// title of a menu that a click opened closes it.
+TEST_F(ShellWindow, WithAMenuOpenOneClickOnAnotherTitleOpensItsMenu)
+{
+    auto app = start();
+    ASSERT_NE(show(*app), nullptr);
+    const auto showing = [&] {
+        QStringList open;
+        for (const char* name : {"Amvi", "View", "Lesson"}) {
+            QQuickItem* title = item((std::string("menuTitle.") + name).c_str());
+            if (title && qvariant_cast<QObject*>(title->property("menu"))->property("visible").toBool())
+                open.append(QString::fromUtf8(name));
+        }
+        return open;
+    };
+    click("menuTitle.Amvi");
+    EXPECT_EQ(showing(), QStringList{QStringLiteral("Amvi")});
+    click("menuTitle.View");
+    EXPECT_EQ(showing(), QStringList{QStringLiteral("View")});
+    click("menuTitle.Lesson");
+    EXPECT_EQ(showing(), QStringList{QStringLiteral("Lesson")});
+    click("menuTitle.Amvi");
+    EXPECT_EQ(showing(), QStringList{QStringLiteral("Amvi")});
+    click("menuTitle.Amvi");
+    EXPECT_EQ(showing(), QStringList{});
 }
 
 // Every menu is as wide as its widest item (no title runs into its shortcut, which
@@ -403,18 +434,55 @@ TEST_F(MenuBarOnDisplay, TitlesReadInEveryStateAndOneClickOpensAMenuAfterEscape)
             EXPECT_FALSE(shows(menu(other))) << other.toStdString() << " after " << label << "'s Escape";
     }
 
-    // With a menu open, pointing at another title shows its menu instead; a click on the
-    // open menu's title closes it.
+    // With a menu open, pointing at another title shows its menu instead, and the click
+    // that follows leaves it open; a click on the title of a menu a click opened closes
+    // it. A click on another title opens that title's menu, whether the pointer's coming
+    // (a move ahead of the click) showed it already or not.
     clickOn(QStringLiteral("Amvi"));
     pointAt(QStringLiteral("View"));
     EXPECT_TRUE(shows(menu(QStringLiteral("View"))));
     EXPECT_FALSE(shows(menu(QStringLiteral("Amvi"))));
+    clickOn(QStringLiteral("View"));
+    EXPECT_TRUE(shows(menu(QStringLiteral("View")))) << "after the pointer showed it";
     clickOn(QStringLiteral("View"));
     EXPECT_FALSE(shows(menu(QStringLiteral("View"))));
     pointAt(QStringLiteral("Lesson"));
     EXPECT_FALSE(shows(menu(QStringLiteral("Lesson"))));
     clickOn(QStringLiteral("Lesson"));
     EXPECT_TRUE(shows(menu(QStringLiteral("Lesson"))));
+    clickOn(QStringLiteral("Amvi"));
+    EXPECT_TRUE(shows(menu(QStringLiteral("Amvi")))) << "one click from the Lesson menu";
+    EXPECT_FALSE(shows(menu(QStringLiteral("Lesson"))));
+    key(Qt::Key_Escape);
+}
+
+// "Install Update…" from the menu with a package the desktop can't open: the settings
+// show the Updates tab, whose status says so and where the package waits.
+TEST_F(ShellWindow, AnUpdateTheDesktopCannotOpenShowsWhereItWaits)
+{
+    AppcastItem offered;
+    offered.build = 57;
+    offered.shortVersion = QStringLiteral("1.4.2");
+    const QString package = dir.path() + QStringLiteral("/Updates/Amvi-1.4.2.deb");
+    updateFound = UpdateResult::ready(offered, package);
+    updateOpens = false;
+    auto app = startWithUpdates();
+    ASSERT_NE(show(*app), nullptr);
+    auto* updates = qobject_cast<UpdatesModel*>(app->updates());
+    ASSERT_NE(updates, nullptr);
+    updates->startCheckNow();
+    settle();
+    ASSERT_TRUE(updates->canInstall());
+    MenuCommands commands;
+    commands.setApp(app.get());
+    commands.checkForUpdates();
+    settle();
+    EXPECT_TRUE(app->showSettings());
+    EXPECT_EQ(app->settingsTab(), SettingsTab::updates);
+    ASSERT_TRUE(shows("updates.status"));
+    EXPECT_TRUE(item("updates.status")->property("text").toString().contains(package));
+    EXPECT_TRUE(shows("updates.checkNow"));
+    EXPECT_FALSE(updates->canInstall());
     key(Qt::Key_Escape);
 }
 
@@ -830,6 +898,41 @@ TEST_F(ShellWindow, SettingsScreenshots)
     app->setSpeakPath({});
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The Updates tab telling where a package the desktop could not open waits, at the
+// window and text sizes; written only when NALO_SCREENSHOTS names a folder.
+TEST_F(ShellWindow, UnopenedUpdateScreenshots)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "NALO_SCREENSHOTS names no folder";
+    AppcastItem offered;
+    offered.build = 57;
+    offered.shortVersion = QStringLiteral("1.4.2");
+    updateFound = UpdateResult::ready(offered, QDir::homePath() + QStringLiteral("/.local/share/Amvi/Updates/Amvi-1.4.2.deb"));
+    updateOpens = false;
+    auto app = startWithUpdates();
+    ASSERT_NE(show(*app), nullptr);
+    auto* accessibility = window->findChild<DesktopAccessibility*>(QStringLiteral("desktopAccessibility"));
+    ASSERT_NE(accessibility, nullptr);
+    FakeDesktopSettings desktop;
+    accessibility->setSource(&desktop);
+    auto* updates = qobject_cast<UpdatesModel*>(app->updates());
+    ASSERT_NE(updates, nullptr);
+    updates->startCheckNow();
+    settle();
+    updates->install();
+    for (const double scale : {1.0, 1.35})
+        for (const QSize size : {QSize(1180, 780), QSize(900, 588), QSize(1600, 1000)}) {
+            desktop.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), scale);
+            window->resize(size);
+            app->openSettings(SettingsTab::updates);
+            shoot(folder, QStringLiteral("settings-updates-unopened-%1x%2-text%3")
+                              .arg(size.width()).arg(size.height()).arg(qRound(scale * 100)));
+            app->setShowSettings(false);
+            settle();
+        }
+    accessibility->setSource(nullptr);
 }
 
 // The lesson toolbar's step control, on its own.

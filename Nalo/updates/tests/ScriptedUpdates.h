@@ -21,7 +21,10 @@ struct ScriptedUpdates {
         };
         actions.now = [this] { return now; };
         actions.schedule = [this](Date date, std::function<void()>) { scheduled.append(date); };
-        actions.open = [this](const QString& package) { opened.append(package); };
+        actions.open = [this](const QString& package) {
+            opened.append(package);
+            return opens;
+        };
         actions.verify = [this](const QString&, const AppcastItem&) { return packageIntact; };
         model = std::make_unique<UpdatesModel>(std::make_unique<UpdateController>(std::move(actions), defaults, clock));
     }
@@ -48,6 +51,7 @@ struct ScriptedUpdates {
     int checks = 0;
     UpdateResult nextResult = UpdateResult::upToDate();
     bool packageIntact = true;
+    bool opens = true;  // what the desktop answers when handed a package
     QList<Date> scheduled;
     QStringList opened;
     std::unique_ptr<UpdatesModel> model;

@@ -41,7 +41,10 @@ struct ControllerHarness {
         actions.schedule = [this](Date date, std::function<void()> action) {
             timers.push_back({date, std::move(action)});
         };
-        actions.open = [this](const QString& package) { opened.append(package); };
+        actions.open = [this](const QString& package) {
+            opened.append(package);
+            return opens;
+        };
         actions.verify = [this](const QString&, const AppcastItem&) { return packageIntact; };
         controller = std::make_unique<UpdateController>(std::move(actions), defaults, clock);
     }
@@ -74,6 +77,7 @@ struct ControllerHarness {
     int checks = 0;
     UpdateResult nextResult = UpdateResult::upToDate();
     bool packageIntact = true;
+    bool opens = true;  // what the desktop answers when handed a package
     std::vector<Timer> timers;
     QStringList opened;
     std::unique_ptr<UpdateController> controller;

@@ -73,6 +73,30 @@ TEST(UpdatesModel, InstallOpensOnlyAnIntactPackage)
                                             false, "Check Now", "Check for Updates…", true}));
 }
 
+// A desktop that can't open the verified package (no opener, no installer): the status
+// says so and where the package waits, the offer goes, and a new check offers it again.
+TEST(UpdatesModel, APackageTheDesktopCannotOpenIsNamedWhereItWaits)
+{
+    ScriptedUpdates updates;
+    updates.checkWith(ScriptedUpdates::ready());
+    updates.opens = false;
+    updates.model->install();
+    EXPECT_EQ(updates.opened, QStringList{QStringLiteral("/staged/Amvi-1.4.2.deb")});
+    EXPECT_EQ(shown(*updates.model),
+              (Shown{"Amvi could not open the update with a package installer. The verified package waits at "
+                     "/staged/Amvi-1.4.2.deb.",
+                     false, false, "Check Now", "Check for Updates…", true}));
+    updates.model->install();
+    EXPECT_EQ(updates.opened.size(), 1);
+
+    updates.opens = true;
+    updates.checkWith(ScriptedUpdates::ready());
+    updates.model->install();
+    EXPECT_EQ(updates.opened.size(), 2);
+    EXPECT_EQ(shown(*updates.model),
+              (Shown{"Version 1.4.2 is ready to install.", true, false, "Install Update…", "Install Update…", true}));
+}
+
 TEST(UpdatesModel, TheSwitchIsStoredAndCatchesUp)
 {
     ScriptedUpdates updates;
