@@ -13,8 +13,9 @@ namespace {
 constexpr auto playOutMargin = std::chrono::milliseconds(50);
 // A device that has played nothing more for this long has stopped: a stream the sound
 // server killed may never say so. A live stream moves on in a fraction of this, even as
-// it starts or moves to another device.
-constexpr auto stallLimit = std::chrono::milliseconds(500);
+// it starts or moves to another device; the margin is generous because a device taken
+// for stopped has the rest of the clip pass in silence.
+constexpr auto stallLimit = std::chrono::seconds(1);
 constexpr auto progressCheck = std::chrono::milliseconds(50);
 // The longest a clip may run past its length, whatever the device reports.
 constexpr auto overrunLimit = std::chrono::seconds(1);

@@ -69,27 +69,30 @@ TEST_F(DeviceAudioSinkTest, AClipEndsWhenItHasPlayedOutHoweverTheDeviceLeavesIt)
         // When the clip ends, within a turn of the sink's watch where it is timed by it.
         std::chrono::milliseconds earliest, latest;
     };
-    const auto steady = [](double t) { return std::min(t, 0.8); };
+    // A longer clip than the fixture's, for a device that stops without a word to be
+    // found out while the clip still has time to run.
+    const PcmClip clip{16000, 1, QByteArray(16000 * 2 * 2, '\0')};  // 2 s
+    const auto steady = [](double t) { return std::min(t, 2.0); };
     const Case cases[] = {
         // The device's own buffer is waited out, with a margin.
-        {"handed over near the end", steady, {{600ms, Event::handOver}}, 850ms, 850ms},
-        {"handed over at once", steady, {{20ms, Event::handOver}}, 850ms, 850ms},
-        {"a moment's pause at the start", [](double t) { return std::clamp(t - 0.4, 0.0, 0.8); },
-         {{1200ms, Event::handOver}}, 1250ms, 1250ms},
+        {"handed over near the end", steady, {{1800ms, Event::handOver}}, 2050ms, 2050ms},
+        {"handed over at once", steady, {{20ms, Event::handOver}}, 2050ms, 2050ms},
+        {"a moment's pause at the start", [](double t) { return std::clamp(t - 0.9, 0.0, 2.0); },
+         {{2900ms, Event::handOver}}, 2950ms, 2950ms},
         // A device that goes away drops the rest of the clip: it passes in silence.
-        {"device gone at once", steady, {{0ms, Event::fail}}, 800ms, 800ms},
-        {"device gone partway", steady, {{300ms, Event::fail}}, 800ms, 800ms},
-        {"device gone while it plays out", steady, {{20ms, Event::handOver}, {400ms, Event::fail}}, 850ms, 850ms},
-        {"device gone after the clip's length", steady, {{1000ms, Event::fail}}, 1000ms, 1000ms},
+        {"device gone at once", steady, {{0ms, Event::fail}}, 2000ms, 2000ms},
+        {"device gone partway", steady, {{300ms, Event::fail}}, 2000ms, 2000ms},
+        {"device gone while it plays out", steady, {{20ms, Event::handOver}, {400ms, Event::fail}}, 2050ms, 2050ms},
+        {"device gone after the clip's length", steady, {{2200ms, Event::fail}}, 2200ms, 2200ms},
         // A device that stops without a word is gone all the same, a moment later.
-        {"never starts", [](double) { return 0.0; }, {}, 800ms, 800ms},
-        {"stops partway", [](double t) { return std::min(t, 0.1); }, {}, 800ms, 800ms},
-        {"falls back to nothing", [](double t) { return t < 0.2 ? t : 0.0; }, {}, 800ms, 800ms},
-        {"stops near the end", [](double t) { return std::min(t, 0.7); }, {}, 1200ms, 1300ms},
-        {"plays it all and never says so", steady, {}, 1300ms, 1400ms},
+        {"never starts", [](double) { return 0.0; }, {}, 2000ms, 2000ms},
+        {"stops partway", [](double t) { return std::min(t, 0.3); }, {}, 2000ms, 2000ms},
+        {"falls back to nothing", [](double t) { return t < 0.5 ? t : 0.0; }, {}, 2000ms, 2000ms},
+        {"stops near the end", [](double t) { return std::min(t, 1.5); }, {}, 2500ms, 2600ms},
         // However it reports, a clip ends a second after its length at the latest.
-        {"plays on and on", [](double t) { return t; }, {}, 1800ms, 1800ms},
-        {"hands over far behind", [](double t) { return t / 4; }, {{1500ms, Event::handOver}}, 1800ms, 1800ms},
+        {"plays it all and never says so", steady, {}, 3000ms, 3000ms},
+        {"plays on and on", [](double t) { return t; }, {}, 3000ms, 3000ms},
+        {"hands over far behind", [](double t) { return t / 4; }, {{2500ms, Event::handOver}}, 3000ms, 3000ms},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -113,8 +116,12 @@ TEST_F(DeviceAudioSinkTest, AClipEndsWhenItHasPlayedOutHoweverTheDeviceLeavesIt)
             }
             clock.advance(10ms);
         }
-        ASSERT_TRUE(finishedAt);
         EXPECT_EQ(next, row.reports.end()) << "ended before the device's last report";
+        if (!finishedAt) {
+            ADD_FAILURE() << "never ended";
+            sink.stop(playing);
+            continue;
+        }
         EXPECT_GE(*finishedAt - start, Duration(row.earliest));
         EXPECT_LE(*finishedAt - start, Duration(row.latest));
         EXPECT_FALSE(sink.isPlaying(playing));
