@@ -12,12 +12,15 @@ class Recorder;
 
 // Interrupts a take when the audio inputs change under it: a device plugged in or
 // out, or another default input. A take would otherwise go on recording from a device
-// that is gone, or silently from another one.
+// that is gone, or silently from another one. Between takes it keeps the app model's
+// microphone status up to date with the devices, and a device plugged in ends the
+// "no microphone" state, so that the next press records.
 class InputDeviceWatch : public QObject {
     Q_OBJECT
 
 public:
-    InputDeviceWatch(std::unique_ptr<InputDevices> devices, Recorder& recorder, QObject* parent = nullptr);
+    // `app` must outlive the watch.
+    InputDeviceWatch(std::unique_ptr<InputDevices> devices, AppModel& app, QObject* parent = nullptr);
 
     // Watches these devices for the app model's recorder, in place of the watch it had;
     // the watch lasts as long as the model. The program watches the live device list
@@ -32,6 +35,7 @@ private:
     void check();
 
     std::unique_ptr<InputDevices> m_devices;
+    AppModel& m_app;
     QPointer<Recorder> m_recorder;
     QStringList m_ids;
     QString m_default;

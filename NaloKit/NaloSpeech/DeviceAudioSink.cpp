@@ -11,6 +11,14 @@ namespace {
 // The device reports the clip read before it has played the last of it; this much
 // more is allowed for the device's own buffer.
 constexpr auto playOutMargin = std::chrono::milliseconds(50);
+// A device that has played nothing more for this long has stopped: a stream the sound
+// server killed may never say so. A live stream moves on in a fraction of this, even as
+// it starts or moves to another device; the margin is generous because a device taken
+// for stopped has the rest of the clip pass in silence.
+constexpr auto stallLimit = std::chrono::seconds(1);
+constexpr auto progressCheck = std::chrono::milliseconds(50);
+// The longest a clip may run past its length, whatever the device reports.
+constexpr auto overrunLimit = std::chrono::seconds(1);
 
 Duration length(double seconds)
 {
@@ -46,9 +54,16 @@ AudioSink::ClipId DeviceAudioSink::play(const PcmClip& clip)
     m_current = id;
     m_seconds = clip.seconds();
     m_started = m_scheduler.now();
+    m_furthest = 0;
+    m_progressedAt = m_started;
     m_output = output.release();
     connect(m_output, &AudioOutput::handedOver, this, [this, id] { handedOver(id); });
     connect(m_output, &AudioOutput::failed, this, [this, id] { failed(id); });
+    m_watch = m_scheduler.schedule(m_started + progressCheck, [this, id] { watchProgress(id); });
+    m_latest = m_scheduler.schedule(m_started + length(m_seconds) + overrunLimit, [this, id] {
+        m_latest = 0;
+        end(id);
+    });
     return id;
 }
 
@@ -81,10 +96,28 @@ void DeviceAudioSink::handedOver(ClipId id)
 void DeviceAudioSink::failed(ClipId id)
 {
     if (id != m_current || !m_output) return;
+    if (m_watch) m_scheduler.cancel(std::exchange(m_watch, 0));
     closeOutput();
     // A clip that was all handed over ends when it was going to; the rest of one the device
     // dropped passes in silence, so that the clip still takes its length.
     if (!m_end) endAt(id, m_started + length(m_seconds));
+}
+
+void DeviceAudioSink::watchProgress(ClipId id)
+{
+    m_watch = 0;
+    // Once the clip is all handed over, its end is already set.
+    if (id != m_current || !m_output || m_end) return;
+    const Instant now = m_scheduler.now();
+    // A stream that has died may answer with less than before.
+    if (const double played = m_output->playedSeconds(); played > m_furthest) {
+        m_furthest = played;
+        m_progressedAt = now;
+    } else if (now - m_progressedAt >= stallLimit) {
+        failed(id);
+        return;
+    }
+    m_watch = m_scheduler.schedule(now + progressCheck, [this, id] { watchProgress(id); });
 }
 
 void DeviceAudioSink::endAt(ClipId id, Instant moment)
@@ -108,7 +141,8 @@ void DeviceAudioSink::end(ClipId id)
 
 void DeviceAudioSink::close()
 {
-    if (m_end) m_scheduler.cancel(std::exchange(m_end, 0));
+    for (Scheduler::TimerId* timer : {&m_end, &m_watch, &m_latest})
+        if (*timer) m_scheduler.cancel(std::exchange(*timer, 0));
     m_current = 0;
     closeOutput();
 }

@@ -3,9 +3,12 @@
 #include "RestingEnd.h"
 #include "SpeakingFixture.h"
 
+#include "AppServices.h"
 #include "AudioBuffer.h"
+#include "CaptureDevice.h"
 #include "InputDeviceWatch.h"
 #include "InputDevices.h"
+#include "SystemMicrophone.h"
 
 #include <QFileInfo>
 
@@ -557,6 +560,86 @@ TEST_F(Speaking, AChangeOfAudioInputsInterruptsATake)
     list->set({QStringLiteral("built-in"), QStringLiteral("usb")}, QStringLiteral("built-in"));
     ASSERT_TRUE(run(s->press()));
     EXPECT_EQ(s->phase().kind, SpeakingSession::PhaseKind::listening);
+}
+
+// The computer's microphone as the program has it: recording allowed while an input
+// device is listed, and a capture that finds no input while none is the default.
+class Plugging : public Speaking {
+protected:
+    class ListedCapture final : public CaptureDevice {
+    public:
+        explicit ListedCapture(const InputDevices& devices) : m_devices(devices) {}
+        std::optional<Format> inputFormat() override
+        {
+            if (m_devices.defaultID().isEmpty()) return std::nullopt;
+            return Format{16000, 1};
+        }
+        std::expected<void, Error> start(Deliver, std::function<void()>) override { return {}; }
+        void stop() override {}
+
+    private:
+        const InputDevices& m_devices;
+    };
+
+    void startWith(QStringList inputs)
+    {
+        options.mic.reset();
+        auto devices = std::make_unique<FakeInputDevices>(inputs, inputs.value(0));
+        list = devices.get();
+        AppServices services =
+            makeAppServices(options, defaults, TakeStore(dir.path() + QStringLiteral("/takes")),
+                            AppModel::Platform{scheduler, audio, output,
+                                               CourseAudio(QUrl::fromLocalFile(dir.path() + QStringLiteral("/audio")))});
+        services.recorder = std::make_unique<Recorder>(services.takes, Recorder::Source::microphone(), 15, scheduler,
+                                                       audio, std::make_unique<ListedCapture>(*list));
+        services.microphone = std::make_unique<SystemMicrophone>([list = list] { return !list->ids().isEmpty(); });
+        model = std::make_unique<AppModel>(options, testCourse(), defaults,
+                                           ProgressStore{dir.path() + QStringLiteral("/progress.json"), {}}, Calendar{},
+                                           [this] { return clock; }, std::move(services));
+        model->setConsent(DataConsent{DataConsent::Answer::agreed, DataConsent::Answer::agreed});
+        InputDeviceWatch::watch(*model, std::move(devices));
+    }
+
+    FakeInputDevices* list = nullptr;
+};
+
+TEST_F(Plugging, AMicrophonePluggedInIsHeardAtTheFirstPress)
+{
+    struct Case {
+        const char* name;
+        QStringList atStart;
+        bool unplugged;       // the microphone goes while the program runs
+        bool pressedWithout;  // a press finds there is none, and the learner is told
+    };
+    const Case cases[] = {
+        {"none at the start", {}, false, false},
+        {"none at the start, a press told of it", {}, false, true},
+        {"unplugged, a press told of it", {QStringLiteral("usb")}, true, true},
+        {"unplugged, unnoticed", {QStringLiteral("usb")}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.atStart);
+        auto s = session();
+        if (c.unplugged) list->set({}, QString());
+        if (c.pressedWithout) {
+            ASSERT_TRUE(run(s->press()));
+            EXPECT_EQ(kind(*s), Kind::idle);
+            ASSERT_TRUE(app().noMicrophone());
+            ASSERT_TRUE(app().inHeadNote());
+        }
+
+        list->set({QStringLiteral("headset")}, QStringLiteral("headset"));
+        EXPECT_FALSE(app().noMicrophone());
+        EXPECT_FALSE(app().saysInHead());
+        EXPECT_FALSE(app().inHeadNote());
+        ASSERT_TRUE(run(s->press()));
+        EXPECT_EQ(kind(*s), Kind::listening);
+        EXPECT_TRUE(app().recorder().isRecording());
+        s->cancel();
+        s.reset();
+        model.reset();
+    }
 }
 
 }

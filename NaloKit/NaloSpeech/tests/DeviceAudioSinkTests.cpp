@@ -7,10 +7,14 @@
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -55,23 +59,40 @@ TEST_F(DeviceAudioSinkTest, AClipEndsWhenItHasPlayedOutHoweverTheDeviceLeavesIt)
     enum class Event { handOver, fail };
     struct Report {
         std::chrono::milliseconds at;
-        double played;
         Event event;
     };
     struct Case {
         const char* name;
+        // How far the device says it has played, by the seconds since the clip started.
+        std::function<double(double)> played;
         std::vector<Report> reports;
-        std::chrono::milliseconds end;
+        // When the clip ends, within a turn of the sink's watch where it is timed by it.
+        std::chrono::milliseconds earliest, latest;
     };
+    // A longer clip than the fixture's, for a device that stops without a word to be
+    // found out while the clip still has time to run.
+    const PcmClip clip{16000, 1, QByteArray(16000 * 2 * 2, '\0')};  // 2 s
+    const auto steady = [](double t) { return std::min(t, 2.0); };
     const Case cases[] = {
         // The device's own buffer is waited out, with a margin.
-        {"handed over near the end", {{600ms, 0.6, Event::handOver}}, 850ms},
-        {"handed over at once", {{20ms, 0.02, Event::handOver}}, 850ms},
+        {"handed over near the end", steady, {{1800ms, Event::handOver}}, 2050ms, 2050ms},
+        {"handed over at once", steady, {{20ms, Event::handOver}}, 2050ms, 2050ms},
+        {"a moment's pause at the start", [](double t) { return std::clamp(t - 0.9, 0.0, 2.0); },
+         {{2900ms, Event::handOver}}, 2950ms, 2950ms},
         // A device that goes away drops the rest of the clip: it passes in silence.
-        {"device gone at once", {{0ms, 0, Event::fail}}, 800ms},
-        {"device gone partway", {{300ms, 0.25, Event::fail}}, 800ms},
-        {"device gone while it plays out", {{20ms, 0.02, Event::handOver}, {400ms, 0.35, Event::fail}}, 850ms},
-        {"device gone after the clip's length", {{1000ms, 0.8, Event::fail}}, 1000ms},
+        {"device gone at once", steady, {{0ms, Event::fail}}, 2000ms, 2000ms},
+        {"device gone partway", steady, {{300ms, Event::fail}}, 2000ms, 2000ms},
+        {"device gone while it plays out", steady, {{20ms, Event::handOver}, {400ms, Event::fail}}, 2050ms, 2050ms},
+        {"device gone after the clip's length", steady, {{2200ms, Event::fail}}, 2200ms, 2200ms},
+        // A device that stops without a word is gone all the same, a moment later.
+        {"never starts", [](double) { return 0.0; }, {}, 2000ms, 2000ms},
+        {"stops partway", [](double t) { return std::min(t, 0.3); }, {}, 2000ms, 2000ms},
+        {"falls back to nothing", [](double t) { return t < 0.5 ? t : 0.0; }, {}, 2000ms, 2000ms},
+        {"stops near the end", [](double t) { return std::min(t, 1.5); }, {}, 2500ms, 2600ms},
+        // However it reports, a clip ends a second after its length at the latest.
+        {"plays it all and never says so", steady, {}, 3000ms, 3000ms},
+        {"plays on and on", [](double t) { return t; }, {}, 3000ms, 3000ms},
+        {"hands over far behind", [](double t) { return t / 4; }, {{2500ms, Event::handOver}}, 3000ms, 3000ms},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -80,19 +101,29 @@ TEST_F(DeviceAudioSinkTest, AClipEndsWhenItHasPlayedOutHoweverTheDeviceLeavesIt)
         const Instant start = clock.now();
         playing = sink.play(clip);
         ASSERT_NE(playing, 0u);
-        ScriptedAudioOutput* const output = device.last();
+        const QPointer<ScriptedAudioOutput> output = device.last();
         ASSERT_NE(output, nullptr);
-        for (const Report& report : row.reports) {
-            clock.advance(start + report.at - clock.now());
-            ASSERT_FALSE(finishedAt);
-            output->played = report.played;
-            if (report.event == Event::handOver)
-                output->handOver();
-            else
-                output->fail();
+        auto next = row.reports.begin();
+        while (!finishedAt && clock.now() - start < 5s) {
+            const Duration elapsed = clock.now() - start;
+            if (output) output->played = row.played(std::chrono::duration<double>(elapsed).count());
+            for (; next != row.reports.end() && next->at <= elapsed; ++next) {
+                ASSERT_TRUE(output);
+                if (next->event == Event::handOver)
+                    output->handOver();
+                else
+                    output->fail();
+            }
+            clock.advance(10ms);
         }
-        ASSERT_TRUE(clock.advanceUntil([&] { return finishedAt.has_value(); }, 5s));
-        EXPECT_EQ(*finishedAt - start, Duration(row.end));
+        EXPECT_EQ(next, row.reports.end()) << "ended before the device's last report";
+        if (!finishedAt) {
+            ADD_FAILURE() << "never ended";
+            sink.stop(playing);
+            continue;
+        }
+        EXPECT_GE(*finishedAt - start, Duration(row.earliest));
+        EXPECT_LE(*finishedAt - start, Duration(row.latest));
         EXPECT_FALSE(sink.isPlaying(playing));
     }
 }
@@ -115,7 +146,7 @@ TEST_F(DeviceAudioSinkTest, TheSilentRestOfADroppedClipKeepsTimeAndEndsWithAStop
     sink.stop(playing);
     EXPECT_FALSE(sink.isPlaying(playing));
     EXPECT_EQ(sink.playedSeconds(playing), 0);
-    clock.advance(1s);
+    clock.advance(2s);
     EXPECT_FALSE(finishedAt);
 
     // A new clip cuts off the silent rest of the one before.

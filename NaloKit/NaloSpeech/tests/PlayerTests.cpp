@@ -165,21 +165,24 @@ TEST_F(PlayerTest, WhenTheDeviceDropsALinePartwayTheRestIsWaitedOutSilently)
         {"none", [&] { return *onDevice.voice().renderedSeconds(kana, AudioSpeed::natural); }},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(row.id);
-        const size_t opened = device.outputs.size();
-        const Task<> task = start(onDevice.play(QString::fromUtf8(row.id), text, AudioSpeed::natural, false));
-        clock.advance();
-        ASSERT_TRUE(clock.pumpUntil([&] { return device.outputs.size() > opened; }));
-        const double length = row.length();
-        clock.advance(300ms);
-        device.last()->played = 0.25;
-        device.last()->fail();
-        clock.advance(200ms);
-        EXPECT_FALSE(task.isFinished());
-        EXPECT_NEAR(onDevice.progress(), 0.5 / length, 0.031 / length);
-        EXPECT_NEAR(seconds(runToEnd(task)), length - 0.5, 0.031);
-        EXPECT_EQ(onDevice.playingID(), std::nullopt);
-        EXPECT_EQ(onDevice.progress(), 1);
+        // The device says it has failed, or just stops playing without a word.
+        for (const bool says : {true, false}) {
+            SCOPED_TRACE(row.id + std::string(says ? ", the device fails" : ", the device goes quiet"));
+            const size_t opened = device.outputs.size();
+            const Task<> task = start(onDevice.play(QString::fromUtf8(row.id), text, AudioSpeed::natural, false));
+            clock.advance();
+            ASSERT_TRUE(clock.pumpUntil([&] { return device.outputs.size() > opened; }));
+            const double length = row.length();
+            clock.advance(300ms);
+            device.last()->played = 0.25;
+            if (says) device.last()->fail();
+            clock.advance(200ms);
+            EXPECT_FALSE(task.isFinished());
+            EXPECT_NEAR(onDevice.progress(), (says ? 0.5 : 0.25) / length, 0.031 / length);
+            EXPECT_NEAR(seconds(runToEnd(task)), length - 0.5, 0.031);
+            EXPECT_EQ(onDevice.playingID(), std::nullopt);
+            EXPECT_EQ(onDevice.progress(), 1);
+        }
     }
 }
 
