@@ -149,7 +149,7 @@ int NaloApp::run(int argc, char* argv[])
     const LaunchOptions options = LaunchOptions::current();
     const std::optional<CourseBundle> bundle = NaloCourse::findBundle(NaloCourse::bundleLocations());
     if (!bundle)
-        stopForCourse(CourseLoader::Refusal{CourseLoader::LoadError::missing, QStringLiteral("NaloKit_NaloCourse.bundle")});
+        stopForCourse(CourseLoader::Refusal{CourseLoader::LoadError::missing, QStringLiteral("NaloKit_NaloCourse.bundle"), {}});
     Course course = loadBundledCourse(*bundle);
     keepFilesPrivate();
     const GraphicsWarmUp graphics;

@@ -52,7 +52,7 @@ TEST_F(StageModel, HoldsTheAudioPathWhileTheHoldButtonShows)
     frame(1s);
     turn();
     EXPECT_EQ(flow->speaking()->buttons(), 1);
-    if (first) EXPECT_EQ(first->buttons(), 0);
+    if (first) { EXPECT_EQ(first->buttons(), 0); }
     // The talk control leaves with the coffee: no hold.
     flow->goTo(Beat::coffee);
     frame(1s);

@@ -64,7 +64,7 @@ TEST(Wordmark, TheTailEndsAtTheDotAndIsFlatUnderReduceMotion)
             EXPECT_EQ(commands(d, u'L'), 29);
             EXPECT_TRUE(d.startsWith(QStringLiteral(" L 178.1 ")));
             EXPECT_TRUE(d.endsWith(QStringLiteral(" L 260.0 70.40"))) << d.toStdString();
-            if (reduce || t < 5.8 || t > 7.4) EXPECT_EQ(d.count(QStringLiteral(" 70.40")), 29);
+            if (reduce || t < 5.8 || t > 7.4) { EXPECT_EQ(d.count(QStringLiteral(" 70.40")), 29); }
         }
     }
     EXPECT_NE(WordmarkArt::tail(false, 6.6).count(QStringLiteral(" 70.40")), 29);

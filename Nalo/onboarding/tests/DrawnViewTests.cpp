@@ -101,7 +101,7 @@ TEST_F(DrawnViews, ThePartnerCardStacksItsHeaderWhenAgainDoesNotFitBeside)
         QQuickItem* who = item(QStringLiteral("ob.who"));
         ASSERT_TRUE(again && who);
         EXPECT_EQ(again->isVisible(), c.againShown) << c.width << c.grown;
-        if (c.againShown) EXPECT_EQ(again->y() >= who->y() + who->height(), c.againBelow) << c.width << c.grown;
+        if (c.againShown) { EXPECT_EQ(again->y() >= who->y() + who->height(), c.againBelow) << c.width << c.grown; }
     }
 }
 

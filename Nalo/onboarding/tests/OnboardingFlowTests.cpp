@@ -126,7 +126,7 @@ TEST_P(RouteAfterWelcome, GoesBySettingPermissionAndConsent)
     EXPECT_EQ(flow->beat(), c.beat);
     EXPECT_EQ(flow->saidInHead(), c.inHead);
     EXPECT_EQ(app().micStatus(), c.mic);
-    if (c.beat == Beat::yourOrder) EXPECT_FALSE(flow->speaking()->accepted().isEmpty());
+    if (c.beat == Beat::yourOrder) { EXPECT_FALSE(flow->speaking()->accepted().isEmpty()); }
 }
 
 using A = DataConsent::Answer;

@@ -95,7 +95,7 @@ TEST_P(Presentation, ClicksChimesAndAdvancesOnTime)
         EXPECT_NEAR(clicks[i], c.clicks[i], 0.006);
     const QList<double> chimes = times("chime");
     EXPECT_EQ(chimes.size(), c.chime ? 1 : 0);
-    if (c.chime && !chimes.isEmpty()) EXPECT_NEAR(chimes[0] - start, *c.chime, 0.006);
+    if (c.chime && !chimes.isEmpty()) { EXPECT_NEAR(chimes[0] - start, *c.chime, 0.006); }
     if (c.advance) {
         EXPECT_EQ(fl().beat(), Beat::sheAsks);
         EXPECT_NEAR(seconds() - start, *c.advance, 0.006);
@@ -205,7 +205,7 @@ TEST_F(Screen, AWholeRunThroughTheActionsEndsInTheFirstLesson)
         scheduler.advance(1500ms);
         act.release();
         ASSERT_TRUE(settle([&] { return fl().beat() != beat; }, 30s)) << int(beat);
-        if (fl().beat() == Beat::sheAsks) ASSERT_TRUE(settle([&] { return fl().beat() == Beat::yourAnswer; }, 30s));
+        if (fl().beat() == Beat::sheAsks) { ASSERT_TRUE(settle([&] { return fl().beat() == Beat::yourAnswer; }, 30s)); }
     }
     ASSERT_EQ(fl().beat(), Beat::coffee);
     ASSERT_TRUE(settle([&] { return fl().beat() == Beat::hearYourself; }, 30s));

@@ -77,7 +77,7 @@ TEST_F(ReviewRuns, NormalRunTakesTwentyDueItemsInTurn)
         const auto cards = ReviewSession::normalCards(course, progress, later, Calendar{}, generator);
         EXPECT_EQ(runOrder(cards), c.order) << c.name;
         for (const auto& card : cards)
-            if (card.kind == Kind::say) EXPECT_TRUE(card.options.isEmpty() && card.answer == 0) << c.name;
+            if (card.kind == Kind::say) { EXPECT_TRUE(card.options.isEmpty() && card.answer == 0) << c.name; }
     }
 }
 

@@ -246,7 +246,7 @@ TEST_F(ReviewWindow, ACloseAnswerShowsTheVerdictTheModelAnswerAndShowMe)
     // The talk button's own timers keep tasks pending, so real time is let in on every step.
     for (int i = 0; i < 2000 && !result(); ++i) {
         scheduler.advance(5ms);
-        QTest::qWaitFor(result, 5);
+        (void)QTest::qWaitFor(result, 5);
     }
     settle();
     const QString outcome = session->speaking()->outcomeName();

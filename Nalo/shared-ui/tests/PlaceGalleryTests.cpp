@@ -79,14 +79,15 @@ TEST(PlaceGallery, EveryPictureShowsOnCardsAndBackdrops)
 
     EXPECT_GE(fillCount(root), 13);
     EXPECT_TRUE(waitForPictures(root)) << fillsWithoutPicture(root) << " covers fell back to the plain backdrop";
-    if (!folder.isEmpty()) EXPECT_TRUE(saveAfterFrames(view, folder + u"/covers.png"));
+    if (!folder.isEmpty()) { EXPECT_TRUE(saveAfterFrames(view, folder + u"/covers.png")); }
 
     for (const char* place : {"cafe", "yakitori", "hotel", "taxi"}) {
         SCOPED_TRACE(place);
         root->setProperty("backdrop", QString::fromLatin1(place));
         EXPECT_TRUE(waitForPictures(root)) << "the backdrop fell back to the plain one";
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(saveAfterFrames(view, folder + u"/backdrop-" + QLatin1String(place) + u".png"));
+        }
     }
     for (const QQmlError& warning : warnings)
         ADD_FAILURE() << warning.toString().toStdString();

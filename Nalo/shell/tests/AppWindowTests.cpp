@@ -235,8 +235,9 @@ TEST(AppStart, ADamagedCourseStopsTheProgramBeforeItMakesAnything)
     QTemporaryDir place(built + QStringLiteral("/start-XXXXXX"));
     ASSERT_TRUE(place.isValid());
     const QString started = place.filePath(QStringLiteral("amvi"));
-    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(started).constData()) != 0)
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(started).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(program, started));
+    }
     const QString bundle = place.filePath(QStringLiteral("NaloKit_NaloCourse.bundle"));
     ASSERT_TRUE(copyFolder(built + QStringLiteral("/NaloKit_NaloCourse.bundle"), bundle));
     const QStringList units =
@@ -309,7 +310,7 @@ TEST_P(ComeForward, TheLaterStartHearsWhatTheRunningOneDid)
     // A stopped or hung program: the system takes the connection and the request for it,
     // and nothing reads them.
     QLocalServer silent;
-    if (GetParam().kind == Peer::Kind::answering) ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired);
+    if (GetParam().kind == Peer::Kind::answering) { ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired); }
     if (GetParam().kind == Peer::Kind::silent) ASSERT_TRUE(silent.listen(running.socketPath()));
 
     TestScheduler clock;
@@ -566,7 +567,7 @@ TEST_P(ASecondStart, BringsTheRunningWindowForwardOrSaysItCant)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(environment.value(QStringLiteral("HOME")));
     process.start(program, {});
-    if (first == SecondStart::First::listening) EXPECT_TRUE(forward.wait(30000));
+    if (first == SecondStart::First::listening) { EXPECT_TRUE(forward.wait(30000)); }
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), GetParam().exitCode);

@@ -47,7 +47,7 @@ TEST_P(SpaceStates, FollowTheTable)
     const StateCase& c = GetParam();
     accepts = c.accepts;
     swallows = c.swallows;
-    if (c.listeningByButton) ASSERT_TRUE(run(current->press()));
+    if (c.listeningByButton) { ASSERT_TRUE(run(current->press())); }
     for (const auto& [key, consumed] : c.keys) {
         switch (key) {
         case Key::down:

@@ -85,8 +85,9 @@ TEST_F(TalkView, TheConversationShowsItsParts)
     ASSERT_NE(session(), nullptr);
     // Every learner line with corrections shows them under it.
     for (const auto& entry : session()->entries())
-        if (!entry.corrections.isEmpty())
+        if (!entry.corrections.isEmpty()) {
             EXPECT_NE(find(QStringLiteral("talk.why.%1").arg(entry.id)), nullptr) << entry.id;
+        }
 }
 
 TEST_F(TalkView, TheFailedLineCarriesTryAgain)

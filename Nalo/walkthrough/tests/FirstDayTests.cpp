@@ -54,7 +54,7 @@ protected:
     void SetUp() override { qmlWarnings().clear(); }
     void TearDown() override
     {
-        if (!IsSkipped()) EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString();
+        if (!IsSkipped()) { EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(u'\n').toStdString(); }
     }
     static void TearDownTestSuite()
     {
@@ -343,8 +343,9 @@ TEST_F(FirstDay, Step4TheReviewPracticeRun)
             EXPECT_EQ(speaking->property("outcomeName").toString(), QStringLiteral("understood"))
                 << spoken(phrase->text);
             world->shoot(QStringLiteral("04-review-%1-said").arg(card));
-            if (world->shows(QStringLiteral("primary")))
+            if (world->shows(QStringLiteral("primary"))) {
                 ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("primary")));
+            }
         } else {
             const qint64 answer = session->property("answer").toLongLong();
             ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("review.choice.%1").arg(answer)));
@@ -481,8 +482,9 @@ void walkListen(WalkWorld& world, const std::function<int(const char*)>& at)
 TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
 {
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("switcher.Speak")));
-    if (!world->shows(QStringLiteral("speakHome")))
+    if (!world->shows(QStringLiteral("speakHome"))) {
         ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("toolbar.back")));
+    }
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("home.unit.0")));
     ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("lesson.u1-l2")));
     ASSERT_NE(lesson(), nullptr) << names().toStdString();
@@ -521,8 +523,9 @@ TEST_F(FirstDay, Step6FaultsLeaveTheProgramWorking)
     for (const char* control : {"selfcheck.reveal", "selfcheck.yes"})
         ASSERT_NO_FATAL_FAILURE(world->click(QString::fromLatin1(control)));
     world->shoot(QStringLiteral("06-resting-in-head"));
-    if (world->shows(QStringLiteral("selfcheck.next")))
+    if (world->shows(QStringLiteral("selfcheck.next"))) {
         ASSERT_NO_FATAL_FAILURE(world->click(QStringLiteral("selfcheck.next")));
+    }
     ASSERT_TRUE(world->waitFor([&] { return at("currentIndex") != item; })) << names().toStdString();
     EXPECT_TRUE(lesson()->property("inHead").toBool()) << "spoke again before the rest ended";
 
@@ -578,8 +581,9 @@ void runLessonInHead(WalkWorld& world, const std::function<int(const char*)>& at
             return;
         }
         for (const char* control : {"selfcheck.reveal", "selfcheck.yes", "selfcheck.next", "next"})
-            if (world.shows(QString::fromLatin1(control)))
+            if (world.shows(QString::fromLatin1(control))) {
                 ASSERT_NO_FATAL_FAILURE(world.click(QString::fromLatin1(control)));
+            }
         world.waitFor([&] { return model->isFinished() || std::tuple(at("step"), at("currentIndex")) != where; }, 5s);
     }
     world.shoot(QStringLiteral("07-stuck"));

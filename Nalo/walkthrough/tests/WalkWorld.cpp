@@ -309,7 +309,7 @@ RunningApp& WalkWorld::start(std::optional<Course> course)
     if (!m_app->window) return *m_app;
     m_app->window->resize(1180, 780);
     m_app->window->requestActivate();
-    QTest::qWaitForWindowExposed(m_app->window, 5000);
+    (void)QTest::qWaitForWindowExposed(m_app->window, 5000);
     settle();
     return *m_app;
 }
@@ -424,7 +424,7 @@ void WalkWorld::settle(std::chrono::milliseconds length)
 void WalkWorld::resizeTo(QSize size)
 {
     window()->resize(size);
-    QTest::qWaitFor([&] { return window()->size() == size; }, 2000);
+    (void)QTest::qWaitFor([&] { return window()->size() == size; }, 2000);
     // Laid out without moving the test's clock: the screen's own timers (a line that
     // starts playing, a timed advance) stay where the walk left them. Layouts polish
     // with the next frame, which the display server's time brings.
