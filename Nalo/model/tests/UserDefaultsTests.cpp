@@ -1,6 +1,7 @@
 #include "FileUserDefaults.h"
 #include "InstallID.h"
 #include "MemoryUserDefaults.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,22 +82,14 @@ TEST_F(FileUserDefaultsTest, AFileThatIsNotAnObjectIsSetAsideNotWrittenOver)
 
 TEST_F(FileUserDefaultsTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
 {
-    const QString folder = QFileInfo(path()).absolutePath();
-    QDir().mkpath(folder);
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not json");
-    file.close();
-    // Folders already stand where the damaged file would be set aside in the next few
-    // seconds, so the move fails (folder permissions would not stop a run as root).
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int s = -1; s <= 10; ++s)
-        QDir(folder).mkdir(QStringLiteral("defaults.unreadable-%1.json")
-                               .arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    FileUserDefaults defaults(path());
+    // A name so long that no set-aside name fits beside it (folder permissions would not
+    // stop a run as root).
+    const QString longPath = QFileInfo(path()).absolutePath() + u'/' + QString(240, u'd') + QStringLiteral(".json");
+    writeFile(longPath, "not json");
+    FileUserDefaults defaults(longPath);
     defaults.setBool(QStringLiteral("x"), true);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("not json"));
+    EXPECT_TRUE(defaults.savingFails());
+    EXPECT_EQ(readFile(longPath), QByteArray("not json"));
 }
 
 TEST(FileUserDefaults, SkipsEntriesItCannotRead)
