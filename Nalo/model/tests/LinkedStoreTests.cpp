@@ -251,8 +251,8 @@ protected:
 // again once the disk is mounted), the link stays, and the next run reads through it.
 TEST_P(DeadLinkedStore, IsUnreadableSavesNothingThroughItAndStays)
 {
-    if (link().mountPoint) ASSERT_TRUE(QDir().mkpath(disk()));
-    if (!link().atFolder) ASSERT_TRUE(QDir().mkpath(folder()));
+    if (link().mountPoint) { ASSERT_TRUE(QDir().mkpath(disk())); }
+    if (!link().atFolder) { ASSERT_TRUE(QDir().mkpath(folder())); }
     const QString at = link().atFolder ? folder() : path();
     ASSERT_TRUE(QFile::link(linked(), at));
 
@@ -263,8 +263,8 @@ TEST_P(DeadLinkedStore, IsUnreadableSavesNothingThroughItAndStays)
     if (link().mountPoint) there.append(QStringLiteral("disk"));
     there.sort();
     EXPECT_EQ(entries(dir.path()), there) << "no folder is made on the way to the link's file";
-    if (link().mountPoint) EXPECT_EQ(entries(disk()), QStringList{}) << "nothing is made in the mount point";
-    if (!link().atFolder) EXPECT_EQ(entries(folder()), QStringList{QString::fromLatin1(store().file)});
+    if (link().mountPoint) { EXPECT_EQ(entries(disk()), QStringList{}) << "nothing is made in the mount point"; }
+    if (!link().atFolder) { EXPECT_EQ(entries(folder()), QStringList{QString::fromLatin1(store().file)}); }
 
     // The disk is back: the next run reads the learner's file through the same link.
     writeFile(link().atFolder ? linked() + u'/' + QString::fromLatin1(store().file) : linked(), store().sample);
