@@ -219,7 +219,7 @@ TEST(TalkPressTable, TouchesBecomePressesAndReleases)
         QObject::connect(&press, &TalkPress::pressed, [&] { ++presses; });
         QObject::connect(&press, &TalkPress::released, [&] { ++releases; });
         press.touchChanged(true);
-        if (c.tapToTalk) { EXPECT_EQ(presses + releases, 0);  // nothing on touching down }
+        if (c.tapToTalk) { EXPECT_EQ(presses + releases, 0); }  // nothing on touching down
         press.setPhase(q(c.upPhase));
         press.touchChanged(false);
         EXPECT_EQ(presses, c.presses);
