@@ -311,7 +311,7 @@ TEST_P(ComeForward, TheLaterStartHearsWhatTheRunningOneDid)
     // and nothing reads them.
     QLocalServer silent;
     if (GetParam().kind == Peer::Kind::answering) { ASSERT_EQ(running.acquire(), SingleInstance::Outcome::acquired); }
-    if (GetParam().kind == Peer::Kind::silent) ASSERT_TRUE(silent.listen(running.socketPath()));
+    if (GetParam().kind == Peer::Kind::silent) { ASSERT_TRUE(silent.listen(running.socketPath())); }
 
     TestScheduler clock;
     const SingleInstance later(run, QString());
