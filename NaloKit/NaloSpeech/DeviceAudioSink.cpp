@@ -113,7 +113,10 @@ void DeviceAudioSink::watchProgress(ClipId id)
     if (const double played = m_output->playedSeconds(); played > m_furthest) {
         m_furthest = played;
         m_progressedAt = now;
-    } else if (now - m_progressedAt >= stallLimit) {
+    } else if (m_furthest > 0 && now - m_progressedAt >= stallLimit) {
+        // Only a stream that has begun is taken for dropped when it stands still: a device
+        // that is waking (a wireless headset takes a second or two) has not begun yet, and
+        // one that never begins still ends at the latest moment any clip may.
         failed(id);
         return;
     }

@@ -85,7 +85,8 @@ TEST_F(DeviceAudioSinkTest, AClipEndsWhenItHasPlayedOutHoweverTheDeviceLeavesIt)
         {"device gone while it plays out", steady, {{20ms, Event::handOver}, {400ms, Event::fail}}, 2050ms, 2050ms},
         {"device gone after the clip's length", steady, {{2200ms, Event::fail}}, 2200ms, 2200ms},
         // A device that stops without a word is gone all the same, a moment later.
-        {"never starts", [](double) { return 0.0; }, {}, 2000ms, 2000ms},
+        // A device that never begins may be waking: it is given until the latest end.
+        {"never starts", [](double) { return 0.0; }, {}, 3000ms, 3000ms},
         {"stops partway", [](double t) { return std::min(t, 0.3); }, {}, 2000ms, 2000ms},
         {"falls back to nothing", [](double t) { return t < 0.5 ? t : 0.0; }, {}, 2000ms, 2000ms},
         {"stops near the end", [](double t) { return std::min(t, 1.5); }, {}, 2500ms, 2600ms},
