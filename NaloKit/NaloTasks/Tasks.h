@@ -210,6 +210,22 @@ struct WorkResult<void> {
     std::optional<std::monostate> value;
 };
 
+// Runs a worker's job once and lets it go there, so that what it holds is released on the
+// worker; the result is shared with the delivery to the main thread.
+template <class Work, class R = std::invoke_result_t<Work&>>
+std::shared_ptr<WorkResult<R>> runWork(std::shared_ptr<Work>& job)
+{
+    auto result = std::make_shared<WorkResult<R>>();
+    if constexpr (std::is_void_v<R>) {
+        (*job)();
+        result->value.emplace();
+    } else {
+        result->value.emplace((*job)());
+    }
+    job.reset();
+    return result;
+}
+
 template <class Work>
 struct WorkAwaiter;
 
@@ -284,14 +300,7 @@ void offMain(QObject* context, Work work, Then then)
     auto job = std::make_shared<Work>(std::move(work));
     auto deliver = std::make_shared<Then>(std::move(then));
     QThreadPool::globalInstance()->start([job, deliver, guard = QPointer<QObject>(context)]() mutable {
-        auto result = std::make_shared<TaskDetail::WorkResult<R>>();
-        if constexpr (std::is_void_v<R>) {
-            (*job)();
-            result->value.emplace();
-        } else {
-            result->value.emplace((*job)());
-        }
-        job.reset();
+        auto result = TaskDetail::runWork(job);
         // `deliver` moves with the event, so it is only ever released on the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -319,14 +328,7 @@ void offMainDetached(QObject* context, Work work, Then then)
     auto job = std::make_shared<Work>(std::move(work));
     auto deliver = std::make_shared<Then>(std::move(then));
     TaskDetail::startDetached([job, deliver, guard = QPointer<QObject>(context)]() mutable {
-        auto result = std::make_shared<TaskDetail::WorkResult<R>>();
-        if constexpr (std::is_void_v<R>) {
-            (*job)();
-            result->value.emplace();
-        } else {
-            result->value.emplace((*job)());
-        }
-        job.reset();
+        auto result = TaskDetail::runWork(job);
         return std::function<void()>([deliver = std::move(deliver), guard = std::move(guard), result] {
             if (!guard) return;
             if constexpr (std::is_void_v<R>)
