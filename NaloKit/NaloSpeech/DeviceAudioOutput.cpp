@@ -56,13 +56,13 @@ struct DeviceAudioOutput::Stream {
 
     // Under the lock: the stream on the server's default output, ready to play; false when
     // there is no server or no output, or it refuses the clip.
-    bool open(PulseConnection& connection, const pa_sample_spec& spec)
+    bool open(PulseConnection& connection, const pa_sample_spec& format)
     {
         pa_context* context = connection.ready();
         if (!context) return false;
         pa_proplist* properties = pa_proplist_new();
         pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-        stream = pa_stream_new_with_proplist(context, "Course audio", &spec, nullptr, properties);
+        stream = pa_stream_new_with_proplist(context, "Course audio", &format, nullptr, properties);
         pa_proplist_free(properties);
         if (!stream) return false;
         pa_stream_set_state_callback(
@@ -73,7 +73,7 @@ struct DeviceAudioOutput::Stream {
         // server that renders in large blocks when nobody asks otherwise keeps to the clip.
         pa_buffer_attr buffer{};
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(100 * PA_USEC_PER_MSEC, &spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(100 * PA_USEC_PER_MSEC, &format));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
@@ -101,15 +101,15 @@ struct DeviceAudioOutput::Stream {
 
 std::unique_ptr<AudioOutput> DeviceAudioOutput::open(const PcmClip& clip)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(std::max(clip.sampleRate, 0)),
+    const pa_sample_spec format{PA_SAMPLE_S16NE, uint32_t(std::max(clip.sampleRate, 0)),
                               uint8_t(std::clamp(clip.channelCount, 0, 255))};
-    if (!pa_sample_spec_valid(&spec)) return nullptr;
+    if (!pa_sample_spec_valid(&format)) return nullptr;
     std::unique_ptr<DeviceAudioOutput> output(new DeviceAudioOutput(clip));
     PulseConnection& connection = PulseConnection::shared();
     bool opened = false;
     {
         PulseConnection::Lock lock(connection);
-        opened = output->m_stream->open(connection, spec);
+        opened = output->m_stream->open(connection, format);
     }
     if (!opened) return nullptr;
     return output;

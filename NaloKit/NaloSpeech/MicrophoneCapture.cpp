@@ -109,8 +109,8 @@ std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliv
 {
     stop();
     if (!m_input && !inputFormat()) return std::unexpected(Error{QStringLiteral("no audio input device")});
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(m_input->sampleRate), uint8_t(m_input->channels)};
-    if (!pa_sample_spec_valid(&spec)) return std::unexpected(Error{QStringLiteral("the audio input's format is not usable")});
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(m_input->sampleRate), uint8_t(m_input->channels)};
+    if (!pa_sample_spec_valid(&format)) return std::unexpected(Error{QStringLiteral("the audio input's format is not usable")});
 
     PulseConnection& connection = PulseConnection::shared();
     PulseConnection::Lock lock(connection);
@@ -122,7 +122,7 @@ std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliv
     run->sampleRate = m_input->sampleRate;
     run->deliver = std::move(deliver);
     run->lost = std::move(lost);
-    run->stream = pa_stream_new(context, "Microphone", &spec, nullptr);
+    run->stream = pa_stream_new(context, "Microphone", &format, nullptr);
     if (!run->stream) {
         m_run.reset();
         return std::unexpected(Error{QString::fromUtf8(pa_strerror(pa_context_errno(context)))});
@@ -133,7 +133,7 @@ std::expected<void, CaptureDevice::Error> MicrophoneCapture::start(Deliver deliv
         run->stream, [](pa_stream*, size_t, void* data) { static_cast<Run*>(data)->read(); }, run);
     pa_buffer_attr buffer{};
     buffer.maxlength = uint32_t(-1);
-    buffer.fragsize = framesPerBuffer * uint32_t(pa_frame_size(&spec));
+    buffer.fragsize = framesPerBuffer * uint32_t(pa_frame_size(&format));
     const QByteArray device = m_input->id.toUtf8();
     const bool connecting =
         pa_stream_connect_record(run->stream, device.constData(), &buffer, PA_STREAM_ADJUST_LATENCY) == 0;
